@@ -1,0 +1,73 @@
+// How fast a project file is assembled, and how fast the CRC runs over a
+// whole read buffer.
+
+#include "Packet.h"
+#include "ProjectFile.h"
+
+#include <benchmark/benchmark.h>
+
+using namespace kelmark;
+
+namespace {
+
+// The largest file the field limits allow: every address field full, the
+// widest serial field and the largest raw data text.
+WizardEntries LargestOrder() {
+    WizardEntries e;
+    e.companyName = std::string(40, 'C');
+    e.contact = std::string(40, 'T');
+    e.streetAddress = std::string(40, 'A');
+    e.mailStop = std::string(10, 'M');
+    e.city = std::string(30, 'I');
+    e.state = std::string(10, 'S');
+    e.zip = std::string(10, 'Z');
+    e.country = std::string(20, 'O');
+    e.phoneAreaCode = std::string(10, '1');
+    e.phoneNumber = std::string(10, '2');
+    e.faxAreaCode = std::string(10, '3');
+    e.faxNumber = std::string(10, '4');
+    e.deviceText = kDevice64K;
+    e.fileSize1024Index = 3;
+    e.serialByteCount = "24";
+    e.countStyle = kStyleDecimalBcd;
+    e.serialStartNumber = std::string(48, '9');
+    e.textType = kTextTypeHexadecimal;
+    e.hexText1 = std::string(96, 'A');
+    e.hexText2 = std::string(98, 'B');
+    return e;
+}
+
+void AssembleLargestFile(benchmark::State& state) {
+    const WizardEntries order = LargestOrder();
+    std::size_t bytes = 0;
+    for (auto _ : state) {
+        WizardEntries entries = order;
+        const ByteString file = BuildProjectFile(entries, StampTime{2026, 12, 15, 12, 0, 0});
+        bytes = file.size();
+        benchmark::DoNotOptimize(file.data());
+    }
+    state.counters["file_bytes"] = static_cast<double>(bytes);
+    state.counters["files_per_second"] =
+        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+}
+BENCHMARK(AssembleLargestFile);
+
+void CrcOverReadBuffer(benchmark::State& state) {
+    std::string buffer(601, '\0');
+    for (std::size_t i = 0; i < buffer.size(); ++i) {
+        buffer[i] = static_cast<char>(i * 7);
+    }
+    for (auto _ : state) {
+        CrcRegister crc(4);
+        crc.Feed(buffer);
+        benchmark::DoNotOptimize(crc.Value());
+    }
+    state.counters["buffers_per_second"] =
+        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * 601);
+}
+BENCHMARK(CrcOverReadBuffer);
+
+} // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,40 @@
+#pragma once
+// 64-byte two's-complement integers for decimal serial numbers of up to
+// 48 digits. Byte 0 is the least significant byte; bit 7 of byte 63 is the sign.
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+namespace kelmark {
+
+using HugeInt = std::array<std::uint8_t, 64>;
+
+// Writes the decimal text (digits, optionally after "-"; empty is 0) into
+// value, byte 0 first. Only the bytes the number needs are written, so callers
+// pass a zero-filled value. Magnitudes beyond 64 bytes are kept modulo 2^512.
+// Throws ConversionError for any other character and OverflowError for a
+// negative zero ("-", "-0").
+void DecimalToHuge(std::string text, HugeInt& value);
+
+// Decimal text of the value, "-" in front when negative.
+std::string HugeToDecimal(HugeInt value);
+
+// Divides the decimal digit text by 256 in place (a zero quotient becomes
+// empty) and returns the remainder.
+int DecimalDivMod256(std::string& text);
+// Divides the value, taken as unsigned, by 100 in place; returns the remainder.
+int HugeDivMod100(HugeInt& value);
+
+void HugeNegate(HugeInt& value);
+void HugeIncrement(HugeInt& value);
+bool HugeIsNegative(const HugeInt& value);
+bool HugeIsZero(const HugeInt& value);
+// The highest index 1..63 of a non-zero byte, 0 when bytes 1..63 are zero.
+int HugeTopByte(const HugeInt& value);
+// Multiplies by 256^k modulo 2^512; k <= 0 changes nothing.
+void HugeShiftUp(HugeInt& value, int k);
+// "00" to "99".
+std::string TwoDigitText(int r);
+
+} // namespace kelmark

@@ -1,0 +1,92 @@
+#include "ByteStrings.h"
+
+#include "ArithmeticErrors.h"
+
+#include <algorithm>
+#include <limits>
+
+namespace kelmark {
+
+void AddLeadingZero(ByteString& text) { text.insert(text.begin(), '0'); }
+void AddLeadingSpace(ByteString& text) { text.insert(text.begin(), ' '); }
+void AddLeadingNul(ByteString& text) { text.insert(text.begin(), '\0'); }
+void ReverseText(ByteString& text) { std::reverse(text.begin(), text.end()); }
+
+bool IsDecimalDigit(char c) { return c >= '0' && c <= '9'; }
+
+bool IsHexDigit(char c) {
+    return IsDecimalDigit(c) || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f');
+}
+
+namespace {
+int HexValue(char c, std::string_view text) {
+    if (IsDecimalDigit(c)) {
+        return c - '0';
+    }
+    if (c >= 'A' && c <= 'F') {
+        return c - 'A' + 10;
+    }
+    if (c >= 'a' && c <= 'f') {
+        return c - 'a' + 10;
+    }
+    throw ConversionError(std::string(text));
+}
+} // namespace
+
+ByteString HexDigitsToBytes(std::string_view hex, std::size_t workArea) {
+    if (hex.size() > workArea) {
+        throw RangeError();
+    }
+    ByteString bytes;
+    bytes.reserve(hex.size() / 2);
+    for (std::size_t i = 0; i + 1 < hex.size(); i += 2) {
+        bytes.push_back(static_cast<char>(16 * HexValue(hex[i], hex) + HexValue(hex[i + 1], hex)));
+    }
+    return bytes;
+}
+
+ByteString HexPairsToBytes(std::string_view hex) { return HexDigitsToBytes(hex, 512); }
+ByteString SerialHexToBytes(std::string_view hex) { return HexDigitsToBytes(hex, 257); }
+
+std::string BytesToHexDigits(std::string_view bytes) {
+    static constexpr char kDigits[] = "0123456789ABCDEF";
+    std::string hex;
+    hex.reserve(bytes.size() * 2);
+    for (char c : bytes) {
+        const auto b = static_cast<unsigned char>(c);
+        hex.push_back(kDigits[b >> 4]);
+        hex.push_back(kDigits[b & 0x0F]);
+    }
+    return hex;
+}
+
+int ParseInteger(std::string_view text) {
+    std::size_t i = 0;
+    bool negative = false;
+    if (i < text.size() && (text[i] == '-' || text[i] == '+')) {
+        negative = text[i] == '-';
+        ++i;
+    }
+    if (i == text.size()) {
+        throw ConversionError(std::string(text));
+    }
+    long long value = 0;
+    for (; i < text.size(); ++i) {
+        if (!IsDecimalDigit(text[i])) {
+            throw ConversionError(std::string(text));
+        }
+        value = value * 10 + (text[i] - '0');
+        if (value > static_cast<long long>(std::numeric_limits<int>::max()) + 1) {
+            throw ConversionError(std::string(text));
+        }
+    }
+    value = negative ? -value : value;
+    if (value > std::numeric_limits<int>::max()) {
+        throw ConversionError(std::string(text));
+    }
+    return static_cast<int>(value);
+}
+
+int HexByteCount(std::size_t digits) { return static_cast<int>((digits + 1) / 2); }
+
+} // namespace kelmark

@@ -1,0 +1,107 @@
+#include "DataText.h"
+
+#include "ArithmeticErrors.h"
+#include "HugeInts.h"
+
+namespace kelmark {
+
+namespace {
+ByteString HexTextBytes(ByteString hex) {
+    if (hex.size() % 2 != 0) {
+        AddLeadingZero(hex);
+    }
+    return HexPairsToBytes(hex);
+}
+
+bool IsDecimalStyle(std::string_view style) {
+    return style == kStyleDecimalBcd || style == kStyleDecimalAscii;
+}
+
+void PadToLittleEndian(ByteString& bytes, int n) {
+    while (static_cast<int>(bytes.size()) < n) {
+        AddLeadingNul(bytes);
+    }
+    ReverseText(bytes);
+}
+} // namespace
+
+ByteString SerialField(const WizardEntries& entries) {
+    const int n = ParseInteger(entries.serialByteCount);
+    ByteString field = entries.serialStartNumber;
+    if (entries.countStyle == kStyleDecimalAscii) {
+        while (static_cast<int>(field.size()) < n) {
+            AddLeadingSpace(field);
+        }
+        return field;
+    }
+    field = HexTextBytes(field);
+    PadToLittleEndian(field, n);
+    return field;
+}
+
+ByteString BuildFileDataText(const WizardEntries& entries) {
+    ParseInteger(entries.serialByteCount); // the count is checked before anything else is read
+    ByteString text(kDataTextLeadBytes, '\0');
+    text += entries.charText1;
+    text += HexTextBytes(entries.hexText1);
+    text += SerialField(entries);
+    text += entries.charText2;
+    text += HexTextBytes(entries.hexText2);
+    return text;
+}
+
+ByteString BuildRawDataText(const WizardEntries& entries) { return BuildFileDataText(entries); }
+
+ByteString SerialStartBytes(const WizardEntries& entries) {
+    const int n = ParseInteger(entries.serialByteCount);
+    ByteString digits = entries.serialStartNumber;
+    if (IsDecimalStyle(entries.countStyle)) {
+        HugeInt value{};
+        DecimalToHuge(digits, value);
+        if (n > static_cast<int>(value.size())) {
+            throw RangeError();
+        }
+        return n <= 0 ? ByteString() : ByteString(value.begin(), value.begin() + n);
+    }
+    if (digits.size() % 2 != 0) {
+        AddLeadingZero(digits);
+    }
+    ByteString bytes = SerialHexToBytes(digits);
+    PadToLittleEndian(bytes, n);
+    return bytes;
+}
+
+int MaxFileBytes(int fileSize1024Index, int fileSize512Index) {
+    switch (fileSize1024Index) {
+    case 0:
+        return 24;
+    case 1:
+        return 52;
+    case 2:
+        return 80;
+    case 3:
+        return 121;
+    default:
+        break;
+    }
+    switch (fileSize512Index) {
+    case 0:
+        return 24;
+    case 1:
+        return 57;
+    default:
+        return 0;
+    }
+}
+
+int MaxFileBytes(const WizardEntries& entries) {
+    return MaxFileBytes(entries.fileSize1024Index, entries.fileSize512Index);
+}
+
+int FreeHexRoom(const WizardEntries& entries) {
+    const int n = ParseInteger(entries.serialByteCount);
+    return 2 * MaxFileBytes(entries) - (static_cast<int>(entries.hexText1.size()) +
+                                        static_cast<int>(entries.hexText2.size()) + 2 * n);
+}
+
+} // namespace kelmark

@@ -1,0 +1,31 @@
+#pragma once
+// The data text (four 0x00 lead bytes, text 1, the serial field, text 2), the
+// start number's bytes for the settings record, and the room measures that
+// limit the text page.
+
+#include "WizardEntries.h"
+
+namespace kelmark {
+
+inline constexpr int kDataTextLeadBytes = 4;
+
+// The serial field in the counting style's own form: "Decimal (ASCII)" as
+// digit characters right-aligned in n places; every other style as the typed
+// digits taken as hex pairs, least significant byte first, padded to n bytes.
+ByteString SerialField(const WizardEntries& entries);
+
+ByteString BuildFileDataText(const WizardEntries& entries);
+ByteString BuildRawDataText(const WizardEntries& entries);
+
+// The start number as an unsigned integer, least significant byte first:
+// exactly n bytes for the decimal styles, at least n for the others.
+ByteString SerialStartBytes(const WizardEntries& entries);
+
+// The counted-data limit of the chosen file size (0 with none).
+int MaxFileBytes(const WizardEntries& entries);
+int MaxFileBytes(int fileSize1024Index, int fileSize512Index);
+
+// Hex digits that the two hex texts may still take; may be negative.
+int FreeHexRoom(const WizardEntries& entries);
+
+} // namespace kelmark

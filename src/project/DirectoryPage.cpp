@@ -1,0 +1,54 @@
+#include "DirectoryPage.h"
+
+#include "DeviceSizing.h"
+#include "Packet.h"
+
+namespace kelmark {
+
+void PadWithSpaces(ByteString& text, std::size_t width) {
+    if (text.size() < width) {
+        text.append(width - text.size(), ' ');
+    }
+}
+
+ByteString BuildDirectoryPage(WizardEntries& entries) {
+    const std::uint8_t code = DeviceCode(entries);
+    ByteString name(kDefaultFileName);
+    ByteString extension(kDefaultFileExtension);
+    if (entries.specifiedNameChecked && !entries.defaultNameChecked) {
+        if (entries.fileName.empty()) {
+            entries.fileName = kDefaultFileName;
+            entries.fileExtension = kDefaultFileExtension;
+        }
+        name = entries.fileName;
+        PadWithSpaces(name, 4);
+        if (!entries.fileExtension.empty()) {
+            extension = entries.fileExtension;
+        }
+    }
+    const int extensionByte = ParseInteger(extension) + 128;
+
+    ByteString data;
+    data += '\xAA';
+    data.append(4, '\0');
+    data += (code == 0x3E || code == 0x5E || code == 0x6E) ? '\x08' : '\x00';
+    data += code == 0x6E ? '\x04' : '\x01';
+    data += name.substr(0, 4);
+    data += static_cast<char>(extensionByte & 0xFF);
+    data += '\x01';
+    data += static_cast<char>((ImageSize(entries) / 32) & 0xFF);
+    data += '\0';
+    return BuildPacket(data, 0);
+}
+
+ByteString DefaultSaveName(const WizardEntries& entries) {
+    if (entries.defaultNameChecked) {
+        return ByteString(kDefaultFileName) + "." + ByteString(kDefaultFileExtension);
+    }
+    const ByteString name = entries.fileName.empty() ? ByteString(kDefaultFileName) : entries.fileName;
+    const ByteString extension =
+        entries.fileExtension.empty() ? ByteString(kDefaultFileExtension) : entries.fileExtension;
+    return name + "." + extension;
+}
+
+} // namespace kelmark

@@ -1,0 +1,28 @@
+#pragma once
+// The complete project file: the device image (pages 0 to 3, in the
+// directory or the raw layout), the info packet at offset 128, 0xFF fill to a
+// multiple of 32 bytes.
+
+#include "ArithmeticErrors.h"
+#include "WizardEntries.h"
+
+namespace kelmark {
+
+inline constexpr std::size_t kImageBytes = 128;
+inline constexpr std::size_t kFilePageBytes = 32;
+inline constexpr std::size_t kMaxDirectoryDataText = 84;
+inline constexpr std::size_t kMaxRawDataText = 125;
+
+// The entries hold more data than the chosen layout can store.
+class EntriesTooLargeError : public CommandError {
+public:
+    EntriesTooLargeError() : CommandError("The entries do not fit the chosen file size.") {}
+};
+
+// Builds the file's bytes. In the directory layout with "Specify desired
+// name" and no name, the default name is written back into entries. Throws
+// EntriesTooLargeError, or the range and conversion errors of the builders,
+// before any byte is produced.
+ByteString BuildProjectFile(WizardEntries& entries, const StampTime& time);
+
+} // namespace kelmark
