@@ -1,0 +1,300 @@
+// File, Open Project: check the file, clear the wizard, restore every page.
+
+#include "Unitveska.h"
+
+#include "DataText.h"
+#include "TextCodec.h"
+#include "UserDialogs.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QRadioButton>
+
+using namespace kelmark;
+
+namespace {
+const QString kOpenFilter = QStringLiteral("All Files (*)");
+
+// Sets both flags for the whole command and clears them however it ends.
+class FlagScope {
+public:
+    explicit FlagScope(bool& flag) : flag_(flag) { flag_ = true; }
+    ~FlagScope() { flag_ = false; }
+    FlagScope(const FlagScope&) = delete;
+    FlagScope& operator=(const FlagScope&) = delete;
+
+private:
+    bool& flag_;
+};
+} // namespace
+
+bool TFormVESKA::ReadKOVA(const ReadBuffer& buffer) { return HasDirectoryMarker(buffer); }
+
+void TFormVESKA::OpenKelmarkFile() {
+    const FlagScope updating(Updating);
+    ReadBuffer buffer;
+    const std::optional<QString> chosen =
+        dialogs_.AskOpenFileName({QString(), QDir::currentPath(), kOpenFilter, QStringLiteral("0")});
+    if (!chosen) {
+        return;
+    }
+    QFile file(*chosen);
+    if (!file.open(QIODevice::ReadOnly)) {
+        dialogs_.ShowMessage(QStringLiteral("Could Not Open Kelmark file."));
+        return;
+    }
+    const qint64 bytesRead = file.read(reinterpret_cast<char*>(buffer.Data()), kMaxBytesRead);
+    file.close();
+    if (bytesRead < 0) {
+        buffer = ReadBuffer();
+    }
+    if (!LooksLikeProjectFile(buffer)) {
+        dialogs_.ShowMessage(QStringLiteral("This is not a valid Kelmark file."));
+        return;
+    }
+    ResetWizard();
+    const FlagScope loading(FileLoading);
+    LoadProjectFile(buffer, static_cast<int>(bytesRead));
+}
+
+void TFormVESKA::LoadProjectFile(const ReadBuffer& buffer, int bytesRead) {
+    int entryPageCount = -1;
+    if (ReadKOVA(buffer)) {
+        const DirectoryEntry entry = ReadDirectoryPage(buffer);
+        ApplyDirectoryEntry(entry);
+        entryPageCount = entry.pageCount;
+    }
+    const ScannedValues scanned = ScanKeys(buffer, bytesRead);
+    const int serialStartAddress = SerialStartAddress(scanned);
+    ApplyLayoutFields(scanned, entryPageCount);
+    ApplyDataFields(buffer, serialStartAddress);
+    if (!ReadKOVA(buffer)) {
+        CheckBoxWriteProtect->setChecked(false);
+        CheckBoxWriteProtect->setEnabled(false);
+    }
+}
+
+void TFormVESKA::ResetWizard() {
+    ResetAddressPage();
+    ResetDeviceList();
+    ResetGlobalSpecsPage();
+    ResetSerialPage();
+    ResetTextPage();
+}
+
+void TFormVESKA::ResetAddressPage() {
+    for (QLineEdit* edit : {EditCompanyName, EditContact, EditStreetAddress, EditMailStop, EditCity,
+                            EditState, EditZip, EditCountry, EditPAreaCode, EditPNumber,
+                            EditFAreaCode, EditFNumber}) {
+        edit->clear();
+    }
+}
+
+void TFormVESKA::ResetDeviceList() { InstallDeviceList(DeviceList::Default); }
+
+void TFormVESKA::ResetGlobalSpecsPage() {
+    FileSize512RadioGroup->SetItemIndex(-1);
+    FileSize1024RadioGroup->SetItemIndex(-1);
+    SetRadioChecked(RadioButtonIDNR, false);
+    SetRadioChecked(RadioButtonFileName, false);
+    EditFile2Name->clear();
+    SetFieldOpen(EditFile2Name, false);
+    EditFile2Ext->clear();
+    SetFieldOpen(EditFile2Ext, false);
+    CheckBoxWriteProtect->setChecked(false);
+}
+
+void TFormVESKA::ResetSerialPage() {
+    EditNum->setText(QStringLiteral("4"));
+    const QSignalBlocker blocker(ComboBoxCountStyle);
+    ComboBoxCountStyle->clear();
+    ComboBoxCountStyle->addItems({QStringLiteral("Hexadecimal"), QStringLiteral("Decimal (BCD)"),
+                                  QStringLiteral("Decimal (ASCII)")});
+    ComboBoxCountStyle->setCurrentIndex(-1);
+    EditSerialStartNum->clear();
+}
+
+void TFormVESKA::ResetTextPage() {
+    RadioGroupTxtChoices->SetItemIndex(-1);
+    {
+        const QSignalBlocker blocker(ComboBoxTextType);
+        ComboBoxTextType->clear();
+        ComboBoxTextType->addItems({QStringLiteral("Characters"), QStringLiteral("Hexadecimal")});
+        ComboBoxTextType->setCurrentIndex(-1);
+    }
+    EditCText1->clear();
+    SetFieldOpen(EditCText1, false);
+    EditCText2->clear();
+    SetFieldOpen(EditCText2, false);
+    MemoHText1->ClearQuietly();
+    SetFieldOpen(MemoHText1, false);
+    MemoHText2->ClearQuietly();
+    SetFieldOpen(MemoHText2, false);
+}
+
+void TFormVESKA::ApplyDirectoryEntry(const DirectoryEntry& entry) {
+    if (entry.isDefaultName) {
+        SetRadioChecked(RadioButtonIDNR, true);
+        return;
+    }
+    SetFieldOpen(EditFile2Name, true);
+    EditFile2Name->setText(FromFileBytes(entry.name));
+    SetFieldOpen(EditFile2Ext, true);
+    EditFile2Ext->setText(FromFileBytes(entry.extensionText));
+    SetRadioChecked(RadioButtonFileName, true);
+    RadioButtonFileName->setEnabled(true);
+}
+
+void TFormVESKA::ApplyLayoutFields(const ScannedValues& values, int entryPageCount) {
+    auto text = [&](InfoKey key) { return FromFileBytes(values[key]); };
+    EditCompanyName->setText(text(InfoKey::CN));
+    EditContact->setText(text(InfoKey::CT));
+    EditStreetAddress->setText(text(InfoKey::AD));
+    EditMailStop->setText(text(InfoKey::MS));
+    EditCity->setText(text(InfoKey::CI));
+    EditState->setText(text(InfoKey::ST));
+    EditZip->setText(text(InfoKey::ZI));
+    EditCountry->setText(text(InfoKey::CO));
+    const PhoneParts phone = SplitPhoneNumber(values[InfoKey::PH]);
+    EditPAreaCode->setText(FromFileBytes(phone.areaCode));
+    EditPNumber->setText(FromFileBytes(phone.number));
+    const PhoneParts fax = SplitPhoneNumber(values[InfoKey::FX]);
+    EditFAreaCode->setText(FromFileBytes(fax.areaCode));
+    EditFNumber->setText(FromFileBytes(fax.number));
+
+    // The 8K-bit and switch devices are offered by the extended list only.
+    const ByteString& dv = values[InfoKey::DV];
+    const DeviceRowChoice device = DeviceRowFor(dv);
+    if (device.list == DeviceListChoice::Extended) {
+        InstallDeviceList(DeviceList::C);
+    }
+    ComboBoxDeviceSelect->setCurrentIndex(device.row);
+
+    const FileSizeChoice size = FileSizeFor(dv, entryPageCount);
+    if (size.use512Group) {
+        FileSize512RadioGroup->setEnabled(true);
+        FileSize512RadioGroup->SetItemIndex(size.item);
+        FileSize1024RadioGroup->setEnabled(false);
+        FileSize1024RadioGroup->SetItemIndex(-1);
+    } else {
+        FileSize1024RadioGroup->setEnabled(true);
+        if (size.item >= 0) {
+            FileSize1024RadioGroup->SetItemIndex(size.item);
+        }
+        FileSize512RadioGroup->setEnabled(false);
+        FileSize512RadioGroup->SetItemIndex(-1);
+    }
+
+    // Page codes: P0 protects the directory, P1 names the text type.
+    const ByteString& p0 = values[InfoKey::P0];
+    const ByteString& p1 = values[InfoKey::P1];
+    if (!p0.empty() && p0[0] == 'P') {
+        CheckBoxWriteProtect->setEnabled(true);
+        CheckBoxWriteProtect->setChecked(true);
+    }
+    if (p1.empty() || p1[0] != 'N') {
+        const char type = p1.size() >= 2 ? p1[1] : '\0';
+        if (type == 'C' || type == 'H') {
+            ComboBoxTextType->setEnabled(true);
+            ComboBoxTextType->setCurrentIndex(type == 'C' ? 0 : 1);
+        }
+    }
+
+    // Serial fields
+    LabelHex->setVisible(false);
+    const int count = SerialByteCountOf(values[InfoKey::LEN]);
+    EditNum->setText(QString::number(count));
+    const ByteString& cnt = values[InfoKey::CNT];
+    if (cnt == "HEX") {
+        ComboBoxCountStyle->setCurrentIndex(0);
+        LabelHex->setVisible(true);
+        EditSerialStartNum->SetLimit(2 * count);
+    } else if (cnt == "DEC") {
+        const bool binary = values[InfoKey::COD] == "BIN";
+        ComboBoxCountStyle->setCurrentIndex(binary ? 1 : 2);
+        EditSerialStartNum->SetLimit(binary ? 2 * count : count);
+    }
+}
+
+void TFormVESKA::ApplyDataFields(const ReadBuffer& buffer, int serialStartAddress) {
+    const int count = CountFieldValue(ToFileBytes(EditNum->text()));
+    const StoredTexts texts = RecoverTexts(buffer, serialStartAddress, count);
+    const int choice = TextChoiceFor(texts);
+    RadioGroupTxtChoices->SetItemIndex(choice); // runs SelectText, as a click would
+
+    const ByteString startBytes = StartNumberBytes(buffer, count);
+    EditSerialStartNum->setEnabled(true);
+    const QString style = ComboBoxCountStyle->currentText();
+    const bool decimal = style == QLatin1String("Decimal (ASCII)") || style == QLatin1String("Decimal (BCD)");
+    EditSerialStartNum->setText(FromFileBytes(StartNumberText(startBytes, decimal)));
+
+    const auto codes = StoredPageCodes(buffer);
+    if (choice > 0) {
+        const bool first = choice == 1 || choice == 3;
+        const bool second = choice == 2 || choice == 3;
+        auto anyCodeStartsWith = [&](std::string_view prefix) {
+            for (const ByteString& code : codes) {
+                if (code.compare(0, prefix.size(), prefix) == 0) {
+                    return true;
+                }
+            }
+            return false;
+        };
+        auto openHex = [&] {
+            ComboBoxTextType->setCurrentIndex(1);
+            if (first) {
+                SetFieldOpen(MemoHText1, true);
+            }
+            if (second) {
+                SetFieldOpen(MemoHText2, true);
+            }
+        };
+        if (anyCodeStartsWith("PC")) {
+            ComboBoxTextType->setCurrentIndex(0);
+            if (first) {
+                SetFieldOpen(EditCText1, true);
+            }
+            if (second) {
+                SetFieldOpen(EditCText2, true);
+            }
+        }
+        if (anyCodeStartsWith("PH")) {
+            openHex();
+        }
+        if (!ReadKOVA(buffer) && codes[0].size() >= 2 && codes[0][1] == ' ') {
+            openHex();
+        }
+    }
+
+    if (ComboBoxTextType->currentIndex() == 0) {
+        EditCText1->setText(FromFileBytes(texts.text1));
+        EditCText2->setText(FromFileBytes(texts.text2));
+        return;
+    }
+    const QString hex1 = FromFileBytes(RestoredHexText(texts.text1));
+    const QString hex2 = FromFileBytes(RestoredHexText(texts.text2));
+    auto place = [](WizardMemo* memo, const QString& hex, int& lastLength) {
+        if (hex.isEmpty()) {
+            return;
+        }
+        if (hex.size() > memo->Limit()) {
+            memo->SetLimit(static_cast<int>(hex.size()));
+        }
+        memo->appendPlainText(hex);
+        lastLength = static_cast<int>(hex.size());
+    };
+    place(MemoHText1, hex1, LastHexLen1);
+    place(MemoHText2, hex2, LastHexLen2);
+
+    const WizardEntries entries = Entries();
+    const int dataBytes = static_cast<int>(BuildFileDataText(entries).size()) - kDataTextLeadBytes;
+    if (dataBytes >= MaxFileBytes(entries)) {
+        EditCText1->SetLimit(static_cast<int>(texts.text1.size()));
+        EditCText2->SetLimit(static_cast<int>(texts.text2.size()));
+        MemoHText1->SetLimit(static_cast<int>(hex1.size()));
+        MemoHText2->SetLimit(static_cast<int>(hex2.size()));
+    }
+}

@@ -1,0 +1,19 @@
+#pragma once
+// The file stores single-byte Windows-1252 characters; the widgets hold
+// Unicode. These convert at that boundary and tell which characters a field
+// can carry at all.
+
+#include "ByteStrings.h"
+
+#include <QString>
+
+// Unicode to Windows-1252 bytes. Characters without a byte never reach here:
+// the fields refuse them.
+kelmark::ByteString ToFileBytes(const QString& text);
+// Windows-1252 bytes to Unicode; every byte has a character.
+QString FromFileBytes(const kelmark::ByteString& bytes);
+
+// A printable character that Windows-1252 can store.
+bool IsStorableCharacter(QChar c);
+// A storable character that the address fields' code page 437 also has.
+bool IsAddressCharacter(QChar c);

@@ -1,0 +1,552 @@
+#include "Unitveska.h"
+
+#include "Clock.h"
+#include "Passunit.h"
+#include "TextCodec.h"
+#include "UserDialogs.h"
+
+#include <QAction>
+#include <QButtonGroup>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFontDatabase>
+#include <QLabel>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
+#include <QStyle>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+using namespace kelmark;
+
+namespace {
+
+constexpr int kNotebookWidth = 521;
+constexpr int kNotebookHeight = 385;
+
+template <typename Widget> Widget* Named(Widget* widget, const char* name) {
+    widget->setObjectName(QLatin1String(name));
+    return widget;
+}
+
+QLabel* MakeLabel(QWidget* parent, const char* name, const QString& caption, int x, int y) {
+    auto* label = Named(new QLabel(caption, parent), name);
+    label->move(x, y);
+    label->adjustSize();
+    return label;
+}
+
+WizardLineEdit* MakeEdit(QWidget* parent, const char* name, QRect place, int limit) {
+    auto* edit = Named(new WizardLineEdit(parent), name);
+    edit->setGeometry(place);
+    edit->SetLimit(limit);
+    return edit;
+}
+
+QFont FixedFont() { return QFontDatabase::systemFont(QFontDatabase::FixedFont); }
+
+QFont Styled(QFont font, bool bold, bool italic) {
+    font.setBold(bold);
+    font.setItalic(italic);
+    return font;
+}
+
+QStringList ToStrings(const std::vector<std::string_view>& rows) {
+    QStringList strings;
+    for (std::string_view row : rows) {
+        strings << QString::fromLatin1(row.data(), static_cast<qsizetype>(row.size()));
+    }
+    return strings;
+}
+
+
+} // namespace
+
+std::vector<std::string_view> DeviceRows(DeviceList list) {
+    switch (list) {
+    case DeviceList::Default:
+        return {kDevice1024, kDevice16K, kDevice64K};
+    case DeviceList::A:
+        return {kDevice1024, kDevice16K, kDevice64K, kDeviceSwitch};
+    case DeviceList::B:
+        return {kDevice1024, kDevice8K, kDevice16K, kDevice64K};
+    case DeviceList::C:
+        return {kDevice1024, kDevice8K, kDevice16K, kDevice64K, kDeviceSwitch};
+    }
+    return {};
+}
+
+TFormVESKA::TFormVESKA(UserDialogs& dialogs, const Clock& clock, QWidget* parent)
+    : QMainWindow(parent), dialogs_(dialogs), clock_(clock) {
+    setObjectName(QStringLiteral("FormVESKA"));
+    setWindowTitle(QStringLiteral("Kelmark Project Setup"));
+    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+    BuildMenu();
+    BuildFrame();
+    ConnectEvents();
+    InstallKeyFilters();
+    FormCreate();
+    PasswordDlg_ = std::make_unique<TPasswordDlg>(*this, dialogs_);
+}
+
+TFormVESKA::~TFormVESKA() = default;
+
+void TFormVESKA::BuildMenu() {
+    MainMenuVESKA = Named(new QMenuBar(this), "MainMenuVESKA");
+    setMenuBar(MainMenuVESKA);
+    MenuItemOpen = Named(MainMenuVESKA->addMenu(QStringLiteral("&File")), "MenuItemOpen");
+    MenuItemFileOpen = Named(MenuItemOpen->addAction(QStringLiteral("&Open Project")), "MenuItemFileOpen");
+    N2 = Named(MenuItemOpen->addSeparator(), "N2");
+    MenuItemFileSave = Named(MenuItemOpen->addAction(QStringLiteral("&Save")), "MenuItemFileSave");
+    N1 = Named(MenuItemOpen->addSeparator(), "N1");
+    MenuItemFileExit = Named(MenuItemOpen->addAction(QStringLiteral("E&xit")), "MenuItemFileExit");
+    MenuItemEdit = Named(MainMenuVESKA->addMenu(QStringLiteral("&Edit")), "MenuItemEdit");
+    MenuItemSettings = Named(MenuItemEdit->addAction(QStringLiteral("&Settings...")), "MenuItemSettings");
+    MenuItemHelp = Named(MainMenuVESKA->addMenu(QStringLiteral("&Help")), "MenuItemHelp");
+    MenuItemHelpAbout = Named(MenuItemHelp->addAction(QStringLiteral("&About")), "MenuItemHelpAbout");
+}
+
+void TFormVESKA::BuildFrame() {
+    auto* client = Named(new QWidget(this), "ClientArea");
+    setCentralWidget(client);
+
+    Bevel1 = Named(new QFrame(client), "Bevel1");
+    Bevel1->setFrameShape(QFrame::HLine);
+    Bevel1->setFrameShadow(QFrame::Sunken);
+    Bevel1->setGeometry(0, 0, 2000, 2);
+
+    TabBook = Named(new Notebook(client), "TabBook");
+    TabBook->setGeometry(8, 8, kNotebookWidth, kNotebookHeight);
+    TabBook->tabBar()->setFont(Styled(TabBook->font(), true, false));
+    TabBook->tabBar()->setExpanding(false);
+    TabBook->tabBar()->setElideMode(Qt::ElideNone);
+    TabBook->tabBar()->setUsesScrollButtons(false);
+
+    const char* const pageNames[] = {"TabPageAddress", "TabPageDevice", "TabPageGlobalSpecs",
+                                     "TabPageSerialization", "TabPageText", "TabPageSave"};
+    const QString captions[] = {"Address (1)", "Device (2)", "Global Specs (3)",
+                                "Serialization (4)", "Text (5)", "Save (6)"};
+    QWidget* pages[6];
+    for (int i = 0; i < 6; ++i) {
+        pages[i] = Named(new QWidget, pageNames[i]);
+        TabBook->addTab(pages[i], captions[i]);
+    }
+    BuildAddressPage(pages[0]);
+    BuildDevicePage(pages[1]);
+    BuildGlobalSpecsPage(pages[2]);
+    BuildSerializationPage(pages[3]);
+    BuildTextPage(pages[4]);
+    BuildSavePage(pages[5]);
+    // Qt draws the tabs in one row: the notebook grows until all six fit.
+    const int tabsWidth = TabBook->tabBar()->sizeHint().width() + 12;
+    TabBook->resize(std::max(kNotebookWidth, tabsWidth), kNotebookHeight);
+
+    PanelNavigation = Named(new QWidget(client), "PanelNavigation");
+    PanelNavigation->setGeometry((TabBook->width() + 16 - 225) / 2, 8 + kNotebookHeight + 4, 225, 27);
+    SpeedButtonBack = Named(new QPushButton(QStringLiteral("&Back"), PanelNavigation), "SpeedButtonBack");
+    SpeedButtonBack->setGeometry(0, 0, 75, 27);
+    SpeedButtonBack->setIcon(style()->standardIcon(QStyle::SP_ArrowBack));
+    SpeedButtonNext = Named(new QPushButton(QStringLiteral("&Next"), PanelNavigation), "SpeedButtonNext");
+    SpeedButtonNext->setGeometry(150, 0, 75, 27);
+    SpeedButtonNext->setIcon(style()->standardIcon(QStyle::SP_ArrowForward));
+    SpeedButtonNext->setLayoutDirection(Qt::RightToLeft); // glyph right of the caption
+    for (QPushButton* button : {SpeedButtonBack, SpeedButtonNext}) {
+        button->setFocusPolicy(Qt::NoFocus);
+        button->setAutoDefault(false);
+    }
+}
+
+void TFormVESKA::BuildAddressPage(QWidget* page) {
+    struct Row {
+        const char* labelName;
+        const char* caption;
+        WizardLineEdit** edit;
+        const char* editName;
+        int width;
+        int limit;
+    };
+    const Row rows[] = {
+        {"LabelCompName", "Company Name:", &EditCompanyName, "EditCompanyName", 337, 40},
+        {"LabelContact", "Contact:", &EditContact, "EditContact", 337, 40},
+        {"LabelStreetAddress", "Street Address:", &EditStreetAddress, "EditStreetAddress", 337, 40},
+        {"LabelMailStop", "* Mail Stop:", &EditMailStop, "EditMailStop", 137, 10},
+        {"LabelCity", "City:", &EditCity, "EditCity", 273, 30},
+        {"LabelState", "* State:", &EditState, "EditState", 137, 10},
+        {"LabelZip", "ZIP:", &EditZip, "EditZip", 137, 10},
+        {"LabelCountry", "Country:", &EditCountry, "EditCountry", 201, 20},
+    };
+    QLabel** labels[] = {&LabelCompName, &LabelContact, &LabelStreetAddress, &LabelMailStop,
+                         &LabelCity,     &LabelState,   &LabelZip,           &LabelCountry};
+    int y = 16;
+    for (std::size_t i = 0; i < std::size(rows); ++i, y += 32) {
+        *labels[i] = MakeLabel(page, rows[i].labelName, QString::fromLatin1(rows[i].caption), 16, y + 2);
+        *rows[i].edit = MakeEdit(page, rows[i].editName, {136, y, rows[i].width, 22}, rows[i].limit);
+        (*labels[i])->setBuddy(*rows[i].edit);
+    }
+    LabelPhone = MakeLabel(page, "LabelPhone", QStringLiteral("Phone:"), 16, 274);
+    LabelPAreaCode = MakeLabel(page, "LabelPAreaCode", QStringLiteral("Area Code:"), 136, 274);
+    EditPAreaCode = MakeEdit(page, "EditPAreaCode", {216, 272, 64, 22}, 10);
+    LabelPNumber = MakeLabel(page, "LabelPNumber", QStringLiteral("Number:"), 288, 274);
+    EditPNumber = MakeEdit(page, "EditPNumber", {352, 272, 121, 22}, 10);
+    Label1 = MakeLabel(page, "Label1", QStringLiteral("* FAX:"), 16, 306);
+    LabelFAreaCode = MakeLabel(page, "LabelFAreaCode", QStringLiteral("Area Code:"), 136, 306);
+    EditFAreaCode = MakeEdit(page, "EditFAreaCode", {216, 304, 64, 22}, 10);
+    LabelFNumber = MakeLabel(page, "LabelFNumber", QStringLiteral("Number:"), 288, 306);
+    EditFNumber = MakeEdit(page, "EditFNumber", {352, 304, 121, 22}, 10);
+    LabelPAreaCode->setBuddy(EditPAreaCode);
+    LabelPNumber->setBuddy(EditPNumber);
+    LabelFAreaCode->setBuddy(EditFAreaCode);
+    LabelFNumber->setBuddy(EditFNumber);
+    // The two "Area Code:" and "Number:" captions repeat; say which is which.
+    EditPAreaCode->setAccessibleName(QStringLiteral("Phone area code"));
+    EditPNumber->setAccessibleName(QStringLiteral("Phone number"));
+    EditFAreaCode->setAccessibleName(QStringLiteral("Fax area code (optional)"));
+    EditFNumber->setAccessibleName(QStringLiteral("Fax number (optional)"));
+    EditMailStop->setAccessibleName(QStringLiteral("Mail stop (optional)"));
+    EditState->setAccessibleName(QStringLiteral("State (optional)"));
+
+    LabelPg1Note1 = MakeLabel(page, "LabelPg1Note1", QStringLiteral("*  Denotes optional fields"), 312, 176);
+    LabelPg1Note2 = MakeLabel(page, "LabelPg1Note2", QStringLiteral("that can be left blank. "), 328, 194);
+    for (WizardLineEdit* edit : {EditCompanyName, EditContact, EditStreetAddress, EditMailStop,
+                                 EditCity, EditState, EditZip, EditCountry, EditPAreaCode,
+                                 EditPNumber, EditFAreaCode, EditFNumber}) {
+        edit->setFont(FixedFont());
+    }
+}
+
+void TFormVESKA::BuildDevicePage(QWidget* page) {
+    LabelPg2Title = MakeLabel(page, "LabelPg2Title", QStringLiteral("Kelmark File, Device Selection"), 128, 24);
+    LabelPg2Title->setFont(Styled(font(), true, true));
+    LabelPg2Title->adjustSize();
+    MemoDeviceSelect = Named(new QPlainTextEdit(page), "MemoDeviceSelect");
+    MemoDeviceSelect->setGeometry(60, 64, 390, 104);
+    MemoDeviceSelect->setReadOnly(true);
+    MemoDeviceSelect->setFocusPolicy(Qt::NoFocus);
+    MemoDeviceSelect->setFrameShape(QFrame::NoFrame);
+    MemoDeviceSelect->setFont(FixedFont());
+    MemoDeviceSelect->setBackgroundRole(QPalette::Window);
+    MemoDeviceSelect->viewport()->setAutoFillBackground(false);
+    MemoDeviceSelect->setPlainText(QStringLiteral(
+        "Several Kelmark devices are available \nto be custom programmed.  Please select \n"
+        "from the following list.  If the device \nyou want to select is not in the list, \n"
+        "please contact Zentrova for \nfurther instructions."));
+    MemoDeviceSelect->setAccessibleName(QStringLiteral("Device selection help"));
+    LabelDevice = MakeLabel(page, "LabelDevice", QStringLiteral("Select Kelmark &Device:"), 160, 184);
+    ComboBoxDeviceSelect = Named(new QComboBox(page), "ComboBoxDeviceSelect");
+    ComboBoxDeviceSelect->setGeometry(104, 208, 300, 26);
+    LabelDevice->setBuddy(ComboBoxDeviceSelect);
+}
+
+void TFormVESKA::BuildGlobalSpecsPage(QWidget* page) {
+    LabelTabPg3Title = MakeLabel(page, "LabelTabPg3Title", QStringLiteral("Kelmark File, Global Specification"), 120, 6);
+    LabelTabPg3Title->setFont(Styled(font(), true, true));
+    LabelTabPg3Title->adjustSize();
+    LabelFileSize = MakeLabel(page, "LabelFileSize", QStringLiteral("Select Total File Size:"), 176, 28);
+    FileSize1024RadioGroup = Named(
+        new RadioGroup(QStringLiteral("1024-bit And Above Devices"),
+                       {QStringLiteral("Up to 24 bytes"), QStringLiteral("25 to 52 bytes"),
+                        QStringLiteral("53 to 80 bytes"), QStringLiteral("Up to 121 bytes (no file name)")},
+                       page),
+        "FileSize1024RadioGroup");
+    FileSize1024RadioGroup->setGeometry(256, 46, 250, 116);
+    FileSize512RadioGroup = Named(
+        new RadioGroup(QStringLiteral("512-bit Device"),
+                       {QStringLiteral("Up to 24 bytes"), QStringLiteral("Up to 57 bytes (no file name)")},
+                       page),
+        "FileSize512RadioGroup");
+    FileSize512RadioGroup->setGeometry(8, 46, 235, 116);
+    FileSize512RadioGroup->setVisible(false);
+    FileSize512RadioGroup->setEnabled(false);
+    LabelFileSize->setBuddy(FileSize1024RadioGroup->Item(0));
+
+    LabelFileName = MakeLabel(page, "LabelFileName", QStringLiteral("Kelmark File Name:"), 176, 166);
+    GroupBox1 = Named(new QGroupBox(page), "GroupBox1");
+    GroupBox1->setGeometry(110, 184, 300, 140);
+    GroupBox1->setAccessibleName(QStringLiteral("Kelmark File Name"));
+    RadioButtonIDNR = Named(new QRadioButton(QStringLiteral("Default Name of IDNR.0"), GroupBox1), "RadioButtonIDNR");
+    RadioButtonIDNR->move(64, 10);
+    RadioButtonIDNR->adjustSize();
+    RadioButtonFileName = Named(new QRadioButton(QStringLiteral("Specify desired name"), GroupBox1), "RadioButtonFileName");
+    RadioButtonFileName->move(64, 34);
+    RadioButtonFileName->adjustSize();
+    auto* nameButtons = new QButtonGroup(GroupBox1);
+    nameButtons->addButton(RadioButtonIDNR);
+    nameButtons->addButton(RadioButtonFileName);
+    LabelFile2Name = MakeLabel(GroupBox1, "LabelFile2Name", QStringLiteral("Enter File Name (up to 4 characters):"), 8, 64);
+    LabelFileExt = MakeLabel(GroupBox1, "LabelFileExt", QStringLiteral("Enter File Extension (0-99):"), 8, 94);
+
+    EditFile2Name = MakeEdit(page, "EditFile2Name", {0, 246, 52, 22}, 4);
+    EditFile2Ext = MakeEdit(page, "EditFile2Ext", {0, 276, 36, 22}, 2);
+    EditFile2Name->setFont(FixedFont());
+    EditFile2Ext->setFont(FixedFont());
+    LabelFile2Name->setBuddy(EditFile2Name);
+    LabelFileExt->setBuddy(EditFile2Ext);
+    CheckBoxWriteProtect = Named(new QCheckBox(QStringLiteral("Write Protect Directory"), page), "CheckBoxWriteProtect");
+    CheckBoxWriteProtect->move(0, 300);
+    CheckBoxWriteProtect->adjustSize();
+    EditFile2Name->setEnabled(false);
+    EditFile2Ext->setEnabled(false);
+}
+
+void TFormVESKA::BuildSerializationPage(QWidget* page) {
+    LabelPage4Title = MakeLabel(page, "LabelPage4Title", QStringLiteral("Kelmark File, Serialization Field:"), 112, 24);
+    LabelPage4Title->setFont(Styled(font(), true, true));
+    LabelPage4Title->adjustSize();
+    LabelNumOfSerialBytes = MakeLabel(page, "LabelNumOfSerialBytes", QStringLiteral("Number of Bytes for Serialization"), 136, 86);
+    EditNum = MakeEdit(page, "EditNum", {80, 80, 32, 26}, 2);
+    EditNum->setReadOnly(true);
+    EditNum->setAlignment(Qt::AlignRight);
+    LabelNumOfSerialBytes->setBuddy(EditNum);
+    SpinButtonPg4 = Named(new QWidget(page), "SpinButtonPg4");
+    SpinButtonPg4->setGeometry(112, 80, 18, 26);
+    auto* spinLayout = new QVBoxLayout(SpinButtonPg4);
+    spinLayout->setContentsMargins(0, 0, 0, 0);
+    spinLayout->setSpacing(0);
+    SpinButtonPg4Up = Named(new QToolButton(SpinButtonPg4), "SpinButtonPg4Up");
+    SpinButtonPg4Down = Named(new QToolButton(SpinButtonPg4), "SpinButtonPg4Down");
+    SpinButtonPg4Up->setArrowType(Qt::UpArrow);
+    SpinButtonPg4Down->setArrowType(Qt::DownArrow);
+    SpinButtonPg4Up->setAccessibleName(QStringLiteral("More bytes for serialization"));
+    SpinButtonPg4Down->setAccessibleName(QStringLiteral("Fewer bytes for serialization"));
+    for (QToolButton* button : {SpinButtonPg4Up, SpinButtonPg4Down}) {
+        button->setAutoRepeat(true);
+        button->setFixedSize(18, 13);
+        spinLayout->addWidget(button);
+    }
+    // The count field is read-only; its arrow keys step the count.
+    EditNum->installEventFilter(this);
+
+    LabelCountStyle = MakeLabel(page, "LabelCountStyle", QStringLiteral("&Counting Style:"), 192, 136);
+    ComboBoxCountStyle = Named(new QComboBox(page), "ComboBoxCountStyle");
+    ComboBoxCountStyle->setGeometry(176, 160, 160, 26);
+    ComboBoxCountStyle->addItems(ToStrings({kStyleHexadecimal, kStyleDecimalBcd, kStyleDecimalAscii}));
+    ComboBoxCountStyle->setMaxVisibleItems(3);
+    ComboBoxCountStyle->setCurrentIndex(-1);
+    LabelCountStyle->setBuddy(ComboBoxCountStyle);
+    LabelSerialStartNum = MakeLabel(page, "LabelSerialStartNum", QStringLiteral("Please Input Serialization &Starting Number:"), 104, 216);
+    LabelHex = MakeLabel(page, "LabelHex", QStringLiteral("$"), 24, 244);
+    LabelHex->setVisible(false);
+    EditSerialStartNum = MakeEdit(page, "EditSerialStartNum", {40, 240, 449, 26}, 48);
+    LabelSerialStartNum->setBuddy(EditSerialStartNum);
+}
+
+void TFormVESKA::BuildTextPage(QWidget* page) {
+    QFont explanation = Styled(font(), true, true);
+    LabelPage5Descript1 = MakeLabel(page, "LabelPage5Descript1", QStringLiteral("The Kelmark file may contain up to two text sections..."), 56, 4);
+    LabelPage5Descript1->setFont(explanation);
+    LabelPage5Descript1->adjustSize();
+    RadioGroupTxtChoices = Named(
+        new RadioGroup(QStringLiteral(" The Choices Are:  "),
+                       {QStringLiteral("Omit additional text."),
+                        QStringLiteral("Define a text section preceding the serialization field (Text 1)."),
+                        QStringLiteral("Define a text section following the serialization field (Text 2)."),
+                        QStringLiteral("Define both text sections.")},
+                       page),
+        "RadioGroupTxtChoices");
+    RadioGroupTxtChoices->setGeometry(8, 22, 500, 104);
+    RadioGroupTxtChoices->setFont(Styled(font(), true, false));
+    for (int i = 0; i < RadioGroupTxtChoices->Count(); ++i) {
+        RadioGroupTxtChoices->Item(i)->setFont(font());
+    }
+    LabelTextType = MakeLabel(page, "LabelTextType", QStringLiteral("Please select text &type:"), 88, 134);
+    ComboBoxTextType = Named(new QComboBox(page), "ComboBoxTextType");
+    ComboBoxTextType->setGeometry(256, 130, 140, 26);
+    ComboBoxTextType->addItems(ToStrings({kTextTypeCharacters, kTextTypeHexadecimal}));
+    ComboBoxTextType->setMaxVisibleItems(2);
+    ComboBoxTextType->setCurrentIndex(-1);
+    LabelTextType->setBuddy(ComboBoxTextType);
+
+    LabelCEnterText = MakeLabel(page, "LabelCEnterText", QStringLiteral("Enter Text As Characters:"), 24, 160);
+    LabelCEnterText->setFont(explanation);
+    LabelCEnterText->adjustSize();
+    LabelCText1 = MakeLabel(page, "LabelCText1", QStringLiteral("Text 1"), 8, 182);
+    EditCText1 = MakeEdit(page, "EditCText1", {64, 180, 440, 22}, 121);
+    LabelCText2 = MakeLabel(page, "LabelCText2", QStringLiteral("Text 2"), 8, 208);
+    EditCText2 = MakeEdit(page, "EditCText2", {64, 206, 440, 22}, 121);
+    LabelHEnterText = MakeLabel(page, "LabelHEnterText", QStringLiteral("Enter Text As Hexadecimal Characters, 2 digits per byte:"), 24, 234);
+    LabelHEnterText->setFont(explanation);
+    LabelHEnterText->adjustSize();
+    LabelHText1 = MakeLabel(page, "LabelHText1", QStringLiteral("Text 1"), 8, 258);
+    MemoHText1 = Named(new WizardMemo(page), "MemoHText1");
+    MemoHText1->setGeometry(64, 254, 440, 44);
+    LabelHText2 = MakeLabel(page, "LabelHText2", QStringLiteral("Text 2"), 8, 306);
+    MemoHText2 = Named(new WizardMemo(page), "MemoHText2");
+    MemoHText2->setGeometry(64, 302, 440, 44);
+    MemoHText1->SetLimit(100);
+    MemoHText2->SetLimit(100);
+    EditCText1->setAccessibleName(QStringLiteral("Text 1 as characters"));
+    EditCText2->setAccessibleName(QStringLiteral("Text 2 as characters"));
+    MemoHText1->setAccessibleName(QStringLiteral("Text 1 as hexadecimal digits"));
+    MemoHText2->setAccessibleName(QStringLiteral("Text 2 as hexadecimal digits"));
+    LabelCText1->setBuddy(EditCText1);
+    LabelCText2->setBuddy(EditCText2);
+    LabelHText1->setBuddy(MemoHText1);
+    LabelHText2->setBuddy(MemoHText2);
+    for (QWidget* field : {static_cast<QWidget*>(EditCText1), static_cast<QWidget*>(EditCText2),
+                           static_cast<QWidget*>(MemoHText1), static_cast<QWidget*>(MemoHText2)}) {
+        field->setFont(FixedFont());
+        field->setEnabled(false);
+    }
+}
+
+void TFormVESKA::BuildSavePage(QWidget* page) {
+    MemoSave = Named(new QPlainTextEdit(page), "MemoSave");
+    MemoSave->setGeometry(110, 64, 300, 128);
+    MemoSave->setReadOnly(true);
+    MemoSave->setPlainText(QStringLiteral(
+        "Congratulations!  You are now ready to \nsave your Kelmark file to disk.  To \n"
+        "do this, please click on the \"Save\" \nbutton below.  Please e-mail the \n"
+        "resulting file back to Pellion/Zentrova \nwhen you are finished."));
+    MemoSave->setAccessibleName(QStringLiteral("Save instructions"));
+    QPalette palette = MemoSave->palette();
+    palette.setColor(QPalette::Base, palette.color(QPalette::Highlight).lighter(190));
+    MemoSave->setPalette(palette);
+    ButtonSave = Named(new QPushButton(QStringLiteral("&Save"), page), "ButtonSave");
+    ButtonSave->setGeometry(216, 248, 85, 28);
+}
+
+void TFormVESKA::FormCreate() {
+    Updating = false;
+    LastHexLen1 = 0;
+    LastHexLen2 = 0;
+    InstallDeviceList(DeviceList::Default);
+
+    // The window follows the notebook's size.
+    centralWidget()->setFixedSize(TabBook->width() + 17, TabBook->height() + 8 + 36);
+    setFixedSize(sizeHint());
+
+    EditNum->setText(QStringLiteral("4")); // runs OnPg4Change: the start number waits for a style
+    PageComplete.fill(false);
+    FileLoading = false;
+
+    // Centre the name box, the size group and the title; the name edits and
+    // the check box sit inside the box's right side.
+    const int width = centralWidget()->width();
+    LabelTabPg3Title->move((width - LabelTabPg3Title->width()) / 2 - 12, LabelTabPg3Title->y());
+    FileSize1024RadioGroup->move((width - FileSize1024RadioGroup->width()) / 2 - 12, FileSize1024RadioGroup->y());
+    GroupBox1->move((width - GroupBox1->width()) / 2 - 12, GroupBox1->y());
+    const int boxRight = GroupBox1->x() + GroupBox1->width();
+    EditFile2Name->move(boxRight - EditFile2Name->width() - 10, EditFile2Name->y());
+    EditFile2Ext->move(boxRight - EditFile2Ext->width() - 10 - 16, EditFile2Ext->y());
+    CheckBoxWriteProtect->move(GroupBox1->x() + 64, GroupBox1->y() + 118);
+    LabelFileName->move((width - LabelFileName->width()) / 2 - 12, LabelFileName->y());
+    LabelFileSize->move((width - LabelFileSize->width()) / 2 - 12, LabelFileSize->y());
+
+    if (QScreen* screen = QGuiApplication::primaryScreen()) {
+        move(screen->availableGeometry().center() - rect().center());
+    }
+}
+
+void TFormVESKA::InstallDeviceList(DeviceList list) {
+    const QSignalBlocker blocker(ComboBoxDeviceSelect);
+    ComboBoxDeviceSelect->clear();
+    ComboBoxDeviceSelect->addItems(ToStrings(DeviceRows(list)));
+    ComboBoxDeviceSelect->setCurrentIndex(-1);
+}
+
+void TFormVESKA::RunCommand(const std::function<void()>& command) {
+    // A handler that runs nested inside a command lets its error end that
+    // command; only the outermost one shows it.
+    if (commandDepth_ > 0) {
+        command();
+        return;
+    }
+    ++commandDepth_;
+    try {
+        command();
+    } catch (const std::exception& error) {
+        dialogs_.ShowError(QString::fromLocal8Bit(error.what()));
+    }
+    --commandDepth_;
+}
+
+void TFormVESKA::SetFieldOpen(QWidget* field, bool open) { field->setEnabled(open); }
+
+kelmark::WizardEntries TFormVESKA::Entries() const {
+    WizardEntries e;
+    e.companyName = ToFileBytes(EditCompanyName->text());
+    e.contact = ToFileBytes(EditContact->text());
+    e.streetAddress = ToFileBytes(EditStreetAddress->text());
+    e.mailStop = ToFileBytes(EditMailStop->text());
+    e.city = ToFileBytes(EditCity->text());
+    e.state = ToFileBytes(EditState->text());
+    e.zip = ToFileBytes(EditZip->text());
+    e.country = ToFileBytes(EditCountry->text());
+    e.phoneAreaCode = ToFileBytes(EditPAreaCode->text());
+    e.phoneNumber = ToFileBytes(EditPNumber->text());
+    e.faxAreaCode = ToFileBytes(EditFAreaCode->text());
+    e.faxNumber = ToFileBytes(EditFNumber->text());
+    e.deviceText = ToFileBytes(ComboBoxDeviceSelect->currentText());
+    e.fileSize1024Index = FileSize1024RadioGroup->ItemIndex();
+    e.fileSize512Index = FileSize512RadioGroup->ItemIndex();
+    e.defaultNameChecked = RadioButtonIDNR->isChecked();
+    e.specifiedNameChecked = RadioButtonFileName->isChecked();
+    e.fileName = ToFileBytes(EditFile2Name->text());
+    e.fileExtension = ToFileBytes(EditFile2Ext->text());
+    e.writeProtect = CheckBoxWriteProtect->isChecked();
+    e.serialByteCount = ToFileBytes(EditNum->text());
+    e.countStyle = ToFileBytes(ComboBoxCountStyle->currentText());
+    e.serialStartNumber = ToFileBytes(EditSerialStartNum->text());
+    e.textType = ToFileBytes(ComboBoxTextType->currentText());
+    e.charText1 = ToFileBytes(EditCText1->text());
+    e.charText2 = ToFileBytes(EditCText2->text());
+    e.hexText1 = ToFileBytes(MemoHText1->toPlainText());
+    e.hexText2 = ToFileBytes(MemoHText2->toPlainText());
+    return e;
+}
+
+void TFormVESKA::ConnectEvents() {
+    TabBook->SetChangeRequestHandler([this](int index) { return TabBookChange(index); });
+    connect(SpeedButtonBack, &QPushButton::clicked, this, [this] { SpeedButtonBackClick(); });
+    connect(SpeedButtonNext, &QPushButton::clicked, this, [this] { SpeedButtonNextClick(); });
+
+    connect(ComboBoxDeviceSelect, &QComboBox::activated, this, [this] { RunCommand([this] { DeviceSelectChange(); }); });
+    connect(FileSize1024RadioGroup, &RadioGroup::Clicked, this, [this] { SelectFileSize(); });
+    connect(FileSize512RadioGroup, &RadioGroup::Clicked, this, [this] { SelectFileSize(); });
+    connect(RadioButtonIDNR, &QRadioButton::toggled, this, [this](bool on) { if (on) SpecifyDefaultFileName(); });
+    connect(RadioButtonFileName, &QRadioButton::toggled, this, [this](bool on) { if (on) SpecifyKelmarkFileName(); });
+    connect(SpinButtonPg4Up, &QToolButton::clicked, this, [this] { RunCommand([this] { IncrNumOfBytes(); }); });
+    connect(SpinButtonPg4Down, &QToolButton::clicked, this, [this] { RunCommand([this] { DecrNumOfBytes(); }); });
+    connect(EditNum, &QLineEdit::textChanged, this, [this] { RunCommand([this] { OnPg4Change(); }); });
+    connect(ComboBoxCountStyle, &QComboBox::activated, this, [this] { RunCommand([this] { OnPg4Change(); }); });
+
+    connect(RadioGroupTxtChoices, &RadioGroup::Clicked, this, [this] { RunCommand([this] { SelectText(); }); });
+    connect(RadioGroupTxtChoices, &RadioGroup::Entered, this, [this] { RunCommand([this] { SelectText(); }); });
+    connect(ComboBoxTextType, &QComboBox::activated, this, [this] { RunCommand([this] { SelectText(); }); });
+    for (QLineEdit* edit : {EditCText1, EditCText2}) {
+        connect(edit, &QLineEdit::textChanged, this, [this] { RunCommand([this] { OnPg5Change(); }); });
+    }
+    for (WizardMemo* memo : {MemoHText1, MemoHText2}) {
+        connect(memo, &QPlainTextEdit::textChanged, this, [this] { RunCommand([this] { OnPg5Change(); }); });
+    }
+
+    connect(ButtonSave, &QPushButton::clicked, this, [this] { RunCommand([this] { SaveProjectFile(); }); });
+    connect(MenuItemFileSave, &QAction::triggered, this, [this] { RunCommand([this] { SaveProjectFile(); }); });
+    connect(MenuItemFileOpen, &QAction::triggered, this, [this] { RunCommand([this] { OpenKelmarkFile(); }); });
+    connect(MenuItemFileExit, &QAction::triggered, this, [this] { MenuItemFileExitClick(); });
+    connect(MenuItemSettings, &QAction::triggered, this, [this] { MenuItemSettingsClick(); });
+    connect(MenuItemHelpAbout, &QAction::triggered, this, [this] { MenuItemHelpAboutClick(); });
+}
+
+void TFormVESKA::MenuItemFileExitClick() {
+    PasswordDlg_->hide();
+    close();
+}
+
+void TFormVESKA::MenuItemSettingsClick() {
+    PasswordDlg_->show();
+    PasswordDlg_->raise();
+    PasswordDlg_->activateWindow();
+}
+
+void TFormVESKA::MenuItemHelpAboutClick() {
+    dialogs_.ShowInformation(QStringLiteral("      Kelmark Project Setup Program\r"
+                                            "                 Version 4.00  \r"
+                                            "Copyright Pellion/Zentrova. All rights reserved."));
+}

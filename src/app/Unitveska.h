@@ -1,0 +1,195 @@
+#pragma once
+// The main window: a six-page wizard whose controls hold the whole order.
+// Its behaviour is split by page: Unitveska.cpp builds the window and runs
+// the menu, Navigation.cpp the page checks, SpecsPages.cpp pages 2 to 4,
+// TextPage.cpp page 5, KeyFilters.cpp the character sets, SaveCommand.cpp
+// and OpenCommand.cpp the two file commands.
+
+#include "ProjectReader.h"
+#include "WizardEntries.h"
+#include "WizardWidgets.h"
+
+#include <QMainWindow>
+
+#include <array>
+#include <functional>
+#include <memory>
+#include <string_view>
+#include <vector>
+
+class QAction;
+class QCheckBox;
+class QComboBox;
+class QFrame;
+class QLabel;
+class QMenu;
+class QMenuBar;
+class QPushButton;
+class QRadioButton;
+class QToolButton;
+
+class Clock;
+class TPasswordDlg;
+class UserDialogs;
+
+// The device lists that the device page can offer.
+enum class DeviceList { Default, A, B, C };
+std::vector<std::string_view> DeviceRows(DeviceList list);
+
+class TFormVESKA : public QMainWindow {
+    Q_OBJECT
+public:
+    TFormVESKA(UserDialogs& dialogs, const Clock& clock, QWidget* parent = nullptr);
+    ~TFormVESKA() override;
+
+    TPasswordDlg* PasswordDlg() const { return PasswordDlg_.get(); }
+
+    // What the project file builders read: the controls as they are now.
+    kelmark::WizardEntries Entries() const;
+
+    void InstallDeviceList(DeviceList list);
+
+    // The page checks, each true when its page holds every required entry.
+    bool Page1Check() const;
+    bool Page2Check() const;
+    bool Page3Check() const;
+    bool Page4Check() const;
+    bool Page5Check() const;
+
+    // The two file commands; each reports its own failures.
+    void SaveProjectFile();
+    void OpenKelmarkFile();
+    static bool ReadKOVA(const kelmark::ReadBuffer& buffer);
+
+    bool IsUpdating() const { return Updating; }
+    bool IsFileLoading() const { return FileLoading; }
+
+    // Controls, named as the rest of the program knows them.
+    QFrame* Bevel1;
+    Notebook* TabBook;
+    QWidget* PanelNavigation;
+    QPushButton* SpeedButtonBack;
+    QPushButton* SpeedButtonNext;
+
+    QLabel *LabelCompName, *LabelContact, *LabelStreetAddress, *LabelMailStop, *LabelCity,
+        *LabelState, *LabelZip, *LabelCountry, *LabelPhone, *LabelPAreaCode, *LabelPNumber,
+        *Label1, *LabelFAreaCode, *LabelFNumber, *LabelPg1Note1, *LabelPg1Note2;
+    WizardLineEdit *EditCompanyName, *EditContact, *EditStreetAddress, *EditMailStop, *EditCity,
+        *EditState, *EditZip, *EditCountry, *EditPAreaCode, *EditPNumber, *EditFAreaCode,
+        *EditFNumber;
+
+    QLabel* LabelPg2Title;
+    QPlainTextEdit* MemoDeviceSelect;
+    QLabel* LabelDevice;
+    QComboBox* ComboBoxDeviceSelect;
+
+    QLabel *LabelTabPg3Title, *LabelFileSize, *LabelFileName, *LabelFile2Name, *LabelFileExt;
+    RadioGroup* FileSize1024RadioGroup;
+    RadioGroup* FileSize512RadioGroup;
+    QGroupBox* GroupBox1;
+    QRadioButton* RadioButtonIDNR;
+    QRadioButton* RadioButtonFileName;
+    WizardLineEdit* EditFile2Name;
+    WizardLineEdit* EditFile2Ext;
+    QCheckBox* CheckBoxWriteProtect;
+
+    QLabel *LabelPage4Title, *LabelNumOfSerialBytes, *LabelCountStyle, *LabelSerialStartNum,
+        *LabelHex;
+    WizardLineEdit* EditNum;
+    QWidget* SpinButtonPg4;
+    QToolButton* SpinButtonPg4Up;
+    QToolButton* SpinButtonPg4Down;
+    QComboBox* ComboBoxCountStyle;
+    WizardLineEdit* EditSerialStartNum;
+
+    QLabel *LabelPage5Descript1, *LabelTextType, *LabelCEnterText, *LabelCText1, *LabelCText2,
+        *LabelHEnterText, *LabelHText1, *LabelHText2;
+    RadioGroup* RadioGroupTxtChoices;
+    QComboBox* ComboBoxTextType;
+    WizardLineEdit* EditCText1;
+    WizardLineEdit* EditCText2;
+    WizardMemo* MemoHText1;
+    WizardMemo* MemoHText2;
+
+    QPlainTextEdit* MemoSave;
+    QPushButton* ButtonSave;
+
+    QMenuBar* MainMenuVESKA;
+    QMenu *MenuItemOpen, *MenuItemEdit, *MenuItemHelp;
+    QAction *MenuItemFileOpen, *N2, *MenuItemFileSave, *N1, *MenuItemFileExit, *MenuItemSettings,
+        *MenuItemHelpAbout;
+
+    std::array<bool, 5> PageComplete{};
+    int LastHexLen1 = 0;
+    int LastHexLen2 = 0;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void BuildFrame();
+    void BuildAddressPage(QWidget* page);
+    void BuildDevicePage(QWidget* page);
+    void BuildGlobalSpecsPage(QWidget* page);
+    void BuildSerializationPage(QWidget* page);
+    void BuildTextPage(QWidget* page);
+    void BuildSavePage(QWidget* page);
+    void BuildMenu();
+    void ConnectEvents();
+    void InstallKeyFilters();
+    void FormCreate();
+
+    // Runs a command; a range, overflow or conversion error ends it with
+    // the error's message in the error box, and the program goes on.
+    void RunCommand(const std::function<void()>& command);
+
+    // Navigation
+    bool TabBookChange(int requestedIndex);
+    void SpeedButtonNextClick();
+    void SpeedButtonBackClick();
+
+    // Device, layout and serial pages
+    void DeviceSelectChange();
+    void SelectFileSize();
+    void SpecifyDefaultFileName();
+    void SpecifyKelmarkFileName();
+    void IncrNumOfBytes();
+    void DecrNumOfBytes();
+    void OnPg4Change();
+    int SerialByteCount() const;
+
+    // Text page
+    void SelectText();
+    void OnPg5Change();
+
+    // Menu
+    void MenuItemFileExitClick();
+    void MenuItemSettingsClick();
+    void MenuItemHelpAboutClick();
+
+    // Save
+    void FillInSaveDefaults();
+    bool WriteProjectFile(const QString& path, const kelmark::ByteString& bytes);
+
+    // Open
+    void ResetWizard();
+    void ResetAddressPage();
+    void ResetDeviceList();
+    void ResetGlobalSpecsPage();
+    void ResetSerialPage();
+    void ResetTextPage();
+    void LoadProjectFile(const kelmark::ReadBuffer& buffer, int bytesRead);
+    void ApplyDirectoryEntry(const kelmark::DirectoryEntry& entry);
+    void ApplyLayoutFields(const kelmark::ScannedValues& values, int entryPageCount);
+    void ApplyDataFields(const kelmark::ReadBuffer& buffer, int serialStartAddress);
+
+    static void SetFieldOpen(QWidget* field, bool open);
+
+    UserDialogs& dialogs_;
+    const Clock& clock_;
+    std::unique_ptr<TPasswordDlg> PasswordDlg_;
+
+    bool Updating = false;
+    bool FileLoading = false;
+    int commandDepth_ = 0;
+};

@@ -1,0 +1,277 @@
+#include "ProjectReader.h"
+
+#include "ArithmeticErrors.h"
+#include "HugeInts.h"
+
+#include <algorithm>
+
+namespace kelmark {
+
+namespace {
+constexpr std::string_view kKeys[] = {"DV:",  "P0:", "P1:", "P2:", "P3:", "SESTA:", "LEN:",
+                                      "CNT:", "COD:", "START#:", "CN:", "CT:", "AD:", "MS:",
+                                      "CI:",  "ST:", "ZI:", "CO:", "PH:", "FX:"};
+static_assert(std::size(kKeys) == static_cast<std::size_t>(InfoKey::Count));
+
+constexpr long kLastScanOffset = 503;
+constexpr std::size_t kMaxDecimalStartBytes = 64;
+constexpr std::size_t kMaxHexRestoreBytes = 201;
+
+// Offsets of the directory layout that hold the continuation byte and CRC of
+// data pages 1 and 2 and the length byte of the next page.
+bool InPageGap(long offset) {
+    return (offset >= 61 && offset <= 64) || (offset >= 93 && offset <= 96);
+}
+
+ByteString RangeWithoutGaps(const ReadBuffer& buffer, long first, long last, bool skipGaps) {
+    ByteString bytes;
+    for (long offset = first; offset <= last; ++offset) {
+        if (!(skipGaps && InPageGap(offset))) {
+            bytes.push_back(static_cast<char>(buffer.At(offset)));
+        }
+    }
+    return bytes;
+}
+} // namespace
+
+ReadBuffer::ReadBuffer(std::string_view data) : ReadBuffer() {
+    std::copy_n(data.begin(), std::min(data.size(), kMaxBytesRead), bytes_.begin());
+}
+
+std::uint8_t ReadBuffer::At(long offset) const {
+    if (offset < 0 || offset >= static_cast<long>(kReadBufferSize)) {
+        throw RangeError();
+    }
+    return bytes_[static_cast<std::size_t>(offset)];
+}
+
+ByteString ReadBuffer::Range(long offset, long count) const {
+    ByteString bytes;
+    for (long i = 0; i < count; ++i) {
+        bytes.push_back(static_cast<char>(At(offset + i)));
+    }
+    return bytes;
+}
+
+bool ReadBuffer::HasAt(long offset, std::string_view text) const {
+    // Every byte the text spans is read before comparing.
+    return Range(offset, static_cast<long>(text.size())) == text;
+}
+
+bool LooksLikeProjectFile(const ReadBuffer& buffer) {
+    return buffer.HasAt(129, "DV") || buffer.HasAt(130, "DV");
+}
+
+bool HasDirectoryMarker(const ReadBuffer& buffer) { return buffer.At(1) == 0xAA; }
+
+DirectoryEntry ReadDirectoryPage(const ReadBuffer& buffer) {
+    DirectoryEntry entry;
+    for (long offset = 8; offset <= 11; ++offset) {
+        if (buffer.At(offset) != ' ') {
+            entry.name.push_back(static_cast<char>(buffer.At(offset)));
+        }
+    }
+    entry.extensionText = std::to_string(static_cast<int>(buffer.At(12)) - 128);
+    entry.isDefaultName = entry.name + "." + entry.extensionText == "IDNR.0";
+    entry.pageCount = buffer.At(14);
+    return entry;
+}
+
+ScannedValues ScanKeys(const ReadBuffer& buffer, int bytesRead) {
+    ScannedValues scanned;
+    long p = -1;
+    while (p < bytesRead) {
+        ++p;
+        for (std::size_t k = 0; k < std::size(kKeys); ++k) {
+            const std::string_view key = kKeys[k];
+            if (!buffer.HasAt(p, key)) {
+                continue;
+            }
+            ByteString& value = scanned.values[k];
+            switch (static_cast<InfoKey>(k)) {
+            case InfoKey::SESTA:
+                value += buffer.Range(p + 6, 2);
+                p += 6;
+                break;
+            case InfoKey::LEN:
+                value += buffer.Range(p + 4, 1);
+                p += 4;
+                break;
+            case InfoKey::START: {
+                const ByteString& len = scanned[InfoKey::LEN];
+                if (len.empty()) {
+                    throw RangeError(); // the count of the value is not known yet
+                }
+                p += 7 + static_cast<unsigned char>(len[0]);
+                break;
+            }
+            default:
+                p += static_cast<long>(key.size()) - 1;
+                for (;;) {
+                    ++p;
+                    const std::uint8_t byte = buffer.At(p);
+                    if (byte == 0x0D) {
+                        break;
+                    }
+                    value.push_back(static_cast<char>(byte));
+                }
+                break;
+            }
+        }
+    }
+    return scanned;
+}
+
+int SerialStartAddress(const ScannedValues& values) {
+    const ByteString& sesta = values[InfoKey::SESTA];
+    if (sesta.size() > 3) {
+        throw RangeError();
+    }
+    const int address = sesta.size() >= 2 ? static_cast<unsigned char>(sesta[1]) : 0;
+    return address == 0 ? 5 : address;
+}
+
+int SerialByteCountOf(const ByteString& lenValue) {
+    if (lenValue.size() > 2) {
+        throw RangeError();
+    }
+    return lenValue.empty() ? 0 : static_cast<unsigned char>(lenValue[0]);
+}
+
+PhoneParts SplitPhoneNumber(const ByteString& value) {
+    const auto space = value.find(' ');
+    if (space == ByteString::npos) {
+        return {{}, value};
+    }
+    return {value.substr(0, space), value.substr(space + 1)};
+}
+
+DeviceRowChoice DeviceRowFor(const ByteString& dv) {
+    switch (dv.empty() ? '\0' : dv[0]) {
+    case '1':
+    case '2':
+        return {DeviceListChoice::Default, 0};
+    case '3':
+        return {DeviceListChoice::Extended, 1};
+    case '5':
+        return {DeviceListChoice::Default, 1};
+    case '6':
+        return {DeviceListChoice::Default, 2};
+    case '7':
+        return {DeviceListChoice::Extended, 4};
+    default:
+        return {DeviceListChoice::Default, -1};
+    }
+}
+
+FileSizeChoice FileSizeFor(const ByteString& dv, int entryPageCount) {
+    const char first = dv.empty() ? '\0' : dv[0];
+    const char second = dv.size() < 2 ? '\0' : dv[1];
+    if (first == '1') {
+        return {true, second == 'E' ? 0 : 1};
+    }
+    if (second == 'D') {
+        return {false, 3};
+    }
+    return {false, entryPageCount >= 1 && entryPageCount <= 3 ? entryPageCount - 1 : -1};
+}
+
+StoredTexts RecoverTexts(const ReadBuffer& buffer, int serialStartAddress, int serialByteCount) {
+    const long p = serialStartAddress;
+    const long n = serialByteCount;
+    StoredTexts texts;
+    if (HasDirectoryMarker(buffer)) {
+        texts.text1 = RangeWithoutGaps(buffer, 37, p - 1, true);
+        long end = p + n - 1;
+        if (p < 61 && end > 60) {
+            end += 4;
+        }
+        if (p < 93 && end > 92) {
+            end += 4;
+        }
+        auto pageLength = [&](long offset) {
+            const long length = buffer.At(offset);
+            return length > 29 ? -1 : length;
+        };
+        long lastData = 0;
+        const long l1 = pageLength(32);
+        if (buffer.At(32 + l1) == 0) {
+            lastData = l1 + 31;
+        } else {
+            const long l2 = pageLength(64);
+            lastData = buffer.At(64 + l2) == 0 ? l2 + 63 : pageLength(96) + 95;
+        }
+        texts.text2 = RangeWithoutGaps(buffer, end + 1, lastData, true);
+    } else {
+        texts.text1 = RangeWithoutGaps(buffer, 5, p - 1, false);
+        const long start = p == 1 ? 6 : p;
+        const long end = start + n - 1;
+        texts.text2 = RangeWithoutGaps(buffer, end + 1, buffer.At(0), false);
+    }
+    return texts;
+}
+
+int TextChoiceFor(const StoredTexts& texts) {
+    return (texts.text1.empty() ? 0 : 1) + (texts.text2.empty() ? 0 : 2);
+}
+
+ByteString StartNumberBytes(const ReadBuffer& buffer, int serialByteCount) {
+    ByteString bytes;
+    for (long k = 0; k <= kLastScanOffset; ++k) {
+        if (buffer.HasAt(k, "START#:")) {
+            bytes += buffer.Range(k + 7, serialByteCount);
+        }
+    }
+    return bytes;
+}
+
+ByteString StartNumberText(const ByteString& bytes, bool decimalStyle) {
+    if (decimalStyle) {
+        if (bytes.size() > kMaxDecimalStartBytes) {
+            throw RangeError();
+        }
+        HugeInt value{};
+        std::copy(bytes.begin(), bytes.end(), value.begin());
+        return HugeToDecimal(value);
+    }
+    if (bytes.size() > kMaxHexRestoreBytes) {
+        throw RangeError();
+    }
+    return BytesToHexDigits(ByteString(bytes.rbegin(), bytes.rend()));
+}
+
+std::array<ByteString, 4> StoredPageCodes(const ReadBuffer& buffer) {
+    std::array<ByteString, 4> codes;
+    for (long k = 0; k <= kLastScanOffset; ++k) {
+        if (buffer.HasAt(k, "P0:")) {
+            long end = k + 3;
+            while (!buffer.HasAt(end, "P1:")) {
+                ++end;
+            }
+            codes[0] += buffer.Range(k + 3, end - (k + 3));
+        }
+        for (int page = 1; page <= 3; ++page) {
+            const char key[] = {'P', static_cast<char>('0' + page), ':', '\0'};
+            if (buffer.HasAt(k, key)) {
+                codes[static_cast<std::size_t>(page)] = buffer.Range(k + 3, 3);
+            }
+        }
+    }
+    return codes;
+}
+
+ByteString RestoredHexText(const ByteString& text) {
+    if (text.size() > kMaxHexRestoreBytes) {
+        throw RangeError();
+    }
+    return BytesToHexDigits(text);
+}
+
+int CountFieldValue(const ByteString& text) {
+    if (text.empty() || text == " ") {
+        return 0;
+    }
+    return ParseInteger(text);
+}
+
+} // namespace kelmark
