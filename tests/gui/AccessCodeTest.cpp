@@ -1,0 +1,120 @@
+#include "AccessCodes.h"
+#include "WizardFixture.h"
+
+#include <QComboBox>
+#include <QElapsedTimer>
+#include <QPushButton>
+#include <QSettings>
+#include <QTest>
+
+namespace {
+
+const QString kVerified = QStringLiteral("Password has been verified and changes have taken affect.");
+const QString kInvalid = QStringLiteral("Password is not a valid password.");
+
+class AccessCodeTest : public WizardTest {
+protected:
+    void SetUp() override {
+        WizardTest::SetUp();
+        QSettings().remove(QStringLiteral("AccessCodes"));
+    }
+    void TearDown() override {
+        QSettings().remove(QStringLiteral("AccessCodes"));
+        WizardTest::TearDown();
+    }
+    void EnterCode(const QString& code) {
+        w->MenuItemSettings->trigger();
+        TPasswordDlg* dialog = w->PasswordDlg();
+        dialog->Password->clear();
+        QTest::keyClicks(dialog->Password, code);
+        QTest::keyClick(dialog->Password, Qt::Key_Return); // Enter presses OK
+    }
+    QStringList Rows() const {
+        QStringList rows;
+        for (int i = 0; i < w->ComboBoxDeviceSelect->count(); ++i) {
+            rows << w->ComboBoxDeviceSelect->itemText(i);
+        }
+        return rows;
+    }
+};
+
+struct CodeCase {
+    const char* code;
+    QStringList rows;
+};
+
+class AccessCodeListTest : public AccessCodeTest, public ::testing::WithParamInterface<CodeCase> {};
+
+TEST_P(AccessCodeListTest, EachCodeInstallsItsList) {
+    Choose(w->ComboBoxDeviceSelect, 1);
+    EnterCode(QLatin1String(GetParam().code));
+    EXPECT_EQ(dialogs.messages, QStringList{kVerified});
+    EXPECT_EQ(Rows(), GetParam().rows);
+    EXPECT_EQ(w->ComboBoxDeviceSelect->currentIndex(), -1);
+    EXPECT_FALSE(w->PasswordDlg()->isVisible());
+    EXPECT_EQ(w->PasswordDlg()->Password->text(), QLatin1String(GetParam().code)); // OK keeps it
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    DefaultCodes, AccessCodeListTest,
+    ::testing::Values(
+        CodeCase{"mirzol", {"1024-bits Kelmark (KM-1A/KM-1B)", "16K-bits Kelmark (KM-16A/KM-16B)",
+                            "64K-bits Kelmark (KM-64A/KM-64B)", "1024-bits Kelmark (KM-S1)"}},
+        CodeCase{"tavern", {"1024-bits Kelmark (KM-1A/KM-1B)", "8K-bits Kelmark (KM-8A/KM-8B)",
+                            "16K-bits Kelmark (KM-16A/KM-16B)", "64K-bits Kelmark (KM-64A/KM-64B)"}},
+        CodeCase{"backwaters", {"1024-bits Kelmark (KM-1A/KM-1B)", "8K-bits Kelmark (KM-8A/KM-8B)",
+                                "16K-bits Kelmark (KM-16A/KM-16B)", "64K-bits Kelmark (KM-64A/KM-64B)",
+                                "1024-bits Kelmark (KM-S1)"}}),
+    [](const auto& info) { return std::string(info.param.code); });
+
+TEST_F(AccessCodeTest, NearMissesAreNotValidAndChangeNothing) {
+    Choose(w->ComboBoxDeviceSelect, 2);
+    for (const char* code : {"Mirzol", "mirzol ", "TAVERN", "", "backwater"}) {
+        dialogs.messages.clear();
+        EnterCode(QLatin1String(code));
+        EXPECT_EQ(dialogs.messages, QStringList{kInvalid}) << code;
+        EXPECT_EQ(Rows().size(), 3);
+        EXPECT_EQ(w->ComboBoxDeviceSelect->currentIndex(), 2);
+        EXPECT_EQ(w->PasswordDlg()->Password->text(), QLatin1String(code));
+    }
+}
+
+TEST_F(AccessCodeTest, CancelAndEscapeClearTheText) {
+    w->MenuItemSettings->trigger();
+    TPasswordDlg* dialog = w->PasswordDlg();
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_FALSE(dialog->isModal());
+    QTest::keyClicks(dialog->Password, "mirzol");
+    dialog->CancelBtn->click();
+    EXPECT_FALSE(dialog->isVisible());
+    EXPECT_TRUE(dialog->Password->text().isEmpty());
+    w->MenuItemSettings->trigger();
+    QTest::keyClicks(dialog->Password, "tavern");
+    QTest::keyClick(dialog->Password, Qt::Key_Escape);
+    EXPECT_FALSE(dialog->isVisible());
+    EXPECT_TRUE(dialog->Password->text().isEmpty());
+    EXPECT_EQ(Rows().size(), 3);
+    EXPECT_TRUE(dialogs.messages.isEmpty());
+    EXPECT_FALSE(dialog->windowFlags() & Qt::WindowCloseButtonHint);
+}
+
+TEST_F(AccessCodeTest, ChangedCodeIsStoredOnlyAsAHash) {
+    ASSERT_TRUE(AccessCodes::Store(AccessCode::A, QStringLiteral("newcode")));
+    const QString stored = QSettings().value(QStringLiteral("AccessCodes/A")).toString();
+    EXPECT_FALSE(stored.contains(QStringLiteral("newcode")));
+    EXPECT_TRUE(stored.startsWith(QStringLiteral("pbkdf2-sha256$")));
+    EXPECT_TRUE(AccessCodes::Matches(AccessCode::A, QStringLiteral("newcode")));
+    EXPECT_FALSE(AccessCodes::Matches(AccessCode::A, QStringLiteral("mirzol")));
+    EXPECT_TRUE(AccessCodes::Matches(AccessCode::B, QStringLiteral("tavern")));
+}
+
+TEST_F(AccessCodeTest, MessagesNeverRepeatTheTypedText) {
+    EnterCode(QStringLiteral("secretword"));
+    EnterCode(QStringLiteral("backwaters"));
+    for (const QString& message : dialogs.messages) {
+        EXPECT_FALSE(message.contains(QStringLiteral("secretword")));
+        EXPECT_FALSE(message.contains(QStringLiteral("backwaters")));
+    }
+}
+
+} // namespace

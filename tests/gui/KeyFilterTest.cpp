@@ -1,0 +1,93 @@
+#include "WizardFixture.h"
+
+#include <QComboBox>
+#include <QPlainTextEdit>
+#include <QTest>
+
+namespace {
+
+struct FilterCase {
+    const char* name;
+    const char* field;
+    QString typed;
+    QString kept;
+    bool paste;
+};
+
+void PrintTo(const FilterCase& c, std::ostream* out) { *out << c.name; }
+
+class KeyFilterTest : public WizardTest, public ::testing::WithParamInterface<FilterCase> {};
+
+QString TextOf(QWidget* field) {
+    if (auto* edit = qobject_cast<QLineEdit*>(field)) {
+        return edit->text();
+    }
+    return qobject_cast<QPlainTextEdit*>(field)->toPlainText();
+}
+
+TEST_P(KeyFilterTest, KeepsOnlyTheFieldsCharacters) {
+    const auto& c = GetParam();
+    Choose(w->ComboBoxCountStyle, 0); // hexadecimal start number
+    QWidget* field = w->findChild<QWidget*>(QLatin1String(c.field));
+    ASSERT_NE(field, nullptr);
+    field->setEnabled(true);
+    field->setFocus();
+    if (c.paste) {
+        Paste(field, c.typed);
+    } else {
+        Type(field, c.typed);
+    }
+    EXPECT_EQ(TextOf(field), c.kept);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Fields, KeyFilterTest,
+    ::testing::Values(
+        FilterCase{"phone", "EditPAreaCode", "(08) .x+-", "(08)+-", false},
+        FilterCase{"phoneAccented", "EditFNumber", QString::fromUtf8("1é2ü3"), "123", false},
+        FilterCase{"fileNameLettersAndDigits", "EditFile2Name", "a_-. Z9", "aZ9", false},
+        FilterCase{"fileNameLimit", "EditFile2Name", "abcdef", "abcd", false},
+        FilterCase{"extensionDigits", "EditFile2Ext", "x7a.9", "79", false},
+        FilterCase{"extensionLimit", "EditFile2Ext", "123", "12", false},
+        FilterCase{"hexBothCases", "MemoHText1", "fFGg0x9", "fF09", false},
+        FilterCase{"hexAccented", "MemoHText2", QString::fromUtf8("aéb"), "ab", false},
+        FilterCase{"serialHex", "EditSerialStartNum", "A1gZ", "A1", false},
+        FilterCase{"addressKeepsSharedCharacters", "EditCity", QString::fromUtf8("Zürich é"), QString::fromUtf8("Zürich é"), false},
+        FilterCase{"addressDropsWhatTheOemPageLacks", "EditCompanyName", QString::fromUtf8("A€B¾C"), "ABC", false},
+        FilterCase{"addressDropsCharactersWithoutAByte", "EditContact", QString::fromUtf8("Ωmega"), "mega", false},
+        FilterCase{"textKeepsWindowsCharacters", "EditCText1", QString::fromUtf8("5€ ¾"), QString::fromUtf8("5€ ¾"), false},
+        FilterCase{"textDropsOthers", "EditCText2", QString::fromUtf8("a→bΩ"), "ab", false},
+        FilterCase{"pastePhone", "EditPAreaCode", "(0)8 x-9\n", "(0)8-9", true},
+        FilterCase{"pasteHexMemo", "MemoHText1", "12\n34 zz\tAB", "1234AB", true},
+        FilterCase{"pasteFileNameCutToLimit", "EditFile2Name", "ab_c-de", "abcd", true},
+        FilterCase{"pasteSerialHex", "EditSerialStartNum", "0x1F-2", "01F2", true},
+        FilterCase{"pasteAddressLineBreaks", "EditStreetAddress", "1 Main\r\nStreet", "1 MainStreet", true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+class KeyFilterBehaviourTest : public WizardTest {};
+
+TEST_F(KeyFilterBehaviourTest, SerialSetFollowsTheStyleAtEachKey) {
+    Choose(w->ComboBoxCountStyle, 0);
+    Type(w->EditSerialStartNum, "A");
+    Choose(w->ComboBoxCountStyle, 1); // clears the letter
+    Type(w->EditSerialStartNum, "A1");
+    EXPECT_EQ(w->EditSerialStartNum->text(), "1");
+}
+
+TEST_F(KeyFilterBehaviourTest, BackspaceAndEnterInAMemo) {
+    w->MemoHText1->setEnabled(true);
+    w->MemoHText1->setFocus();
+    Type(w->MemoHText1, "AB");
+    QTest::keyClick(w->MemoHText1, Qt::Key_Return);
+    QTest::keyClick(w->MemoHText1, Qt::Key_Enter);
+    EXPECT_EQ(w->MemoHText1->toPlainText(), "AB");
+    QTest::keyClick(w->MemoHText1, Qt::Key_Backspace);
+    EXPECT_EQ(w->MemoHText1->toPlainText(), "A");
+}
+
+TEST_F(KeyFilterBehaviourTest, ProgramTextIsNotFiltered) {
+    w->EditPAreaCode->setText("x y");
+    EXPECT_EQ(w->EditPAreaCode->text(), "x y");
+}
+
+} // namespace

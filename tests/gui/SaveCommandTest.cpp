@@ -1,0 +1,163 @@
+#include "FixtureOrders.h"
+#include "WizardFixture.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QRadioButton>
+
+#include <csignal>
+#include <sys/resource.h>
+
+namespace {
+
+const QString kWriteError = QStringLiteral("Error:  Unable to Write to disk.");
+
+class SaveCommandTest : public WizardTest {
+protected:
+    void WriteFile(const QString& path, const QByteArray& bytes) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+    }
+    QStringList FilesIn(const QString& path) const {
+        return QDir(path).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot);
+    }
+};
+
+TEST_F(SaveCommandTest, EmptyWizardSavesWithEveryDefault) {
+    const QString path = TempPath("IDNR.0");
+    SaveTo(path);
+    ASSERT_EQ(dialogs.fileRequests.size(), 1u);
+    EXPECT_EQ(dialogs.fileRequests[0].proposedName, "IDNR.0");
+    EXPECT_EQ(dialogs.fileRequests[0].directory, QDir::currentPath());
+    EXPECT_EQ(dialogs.fileRequests[0].filter,
+              "VESKA (*.0* *.1* *.2* *.3* *.4* *.5* *.6* *.7* *.8* *.9*)");
+
+    EXPECT_EQ(w->ComboBoxDeviceSelect->currentText(), "16K-bits Kelmark (KM-16A/KM-16B)");
+    EXPECT_EQ(w->FileSize1024RadioGroup->ItemIndex(), 0);
+    EXPECT_TRUE(w->RadioButtonIDNR->isChecked());
+    EXPECT_EQ(w->ComboBoxCountStyle->currentText(), "Decimal (ASCII)");
+    EXPECT_EQ(w->EditSerialStartNum->text(), "0");
+    EXPECT_EQ(w->RadioGroupTxtChoices->ItemIndex(), 0);
+
+    const QByteArray file = ReadFile(path);
+    ASSERT_GE(file.size(), 160);
+    EXPECT_EQ(static_cast<unsigned char>(file[1]), 0xAA);
+    EXPECT_EQ(file.mid(8, 5), QByteArray("IDNR\x80"));
+    EXPECT_EQ(file.mid(129, 6), QByteArray("DV:5E\r"));
+    EXPECT_EQ(file.size() % 32, 0);
+    EXPECT_TRUE(dialogs.messages.isEmpty());
+}
+
+TEST_F(SaveCommandTest, OrderTypedIntoTheWindowMatchesTheReferenceFile) {
+    FillAddressPage();
+    Choose(w->ComboBoxDeviceSelect, 1);
+    w->FileSize1024RadioGroup->Item(0)->click();
+    w->RadioButtonIDNR->click();
+    Click(w->SpinButtonPg4Down);
+    Choose(w->ComboBoxCountStyle, 0);
+    Type(w->EditSerialStartNum, "ABCDEF");
+    w->RadioGroupTxtChoices->Item(0)->click();
+    Choose(w->ComboBoxTextType, 0);
+    const QString path = TempPath("IDNR.0");
+    SaveTo(path);
+    EXPECT_TRUE(dialogs.messages.isEmpty());
+    EXPECT_EQ(ReadFile(path), QByteArray::fromStdString(ReadFixture("directory_16k.kmp")));
+}
+
+TEST_F(SaveCommandTest, CancelWritesNothingAndChangesNothing) {
+    dialogs.fileAnswers.push_back(QString());
+    w->ButtonSave->click();
+    EXPECT_EQ(w->ComboBoxDeviceSelect->currentIndex(), -1);
+    EXPECT_EQ(w->FileSize1024RadioGroup->ItemIndex(), -1);
+    EXPECT_TRUE(FilesIn(dir.path()).isEmpty());
+}
+
+TEST_F(SaveCommandTest, NoToOverwriteKeepsFileAndControls) {
+    const QString path = TempPath("AB.7");
+    WriteFile(path, "earlier");
+    dialogs.fileAnswers.push_back(path);
+    dialogs.yesNoAnswers.push_back(false);
+    w->MenuItemFileSave->trigger();
+    ASSERT_EQ(dialogs.questions.size(), 1);
+    EXPECT_EQ(dialogs.questions[0], "The file " + path + " already exists.  Do you want to overwrite?");
+    EXPECT_EQ(ReadFile(path), "earlier");
+    EXPECT_EQ(w->ComboBoxDeviceSelect->currentIndex(), -1);
+    EXPECT_FALSE(w->RadioButtonIDNR->isChecked());
+}
+
+TEST_F(SaveCommandTest, ProposedNameAndEmptySpecifiedName) {
+    w->FileSize1024RadioGroup->Item(0)->click();
+    w->RadioButtonFileName->click();
+    Type(w->EditFile2Name, "AB");
+    Type(w->EditFile2Ext, "7");
+    SaveTo(TempPath("AB.7"));
+    EXPECT_EQ(dialogs.fileRequests.back().proposedName, "AB.7");
+    EXPECT_EQ(ReadFile(TempPath("AB.7")).mid(8, 5), QByteArray("AB  \x87"));
+
+    w->EditFile2Name->clear();
+    w->EditFile2Ext->clear();
+    SaveTo(TempPath("x.0"));
+    EXPECT_EQ(dialogs.fileRequests.back().proposedName, "IDNR.0");
+    EXPECT_EQ(w->EditFile2Name->text(), "IDNR");
+    EXPECT_EQ(w->EditFile2Ext->text(), "0");
+}
+
+TEST_F(SaveCommandTest, RawLayoutAndAFileNameWithoutExtension) {
+    w->FileSize1024RadioGroup->Item(3)->click();
+    const QString path = TempPath("noextension");
+    SaveTo(path);
+    const QByteArray file = ReadFile(path);
+    ASSERT_FALSE(file.isEmpty());
+    EXPECT_EQ(file[1], '\0');
+    EXPECT_EQ(file.mid(129, 6), QByteArray("DV:5D\r"));
+}
+
+TEST_F(SaveCommandTest, EntriesBeyondTheSizeAreShownAndNotWritten) {
+    w->FileSize1024RadioGroup->Item(0)->click();
+    w->RadioGroupTxtChoices->Item(1)->click();
+    Choose(w->ComboBoxTextType, 0);
+    w->EditCText1->setText(QString(90, 'x')); // more than any directory file holds
+    SaveTo(TempPath("big.0"));
+    EXPECT_EQ(dialogs.messages, QStringList{"The entries do not fit the chosen file size."});
+    EXPECT_FALSE(QFile::exists(TempPath("big.0")));
+}
+
+TEST_F(SaveCommandTest, FailedWriteKeepsTheEarlierFile) {
+    const QString path = TempPath("IDNR.0");
+    const QByteArray earlier(64, 'e');
+    WriteFile(path, earlier);
+
+    // Files may grow to 100 bytes only: the new file's write fails part-way.
+    rlimit saved{};
+    getrlimit(RLIMIT_FSIZE, &saved);
+    rlimit small = saved;
+    small.rlim_cur = 100;
+    const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    SaveTo(path);
+    setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, previousHandler);
+
+    EXPECT_EQ(dialogs.messages, QStringList{kWriteError});
+    EXPECT_EQ(ReadFile(path), earlier);
+    EXPECT_EQ(FilesIn(dir.path()), QStringList{"IDNR.0"});
+}
+
+TEST_F(SaveCommandTest, TargetThatCannotBeCreated) {
+    WriteFile(TempPath("plainfile"), "x");
+    for (const QString& path : {TempPath("plainfile/IDNR.0"), dir.path(), QStringLiteral("/proc/IDNR.0")}) {
+        dialogs.messages.clear();
+        dialogs.fileAnswers.push_back(path);
+        if (QFileInfo::exists(path)) {
+            dialogs.yesNoAnswers.push_back(true);
+        }
+        w->ButtonSave->click();
+        EXPECT_EQ(dialogs.messages, QStringList{kWriteError}) << path.toStdString();
+    }
+    EXPECT_EQ(FilesIn(dir.path()), QStringList{"plainfile"});
+}
+
+} // namespace

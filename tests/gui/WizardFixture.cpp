@@ -1,0 +1,114 @@
+#include "WizardFixture.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
+#include <QFile>
+#include <QLineEdit>
+#include <QTest>
+
+bool ScriptedDialogs::AskYesNo(const QString& text) {
+    questions.push_back(text);
+    if (yesNoAnswers.empty()) {
+        ADD_FAILURE() << "unexpected question: " << text.toStdString();
+        return false;
+    }
+    const bool answer = yesNoAnswers.front();
+    yesNoAnswers.pop_front();
+    return answer;
+}
+
+std::optional<QString> ScriptedDialogs::AskOpenFileName(const FileDialogRequest& request) {
+    fileRequests.push_back(request);
+    if (fileAnswers.empty()) {
+        ADD_FAILURE() << "unexpected open dialog";
+        return std::nullopt;
+    }
+    const QString answer = fileAnswers.front();
+    fileAnswers.pop_front();
+    if (answer.isNull()) {
+        return std::nullopt;
+    }
+    return answer;
+}
+
+std::optional<QString> ScriptedDialogs::AskSaveFileName(const FileDialogRequest& request) {
+    return AskOpenFileName(request);
+}
+
+void WizardTest::SetUp() {
+    ASSERT_TRUE(dir.isValid());
+    Recreate();
+}
+
+void WizardTest::TearDown() {
+    form.reset();
+    QApplication::processEvents();
+    EXPECT_TRUE(QApplication::topLevelWidgets().isEmpty()) << "a window outlived its test";
+    EXPECT_TRUE(dialogs.fileAnswers.empty()) << "a scripted file answer was not used";
+    EXPECT_TRUE(dialogs.yesNoAnswers.empty()) << "a scripted answer was not used";
+}
+
+void WizardTest::Recreate() {
+    form.reset();
+    form = std::make_unique<TFormVESKA>(dialogs, clock);
+    w = form.get();
+    w->show();
+    w->activateWindow();
+    QApplication::setActiveWindow(w);
+    EXPECT_TRUE(QTest::qWaitForWindowActive(w));
+}
+
+void WizardTest::Type(QWidget* field, const QString& text) {
+    for (QChar c : text) {
+        QTest::sendKeyEvent(QTest::Press, field, Qt::Key_unknown, QString(c), Qt::NoModifier);
+        QTest::sendKeyEvent(QTest::Release, field, Qt::Key_unknown, QString(c), Qt::NoModifier);
+    }
+}
+
+void WizardTest::Paste(QWidget* field, const QString& text) {
+    QGuiApplication::clipboard()->setText(text);
+    QTest::keyClick(field, Qt::Key_V, Qt::ControlModifier);
+}
+
+void WizardTest::Choose(QComboBox* combo, int row) {
+    combo->setCurrentIndex(row);
+    emit combo->activated(row);
+}
+
+void WizardTest::Click(QAbstractButton* button) { QTest::mouseClick(button, Qt::LeftButton); }
+
+void WizardTest::Next() { Click(w->SpeedButtonNext); }
+
+void WizardTest::Back() { Click(w->SpeedButtonBack); }
+
+int WizardTest::Page() const { return w->TabBook->currentIndex() + 1; }
+
+void WizardTest::FillAddressPage() {
+    Type(w->EditCompanyName, "Acme Devices");
+    Type(w->EditContact, "Jo Smith");
+    Type(w->EditStreetAddress, "1 Main Street");
+    Type(w->EditCity, "Springfield");
+    Type(w->EditState, "IL");
+    Type(w->EditZip, "62701");
+    Type(w->EditCountry, "USA");
+    Type(w->EditPAreaCode, "(217)");
+    Type(w->EditPNumber, "555-0100");
+}
+
+void WizardTest::SaveTo(const QString& path) {
+    dialogs.fileAnswers.push_back(path);
+    if (QFile::exists(path)) {
+        dialogs.yesNoAnswers.push_back(true);
+    }
+    w->MenuItemFileSave->trigger();
+}
+
+QByteArray WizardTest::ReadFile(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        return {};
+    }
+    return file.readAll();
+}
