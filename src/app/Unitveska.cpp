@@ -438,6 +438,15 @@ void TFormVESKA::FormCreate() {
     LabelFileName->move((width - LabelFileName->width()) / 2 - 12, LabelFileName->y());
     LabelFileSize->move((width - LabelFileSize->width()) / 2 - 12, LabelFileSize->y());
 
+    // Where the notebook grew wider than designed, the other pages keep their
+    // layout in the middle.
+    const int shift = (TabBook->width() - kNotebookWidth) / 2;
+    for (int page : {0, 1, 3, 5}) {
+        for (QWidget* child : TabBook->widget(page)->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+            child->move(child->x() + shift, child->y());
+        }
+    }
+
     if (QScreen* screen = QGuiApplication::primaryScreen()) {
         move(screen->availableGeometry().center() - rect().center());
     }
