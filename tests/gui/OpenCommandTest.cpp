@@ -1,0 +1,270 @@
+#include "OrderRoundTrip.h"
+#include "Packet.h"
+#include "ProjectFile.h"
+#include "WizardFixture.h"
+
+#include <QFile>
+
+#include <random>
+
+using namespace kelmark;
+using namespace std::string_literals;
+
+namespace {
+
+const QString kCouldNotOpen = QStringLiteral("Could Not Open Kelmark file.");
+const QString kNotValid = QStringLiteral("This is not a valid Kelmark file.");
+
+class OpenCommandTest : public WizardTest {
+protected:
+    void Open(const QString& path) {
+        dialogs.fileAnswers.push_back(path);
+        w->MenuItemFileOpen->trigger();
+        EXPECT_FALSE(w->IsUpdating());
+        EXPECT_FALSE(w->IsFileLoading());
+    }
+    QString WriteBytes(const std::string& bytes, const QString& name = QStringLiteral("crafted.0")) {
+        QFile file(TempPath(name));
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes.data(), static_cast<qint64>(bytes.size()));
+        return file.fileName();
+    }
+    // Saves the order from this window and opens it in a new one.
+    void RoundTrip(Order order) {
+        EnterOrder(*w, order);
+        TakeEnteredTexts(*w, order);
+        const QString path = TempPath("order.0");
+        QFile::remove(path);
+        SaveTo(path);
+        ASSERT_TRUE(dialogs.messages.isEmpty()) << dialogs.messages.join(' ').toStdString();
+        Recreate();
+        Open(path);
+        ASSERT_TRUE(dialogs.messages.isEmpty()) << dialogs.messages.join(' ').toStdString();
+        ASSERT_TRUE(dialogs.errors.isEmpty()) << dialogs.errors.join(' ').toStdString();
+        EXPECT_EQ(StateOf(*w), ExpectedAfterReopen(order));
+    }
+};
+
+// A raw-layout file with a data text of six zero bytes and the given info text.
+std::string RawFile(const std::string& info) {
+    std::string image = BuildPacket(std::string(6, '\0'), 0);
+    image.resize(128, '\xFF');
+    return image + BuildPacket(info, 4);
+}
+
+Order BaseOrder() {
+    Order order;
+    order.address = {"Acme Devices", "Jo Smith", "1 Main Street", "", "Springfield", "IL",
+                     "62701", "USA", "(217)", "555-0100", "", ""};
+    return order;
+}
+
+struct RoundTripCase {
+    const char* name;
+    std::function<void(Order&)> change;
+};
+
+class OrderRoundTripTest : public OpenCommandTest, public ::testing::WithParamInterface<RoundTripCase> {};
+
+TEST_P(OrderRoundTripTest, ReopensWithTheSameEntries) {
+    Order order = BaseOrder();
+    GetParam().change(order);
+    RoundTrip(order);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Orders, OrderRoundTripTest,
+    ::testing::Values(
+        RoundTripCase{"defaultOrder", [](Order&) {}},
+        RoundTripCase{"device1024Raw", [](Order& o) { o.deviceRow = 0; o.size = 3; }},
+        RoundTripCase{"device8K", [](Order& o) { o.deviceRow = 1; o.size = 1; }},
+        RoundTripCase{"device8KRaw", [](Order& o) { o.deviceRow = 1; o.size = 3; }},
+        RoundTripCase{"device64K", [](Order& o) { o.deviceRow = 3; o.size = 2; }},
+        RoundTripCase{"switchDeviceRaw", [](Order& o) { o.deviceRow = 4; o.size = 3; }},
+        RoundTripCase{"switchDevice", [](Order& o) { o.deviceRow = 4; }},
+        RoundTripCase{"givenNameAndExtension", [](Order& o) { o.specifiedName = true; o.name = "AB"; o.extension = "07"; }},
+        RoundTripCase{"givenNameWithoutExtension", [](Order& o) { o.specifiedName = true; o.name = "Zq9x"; }},
+        RoundTripCase{"emptyGivenName", [](Order& o) { o.specifiedName = true; }},
+        RoundTripCase{"writeProtected", [](Order& o) { o.writeProtect = true; }},
+        RoundTripCase{"hexStart", [](Order& o) { o.style = 0; o.start = "3e8"; }},
+        RoundTripCase{"bcdStartWithLeadingZeros", [](Order& o) { o.style = 1; o.start = "0012"; }},
+        RoundTripCase{"asciiStart", [](Order& o) { o.style = 2; o.start = "1000"; }},
+        RoundTripCase{"emptyDecimalStart", [](Order& o) { o.style = 2; }},
+        RoundTripCase{"fortyEightDigits", [](Order& o) { o.count = 24; o.style = 1; o.start = QString(48, '9'); o.size = 1; }},
+        RoundTripCase{"startBytesWithSpaceAndLineEnd", [](Order& o) { o.count = 2; o.style = 2; o.start = "32"; }},
+        RoundTripCase{"startByteLineEnd", [](Order& o) { o.count = 2; o.style = 1; o.start = "13"; }},
+        RoundTripCase{"hexStartHoldingLineEnds", [](Order& o) { o.count = 3; o.start = "0D200D"; }},
+        RoundTripCase{"thirteenSerialBytes", [](Order& o) { o.count = 13; o.size = 1; o.start = "ABCDEF"; }},
+        RoundTripCase{"textOneCharacters", [](Order& o) { o.choice = 1; o.text1 = "Hello"; }},
+        RoundTripCase{"textTwoCharacters", [](Order& o) { o.choice = 2; o.text2 = "World!"; }},
+        RoundTripCase{"bothHexOddDigits", [](Order& o) { o.choice = 3; o.type = 1; o.text1 = "abc"; o.text2 = "1f"; }},
+        RoundTripCase{"fullDirectoryPageOne", [](Order& o) { o.choice = 1; o.text1 = QString(20, 'x'); }},
+        RoundTripCase{"fullTwoPages", [](Order& o) { o.size = 1; o.choice = 3; o.text1 = QString(30, 'a'); o.text2 = QString(18, 'b'); }},
+        RoundTripCase{"fullThreePages", [](Order& o) { o.size = 2; o.count = 6; o.choice = 3; o.text1 = QString(51, 'a'); o.text2 = QString(23, 'b'); }},
+        RoundTripCase{"fullThreePagesHex", [](Order& o) { o.size = 2; o.choice = 3; o.type = 1; o.text1 = QString(70, 'A'); o.text2 = QString(82, 'b'); }},
+        RoundTripCase{"fullRaw", [](Order& o) { o.size = 3; o.choice = 3; o.text1 = QString(60, 'a'); o.text2 = QString(57, 'b'); }},
+        RoundTripCase{"fullRawHex", [](Order& o) { o.size = 3; o.choice = 2; o.type = 1; o.text2 = QString(233, '7'); }},
+        RoundTripCase{"rawSmallCharacters", [](Order& o) { o.size = 3; o.choice = 1; o.text1 = "x"; }},
+        RoundTripCase{"accentedAddress", [](Order& o) { o.address[0] = QString::fromUtf8("Zürich Société £5"); o.address[3] = "MS-12"; o.address[10] = "+31"; o.address[11] = "15-2000001"; }},
+        RoundTripCase{"longestAddress", [](Order& o) {
+            const int limits[] = {40, 40, 40, 10, 30, 10, 10, 20, 10, 10, 10, 10};
+            for (int i = 0; i < 12; ++i) {
+                o.address[i] = QString(limits[i], i >= 8 ? '9' : 'W');
+            }
+        }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(OpenCommandTest, ThousandRandomOrdersReopenWhole) {
+    std::mt19937 random(20261215);
+    for (int i = 0; i < 1000; ++i) {
+        const Order order = RandomOrder(random);
+        Recreate();
+        SCOPED_TRACE("order " + std::to_string(i));
+        RoundTrip(order);
+        if (HasFailure()) {
+            break;
+        }
+    }
+}
+
+TEST_F(OpenCommandTest, CancelChangesNothingAndHandlersStillRun) {
+    Type(w->EditCompanyName, "Acme");
+    dialogs.fileAnswers.push_back(QString());
+    w->MenuItemFileOpen->trigger();
+    EXPECT_EQ(w->EditCompanyName->text(), "Acme");
+    EXPECT_FALSE(w->IsUpdating() || w->IsFileLoading());
+    Choose(w->ComboBoxCountStyle, 2);
+    Click(w->SpinButtonPg4Up);
+    EXPECT_EQ(w->EditSerialStartNum->Limit(), 5);
+}
+
+TEST_F(OpenCommandTest, DeviceExamples) {
+    WizardEntries entries;
+    entries.deviceText = kDevice8K;
+    entries.fileSize1024Index = 0;
+    entries.defaultNameChecked = true;
+    Open(WriteBytes(BuildProjectFile(entries, {})));
+    EXPECT_EQ(w->ComboBoxDeviceSelect->count(), 5);
+    EXPECT_EQ(w->ComboBoxDeviceSelect->currentIndex(), 1);
+    EXPECT_TRUE(w->PasswordDlg()->Password->text().isEmpty()); // no code is written anywhere
+
+    entries.deviceText = kDevice16K;
+    entries.fileSize1024Index = 3;
+    Open(WriteBytes(BuildProjectFile(entries, {})));
+    EXPECT_EQ(w->ComboBoxDeviceSelect->count(), 3);
+    EXPECT_EQ(w->ComboBoxDeviceSelect->currentIndex(), 1);
+    EXPECT_EQ(w->FileSize1024RadioGroup->ItemIndex(), 3);
+    EXPECT_FALSE(w->RadioButtonIDNR->isEnabled() || w->RadioButtonFileName->isEnabled());
+    EXPECT_FALSE(w->RadioButtonIDNR->isChecked() || w->RadioButtonFileName->isChecked());
+}
+
+TEST_F(OpenCommandTest, ResetClearsWhatTheFileDoesNotCarry) {
+    w->PasswordDlg()->Password->setText("kept");
+    w->InstallDeviceList(DeviceList::C);
+    Choose(w->ComboBoxDeviceSelect, 4);
+    Type(w->EditMailStop, "MS-1");
+    Click(w->SpinButtonPg4Up);
+    Open(WriteBytes(RawFile("DV:5E\rP0:Y \rP1:P \rP2:N \rP3:N \r")));
+    EXPECT_TRUE(dialogs.errors.isEmpty());
+    EXPECT_TRUE(w->EditMailStop->text().isEmpty());
+    EXPECT_EQ(w->ComboBoxDeviceSelect->count(), 3);
+    EXPECT_EQ(w->EditNum->text(), "0"); // no LEN in this file
+    EXPECT_EQ(w->PasswordDlg()->Password->text(), "kept");
+    EXPECT_EQ(w->ComboBoxCountStyle->count(), 3);
+    Click(w->SpinButtonPg4Up);
+    EXPECT_EQ(w->EditNum->text(), "1"); // a count from a file only moves toward the range
+}
+
+struct CraftedCase {
+    const char* name;
+    std::function<std::string()> bytes;
+    QString message;  // expected in a message box, or empty
+    QString error;    // expected in the error box, or empty
+};
+
+class CraftedFileTest : public OpenCommandTest, public ::testing::WithParamInterface<CraftedCase> {};
+
+TEST_P(CraftedFileTest, GetsItsOutcome) {
+    const auto& c = GetParam();
+    Open(WriteBytes(c.bytes()));
+    EXPECT_EQ(dialogs.messages, c.message.isEmpty() ? QStringList() : QStringList{c.message});
+    EXPECT_EQ(dialogs.errors, c.error.isEmpty() ? QStringList() : QStringList{c.error});
+}
+
+std::string DvAt(int offset, int length) {
+    std::string bytes(static_cast<std::size_t>(length), '\0');
+    bytes[static_cast<std::size_t>(offset)] = 'D';
+    bytes[static_cast<std::size_t>(offset) + 1] = 'V';
+    return bytes;
+}
+
+const QString kRange = QStringLiteral("Range check error");
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, CraftedFileTest,
+    ::testing::Values(
+        CraftedCase{"empty", [] { return std::string(); }, kNotValid, {}},
+        CraftedCase{"only0xFF", [] { return std::string(400, '\xFF'); }, kNotValid, {}},
+        CraftedCase{"only0x00", [] { return std::string(400, '\0'); }, kNotValid, {}},
+        CraftedCase{"bytes130", [] { std::string b = DvAt(129, 131); return b.substr(0, 130); }, kNotValid, {}},
+        CraftedCase{"dvAt129", [] { return DvAt(129, 131); }, {}, {}},
+        CraftedCase{"dvAt130", [] { return DvAt(130, 140); }, {}, {}},
+        CraftedCase{"dQuestionV", [] { std::string b = DvAt(129, 140); b[130] = '?'; b[131] = 'V'; return b; }, kNotValid, {}},
+        CraftedCase{"longerThan600", [] { std::string b = RawFile("DV:5E\rCN:x\r"); b.resize(700, 'C'); return b; }, {}, kRange},
+        CraftedCase{"bytes594", [] { std::string b = RawFile("DV:5E\rCN:x\r"); b.resize(594, '\0'); return b; }, {}, {}},
+        CraftedCase{"bytes595", [] { std::string b = RawFile("DV:5E\rCN:x\r"); b.resize(595, '\0'); return b; }, {}, kRange},
+        CraftedCase{"missingDvKey", [] { std::string b = DvAt(129, 200); b[131] = 'X'; return b; }, {}, {}},
+        CraftedCase{"p0WithoutP1", [] { return RawFile("DV:5D\rP0:PC\r"); }, {}, kRange},
+        CraftedCase{"startBeforeLen", [] { return RawFile("DV:5D\rSTART#:\x01\r"s); }, {}, kRange},
+        CraftedCase{"startBytesPast600", [] { std::string b = RawFile("DV:5D\rLEN:\xFF\r" + std::string(330, 'z') + "\rSTART#:"s); b.resize(590, '\0'); return b; }, {}, kRange},
+        CraftedCase{"sestaTwice", [] { return RawFile("DV:5D\rSESTA:\x00\x05\rSESTA:\x00\x05\r"s); }, {}, kRange},
+        CraftedCase{"lenThreeTimes", [] { return RawFile("DV:5D\rLEN:\x02\rLEN:\x02\rLEN:\x02\r"s); }, {}, kRange},
+        CraftedCase{"lenTwice", [] { return RawFile("DV:5D\rLEN:\x02\rLEN:\x02\r"s); }, {}, {}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(OpenCommandTest, TwoCompanyLinesAreJoined) {
+    Open(WriteBytes(RawFile("DV:5E\rCN:First\rCN:Second\r")));
+    EXPECT_EQ(w->EditCompanyName->text(), "FirstSecond");
+}
+
+TEST_F(OpenCommandTest, KeyInsideATextSectionIsTakenAsThatKey) {
+    WizardEntries entries;
+    entries.deviceText = kDevice16K;
+    entries.fileSize1024Index = 3;
+    entries.countStyle = kStyleDecimalAscii;
+    entries.serialByteCount = "2";
+    entries.textType = kTextTypeCharacters;
+    entries.charText1 = "CN:Early";
+    entries.companyName = "Late";
+    Open(WriteBytes(BuildProjectFile(entries, {})));
+    // The value runs from the text to the next line end, inside the info packet.
+    EXPECT_TRUE(w->EditCompanyName->text().startsWith("Early"));
+    EXPECT_TRUE(w->EditCompanyName->text().endsWith("Late"));
+}
+
+TEST_F(OpenCommandTest, RawFileNeverKeepsWriteProtection) {
+    Open(WriteBytes(RawFile("DV:5D\rP0:PC\rP1:N \rP2:N \rP3:N \r")));
+    EXPECT_TRUE(dialogs.errors.isEmpty());
+    EXPECT_FALSE(w->CheckBoxWriteProtect->isChecked());
+    EXPECT_FALSE(w->CheckBoxWriteProtect->isEnabled());
+}
+
+TEST_F(OpenCommandTest, PathsThatCannotBeOpened) {
+    Open(TempPath("vanished.0"));
+    Open(dir.path() + "/no/such/dir/x.0");
+    EXPECT_EQ(dialogs.messages, QStringList({kCouldNotOpen, kCouldNotOpen}));
+}
+
+TEST_F(OpenCommandTest, ErrorLeavesEarlierStepsInPlace) {
+    // The serial fields fail after the address and device were applied.
+    Open(WriteBytes(RawFile("DV:6D\rCN:Kept\rLEN:\x02\rLEN:\x02\rLEN:\x02\r"s)));
+    EXPECT_EQ(dialogs.errors, QStringList{kRange});
+    EXPECT_EQ(w->EditCompanyName->text(), "Kept");
+    EXPECT_EQ(w->ComboBoxDeviceSelect->currentIndex(), 2);
+    // The program goes on: typing still runs the text page.
+    w->RadioGroupTxtChoices->Item(1)->click();
+    Choose(w->ComboBoxTextType, 0);
+    EXPECT_TRUE(w->EditCText1->isEnabled());
+}
+
+} // namespace

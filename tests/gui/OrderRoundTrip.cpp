@@ -1,0 +1,244 @@
+#include "OrderRoundTrip.h"
+
+#include "DataText.h"
+#include "DeviceSizing.h"
+#include "Unitveska.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QRadioButton>
+
+#include <ostream>
+
+using namespace kelmark;
+
+namespace {
+
+QList<QLineEdit*> AddressEdits(const TFormVESKA& w) {
+    return {w.EditCompanyName, w.EditContact, w.EditStreetAddress, w.EditMailStop, w.EditCity,
+            w.EditState,       w.EditZip,     w.EditCountry,       w.EditPAreaCode, w.EditPNumber,
+            w.EditFAreaCode,   w.EditFNumber};
+}
+
+const QStringList kStyles = {"Hexadecimal", "Decimal (BCD)", "Decimal (ASCII)"};
+const QStringList kTypes = {"Characters", "Hexadecimal"};
+
+int TextBytes(const QString& text, int type) {
+    return type == 0 ? static_cast<int>(text.size()) : static_cast<int>((text.size() + 1) / 2);
+}
+
+} // namespace
+
+std::ostream& operator<<(std::ostream& out, const WindowState& s) {
+    out << "address=[" << s.address.join('|').toStdString() << "] device=" << s.device.toStdString()
+        << " size=" << s.size1024 << "/" << s.size512 << " default=" << s.defaultName
+        << " specified=" << s.specifiedName << " name=" << s.name.toStdString() << "."
+        << s.extension.toStdString() << " protect=" << s.writeProtect << " count=" << s.count.toStdString()
+        << " style=" << s.style.toStdString() << " start=" << s.start.toStdString() << " choice=" << s.choice
+        << " type=" << s.type.toStdString() << " c1=" << s.charText1.toStdString()
+        << " c2=" << s.charText2.toStdString() << " h1=" << s.hexText1.toStdString()
+        << " h2=" << s.hexText2.toStdString();
+    return out;
+}
+
+void EnterOrder(TFormVESKA& w, const Order& order) {
+    const auto edits = AddressEdits(w);
+    for (int i = 0; i < edits.size(); ++i) {
+        edits[i]->setText(order.address[i]);
+    }
+    w.InstallDeviceList(DeviceList::C);
+    w.ComboBoxDeviceSelect->setCurrentIndex(order.deviceRow);
+    emit w.ComboBoxDeviceSelect->activated(order.deviceRow);
+    w.FileSize1024RadioGroup->Item(order.size)->click();
+    if (order.size != kRawSize1024Index) {
+        (order.specifiedName ? w.RadioButtonFileName : w.RadioButtonIDNR)->click();
+        w.EditFile2Name->setText(order.name);
+        w.EditFile2Ext->setText(order.extension);
+        w.CheckBoxWriteProtect->setChecked(order.writeProtect);
+    }
+    w.EditNum->setText(QString::number(order.count));
+    w.ComboBoxCountStyle->setCurrentIndex(order.style);
+    emit w.ComboBoxCountStyle->activated(order.style);
+    w.EditSerialStartNum->setText(order.start);
+    w.RadioGroupTxtChoices->Item(order.choice)->click();
+    w.ComboBoxTextType->setCurrentIndex(order.type);
+    emit w.ComboBoxTextType->activated(order.type);
+    if (order.type == 0) {
+        w.EditCText1->setText(order.text1);
+        w.EditCText2->setText(order.text2);
+    } else {
+        w.MemoHText1->appendPlainText(order.text1);
+        w.MemoHText2->appendPlainText(order.text2);
+    }
+}
+
+void TakeEnteredTexts(const TFormVESKA& w, Order& order) {
+    order.text1 = order.type == 0 ? w.EditCText1->text() : w.MemoHText1->toPlainText();
+    order.text2 = order.type == 0 ? w.EditCText2->text() : w.MemoHText2->toPlainText();
+}
+
+WindowState StateOf(const TFormVESKA& w) {
+    WindowState s;
+    for (QLineEdit* edit : AddressEdits(w)) {
+        s.address << edit->text();
+    }
+    s.device = w.ComboBoxDeviceSelect->currentText();
+    s.size1024 = w.FileSize1024RadioGroup->ItemIndex();
+    s.size512 = w.FileSize512RadioGroup->ItemIndex();
+    s.defaultName = w.RadioButtonIDNR->isChecked();
+    s.specifiedName = w.RadioButtonFileName->isChecked();
+    s.name = w.EditFile2Name->text();
+    s.extension = w.EditFile2Ext->text();
+    s.writeProtect = w.CheckBoxWriteProtect->isChecked();
+    s.count = w.EditNum->text();
+    s.style = w.ComboBoxCountStyle->currentText();
+    s.start = w.EditSerialStartNum->text();
+    s.choice = w.RadioGroupTxtChoices->ItemIndex();
+    s.type = w.ComboBoxTextType->currentText();
+    s.charText1 = w.EditCText1->text();
+    s.charText2 = w.EditCText2->text();
+    s.hexText1 = w.MemoHText1->toPlainText();
+    s.hexText2 = w.MemoHText2->toPlainText();
+    return s;
+}
+
+WindowState ExpectedAfterReopen(const Order& order) {
+    WindowState s;
+    s.address = order.address;
+    const QStringList deviceRows = {"1024-bits Kelmark (KM-1A/KM-1B)", "8K-bits Kelmark (KM-8A/KM-8B)",
+                                    "16K-bits Kelmark (KM-16A/KM-16B)", "64K-bits Kelmark (KM-64A/KM-64B)",
+                                    "1024-bits Kelmark (KM-S1)"};
+    s.device = deviceRows[order.deviceRow];
+
+    const bool raw = order.size == kRawSize1024Index;
+    const int first = order.choice == 1 || order.choice == 3 ? TextBytes(order.text1, order.type) : 0;
+    const int second = order.choice == 2 || order.choice == 3 ? TextBytes(order.text2, order.type) : 0;
+    const int counted = order.count + first + second;
+    if (raw) {
+        s.size1024 = 3;
+    } else {
+        const int pages = (counted + 4 + 27) / 28; // the size follows the pages the data fills
+        s.size1024 = pages - 1;
+    }
+
+    if (!raw) {
+        // An empty name is saved as the default name, whatever the extension.
+        QString extension = order.extension.isEmpty() || order.name.isEmpty()
+                                ? QStringLiteral("0")
+                                : QString::number(order.extension.toInt());
+        const QString name = order.name.isEmpty() ? QStringLiteral("IDNR") : order.name;
+        if (!order.specifiedName || (name == "IDNR" && extension == "0")) {
+            s.defaultName = true;
+        } else {
+            s.specifiedName = true;
+            s.name = name;
+            s.extension = extension;
+        }
+        s.writeProtect = order.writeProtect;
+    }
+    s.count = QString::number(order.count);
+    s.style = kStyles[order.style];
+    if (order.style == 0) {
+        QString digits = order.start.toUpper();
+        s.start = digits.rightJustified(2 * order.count, u'0');
+    } else {
+        QString digits = order.start;
+        while (digits.size() > 1 && digits.startsWith(u'0')) {
+            digits.remove(0, 1);
+        }
+        s.start = digits.isEmpty() ? QStringLiteral("0") : digits;
+    }
+
+    const QString text1 = order.choice == 1 || order.choice == 3 ? order.text1 : QString();
+    const QString text2 = order.choice == 2 || order.choice == 3 ? order.text2 : QString();
+    s.choice = (text1.isEmpty() ? 0 : 1) + (text2.isEmpty() ? 0 : 2);
+    // The text type comes back from the page codes: always in the directory
+    // layout, and in the raw layout when text stands or the data reach page 1.
+    if (!raw || s.choice > 0 || counted + 3 > 32) {
+        s.type = kTypes[order.type];
+    }
+    auto hexOf = [](const QString& hex) {
+        return hex.size() % 2 != 0 ? QStringLiteral("0") + hex.toUpper() : hex.toUpper();
+    };
+    if (order.type == 0) {
+        s.charText1 = text1;
+        s.charText2 = text2;
+    } else {
+        s.hexText1 = hexOf(text1);
+        s.hexText2 = hexOf(text2);
+    }
+    return s;
+}
+
+Order RandomOrder(std::mt19937& random) {
+    auto pick = [&](int low, int high) { return std::uniform_int_distribution<int>(low, high)(random); };
+    // Characters a person can type into the text fields; no colon, so no
+    // text section can look like a key of the info packet.
+    const QString printable = QString::fromUtf8(
+        " !\"#$%&'()*+,-./0123456789;<=>?@ABCDEFGHIJKLMNOPQRSTUVWXYZ[\\]^_`abcdefghijklmnopqrstuvwxyz{|}~éüÆ£€");
+    const QString address = QString::fromUtf8(
+        " !\"#$%&'()*+,-./0123456789:;<=>?@ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyzéüÆ£");
+    auto text = [&](const QString& alphabet, int length) {
+        QString result;
+        for (int i = 0; i < length; ++i) {
+            result += alphabet[pick(0, static_cast<int>(alphabet.size()) - 1)];
+        }
+        return result;
+    };
+    // Hex digits whose bytes hold no colon (0x3A), so they never complete a key.
+    auto hexText = [&](int digits) {
+        const QString alphabet = QStringLiteral("0123456789ABCDEFabcdef");
+        for (;;) {
+            const QString result = text(alphabet, digits);
+            const QString padded = (result.size() % 2 != 0 ? QStringLiteral("0") : QString()) + result;
+            bool colon = false;
+            for (qsizetype i = 0; i + 1 < padded.size(); i += 2) {
+                colon = colon || padded.mid(i, 2).compare(QLatin1String("3a"), Qt::CaseInsensitive) == 0;
+            }
+            if (!colon) {
+                return result;
+            }
+        }
+    };
+
+    Order order;
+    const int limits[] = {40, 40, 40, 10, 30, 10, 10, 20, 10, 10, 10, 10};
+    for (int i = 0; i < 12; ++i) {
+        const int length = pick(0, 3) == 0 ? limits[i] : pick(i == 3 || i == 5 || i >= 10 ? 0 : 1, limits[i]);
+        order.address[i] = i >= 8 ? text(QStringLiteral("0123456789()+-"), length) : text(address, length);
+    }
+    order.deviceRow = pick(0, 4);
+    order.size = pick(0, 3);
+    order.specifiedName = pick(0, 1) == 1;
+    if (order.specifiedName) {
+        order.name = text(QStringLiteral("ABCXYZabcxyz0189"), pick(0, 4));
+        order.extension = pick(0, 2) == 0 ? QString() : QString::number(pick(0, 99)).rightJustified(pick(1, 2), u'0');
+    }
+    order.writeProtect = pick(0, 1) == 1;
+    order.count = pick(2, 24);
+    order.style = pick(0, 2);
+    const int startLimit = order.style == 2 ? order.count : 2 * order.count;
+    const int startDigits = pick(0, startLimit);
+    if (order.style == 0) {
+        order.start = hexText(startDigits);
+    } else {
+        order.start = text(QStringLiteral("0123456789"), startDigits);
+    }
+
+    const int maxBytes = MaxFileBytes(order.size, -1);
+    int room = maxBytes - order.count;
+    order.choice = room > 1 ? pick(0, 3) : 0;
+    order.type = pick(0, 1);
+    auto section = [&](int share) {
+        const int bytes = pick(1, std::max(1, share));
+        room -= bytes;
+        return order.type == 0 ? text(printable, bytes) : hexText(2 * bytes - pick(0, 1));
+    };
+    if (order.choice == 1 || order.choice == 3) {
+        order.text1 = section(order.choice == 3 ? room / 2 : room);
+    }
+    if (order.choice == 2 || order.choice == 3) {
+        order.text2 = section(room);
+    }
+    return order;
+}
