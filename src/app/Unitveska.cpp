@@ -287,6 +287,9 @@ void TFormVESKA::BuildGlobalSpecsPage(QWidget* page) {
     EditFile2Ext->setFont(FixedFont());
     LabelFile2Name->setBuddy(EditFile2Name);
     LabelFileExt->setBuddy(EditFile2Ext);
+    // The labels stand in the box, the edits on the page: name them directly.
+    EditFile2Name->setAccessibleName(QStringLiteral("File name (up to 4 characters)"));
+    EditFile2Ext->setAccessibleName(QStringLiteral("File extension (0-99)"));
     CheckBoxWriteProtect = Named(new QCheckBox(QStringLiteral("Write Protect Directory"), page), "CheckBoxWriteProtect");
     CheckBoxWriteProtect->move(0, 300);
     CheckBoxWriteProtect->adjustSize();

@@ -5,6 +5,9 @@
 #include <QLabel>
 #include <QRadioButton>
 #include <QTabBar>
+#include <QAccessible>
+#include <QApplication>
+#include <QPlainTextEdit>
 #include <QTest>
 
 namespace {
@@ -210,6 +213,52 @@ TEST_F(NavigationTest, LaterPagesNeedOnlyTheirChoices) {
     EXPECT_FALSE(w->Page5Check());
     w->RadioGroupTxtChoices->Item(2)->click();
     EXPECT_TRUE(w->Page5Check());
+}
+
+} // namespace
+
+namespace {
+
+class KeyboardAndAccessibilityTest : public WizardTest {};
+
+TEST_F(KeyboardAndAccessibilityTest, TabOrderFollowsTheAddressTable) {
+    w->EditCompanyName->setFocus();
+    QStringList order{QApplication::focusWidget()->objectName()};
+    for (int i = 0; i < 11; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        order << QApplication::focusWidget()->objectName();
+    }
+    EXPECT_EQ(order, QStringList({"EditCompanyName", "EditContact", "EditStreetAddress", "EditMailStop",
+                                  "EditCity", "EditState", "EditZip", "EditCountry", "EditPAreaCode",
+                                  "EditPNumber", "EditFAreaCode", "EditFNumber"}));
+}
+
+TEST_F(KeyboardAndAccessibilityTest, TabOrderOfTheTextPage) {
+    FillAddressPage();
+    w->TabBook->setCurrentIndex(4);
+    w->RadioGroupTxtChoices->Item(3)->click();
+    Choose(w->ComboBoxTextType, 0);
+    w->RadioGroupTxtChoices->Item(3)->setFocus();
+    QStringList order;
+    for (int i = 0; i < 3; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        order << QApplication::focusWidget()->objectName();
+    }
+    EXPECT_EQ(order, QStringList({"ComboBoxTextType", "EditCText1", "EditCText2"}));
+}
+
+TEST_F(KeyboardAndAccessibilityTest, EveryControlHasAnAccessibleName) {
+    for (QWidget* widget : w->findChildren<QWidget*>()) {
+        const bool input = qobject_cast<QLineEdit*>(widget) || qobject_cast<QComboBox*>(widget) ||
+                           qobject_cast<QPlainTextEdit*>(widget) || qobject_cast<QAbstractButton*>(widget);
+        if (!input || widget->objectName().isEmpty() || widget->objectName().startsWith("qt_")) {
+            continue;
+        }
+        QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(widget);
+        ASSERT_NE(accessible, nullptr) << widget->objectName().toStdString();
+        EXPECT_FALSE(accessible->text(QAccessible::Name).trimmed().isEmpty())
+            << widget->objectName().toStdString();
+    }
 }
 
 } // namespace
