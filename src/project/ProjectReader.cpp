@@ -54,8 +54,15 @@ ByteString ReadBuffer::Range(long offset, long count) const {
 }
 
 bool ReadBuffer::HasAt(long offset, std::string_view text) const {
-    // Every byte the text spans is read before comparing.
-    return Range(offset, static_cast<long>(text.size())) == text;
+    // Every byte the text spans must lie in the buffer, even when the first
+    // bytes already differ.
+    if (text.empty()) {
+        return true;
+    }
+    At(offset);
+    At(offset + static_cast<long>(text.size()) - 1);
+    return std::equal(text.begin(), text.end(), bytes_.begin() + offset,
+                      [](char a, std::uint8_t b) { return static_cast<std::uint8_t>(a) == b; });
 }
 
 bool LooksLikeProjectFile(const ReadBuffer& buffer) {

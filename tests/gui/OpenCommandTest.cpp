@@ -1,9 +1,12 @@
+#include "FixtureOrders.h"
 #include "OrderRoundTrip.h"
 #include "Packet.h"
 #include "ProjectFile.h"
 #include "WizardFixture.h"
 
 #include <QFile>
+
+#include <unistd.h>
 
 #include <random>
 
@@ -63,6 +66,8 @@ struct RoundTripCase {
     const char* name;
     std::function<void(Order&)> change;
 };
+
+void PrintTo(const RoundTripCase& c, std::ostream* out) { *out << c.name; }
 
 class OrderRoundTripTest : public OpenCommandTest, public ::testing::WithParamInterface<RoundTripCase> {};
 
@@ -182,6 +187,8 @@ struct CraftedCase {
     QString error;    // expected in the error box, or empty
 };
 
+void PrintTo(const CraftedCase& c, std::ostream* out) { *out << c.name; }
+
 class CraftedFileTest : public OpenCommandTest, public ::testing::WithParamInterface<CraftedCase> {};
 
 TEST_P(CraftedFileTest, GetsItsOutcome) {
@@ -247,6 +254,22 @@ TEST_F(OpenCommandTest, RawFileNeverKeepsWriteProtection) {
     EXPECT_TRUE(dialogs.errors.isEmpty());
     EXPECT_FALSE(w->CheckBoxWriteProtect->isChecked());
     EXPECT_FALSE(w->CheckBoxWriteProtect->isEnabled());
+}
+
+TEST_F(OpenCommandTest, FileThatCannotBeReadChangesNothing) {
+    Type(w->EditCompanyName, "Acme");
+    if (geteuid() == 0) {
+        // Root reads any file; a read that fails is one of the kernel's own.
+        Open(QStringLiteral("/proc/self/mem"));
+        EXPECT_EQ(dialogs.messages, QStringList{kNotValid});
+    } else {
+        const QString path = WriteBytes(ReadFixture("directory_16k.kmp"));
+        QFile::setPermissions(path, {});
+        Open(path);
+        EXPECT_EQ(dialogs.messages, QStringList{kCouldNotOpen});
+    }
+    EXPECT_EQ(w->EditCompanyName->text(), "Acme");
+    EXPECT_EQ(w->EditNum->text(), "4");
 }
 
 TEST_F(OpenCommandTest, PathsThatCannotBeOpened) {

@@ -147,6 +147,8 @@ TEST_F(SaveCommandTest, FailedWriteKeepsTheEarlierFile) {
 }
 
 TEST_F(SaveCommandTest, TargetThatCannotBeCreated) {
+    // Whoever runs this, even root: a parent that is a file, the directory
+    // itself, and a place the kernel does not let anyone create files in.
     WriteFile(TempPath("plainfile"), "x");
     for (const QString& path : {TempPath("plainfile/IDNR.0"), dir.path(), QStringLiteral("/proc/IDNR.0")}) {
         dialogs.messages.clear();
@@ -158,6 +160,7 @@ TEST_F(SaveCommandTest, TargetThatCannotBeCreated) {
         EXPECT_EQ(dialogs.messages, QStringList{kWriteError}) << path.toStdString();
     }
     EXPECT_EQ(FilesIn(dir.path()), QStringList{"plainfile"});
+    EXPECT_EQ(ReadFile(TempPath("plainfile")), "x");
 }
 
 } // namespace

@@ -1,0 +1,126 @@
+// Valid entries (every field within the wizard's limits, the data within the
+// chosen size) to a project file and back through the reader: the same
+// device, address, serial settings, start number and texts come out.
+
+#include "DataText.h"
+#include "DeviceSizing.h"
+#include "ProjectFile.h"
+#include "ProjectReader.h"
+
+#include <fuzzer/FuzzedDataProvider.h>
+
+#include <cstdlib>
+#include <string>
+
+using namespace kelmark;
+
+namespace {
+
+void Require(bool condition) {
+    if (!condition) {
+        std::abort();
+    }
+}
+
+std::string Text(FuzzedDataProvider& input, std::size_t limit, std::string_view alphabet) {
+    const std::size_t length = input.ConsumeIntegralInRange<std::size_t>(0, limit);
+    std::string text;
+    for (std::size_t i = 0; i < length; ++i) {
+        text += alphabet[input.ConsumeIntegralInRange<std::size_t>(0, alphabet.size() - 1)];
+    }
+    return text;
+}
+
+// Text-section bytes: any byte but a colon, which could complete a key.
+std::string SectionBytes(FuzzedDataProvider& input, int length) {
+    std::string bytes;
+    for (int i = 0; i < length; ++i) {
+        auto byte = input.ConsumeIntegral<std::uint8_t>();
+        bytes.push_back(static_cast<char>(byte == ':' ? '.' : byte));
+    }
+    return bytes;
+}
+
+constexpr std::string_view kPrintable =
+    " !\"#$%&'()*+,-./0123456789:;<=>?@ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz\xE9\xFC";
+constexpr std::string_view kPhone = "0123456789()+-";
+constexpr std::string_view kDigits = "0123456789";
+constexpr std::string_view kHex = "0123456789ABCDEFabcdef";
+constexpr std::string_view kDevices[] = {kDevice1024, kDevice8K, kDevice16K, kDevice64K, kDeviceSwitch};
+constexpr std::string_view kStyles[] = {kStyleHexadecimal, kStyleDecimalBcd, kStyleDecimalAscii};
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    FuzzedDataProvider input(data, size);
+    WizardEntries e;
+    e.companyName = Text(input, 40, kPrintable);
+    e.contact = Text(input, 40, kPrintable);
+    e.streetAddress = Text(input, 40, kPrintable);
+    e.mailStop = Text(input, 10, kPrintable);
+    e.city = Text(input, 30, kPrintable);
+    e.state = Text(input, 10, kPrintable);
+    e.zip = Text(input, 10, kPrintable);
+    e.country = Text(input, 20, kPrintable);
+    e.phoneAreaCode = Text(input, 10, kPhone);
+    e.phoneNumber = Text(input, 10, kPhone);
+    e.faxAreaCode = Text(input, 10, kPhone);
+    e.faxNumber = Text(input, 10, kPhone);
+    e.deviceText = kDevices[input.ConsumeIntegralInRange<int>(0, 4)];
+    e.fileSize1024Index = input.ConsumeIntegralInRange<int>(0, 3);
+    e.defaultNameChecked = true;
+    e.writeProtect = input.ConsumeBool();
+    const int n = input.ConsumeIntegralInRange<int>(2, 24);
+    e.serialByteCount = std::to_string(n);
+    const int style = input.ConsumeIntegralInRange<int>(0, 2);
+    e.countStyle = kStyles[style];
+    e.serialStartNumber = Text(input, style == 2 ? n : 2 * n, style == 0 ? kHex : kDigits);
+    if (style == 0 && SerialField(e).find(':') != std::string::npos) {
+        return 0; // a colon in the serial field could complete a key
+    }
+    e.textType = input.ConsumeBool() ? kTextTypeCharacters : kTextTypeHexadecimal;
+    int room = MaxFileBytes(e) - n;
+    const int first = input.ConsumeIntegralInRange<int>(0, room);
+    const int second = input.ConsumeIntegralInRange<int>(0, room - first);
+    const std::string text1 = SectionBytes(input, first);
+    const std::string text2 = SectionBytes(input, second);
+    if (e.textType == kTextTypeCharacters) {
+        e.charText1 = text1;
+        e.charText2 = text2;
+    } else {
+        e.hexText1 = BytesToHexDigits(text1);
+        e.hexText2 = BytesToHexDigits(text2);
+    }
+
+    WizardEntries saved = e;
+    const ByteString file = BuildProjectFile(saved, {2026, 12, 15, 10, 0, 0});
+    Require(file.size() % 32 == 0 && file.size() < kMaxBytesRead);
+
+    const ReadBuffer buffer(file);
+    Require(LooksLikeProjectFile(buffer));
+    Require(HasDirectoryMarker(buffer) == HasDirectory(e));
+    const ScannedValues values = ScanKeys(buffer, static_cast<int>(file.size()));
+    Require(values[InfoKey::CN] == e.companyName && values[InfoKey::CT] == e.contact);
+    Require(values[InfoKey::AD] == e.streetAddress && values[InfoKey::MS] == e.mailStop);
+    Require(values[InfoKey::CI] == e.city && values[InfoKey::ST] == e.state);
+    Require(values[InfoKey::ZI] == e.zip && values[InfoKey::CO] == e.country);
+    const PhoneParts phone = SplitPhoneNumber(values[InfoKey::PH]);
+    Require(phone.areaCode == e.phoneAreaCode && phone.number == e.phoneNumber);
+    const PhoneParts fax = SplitPhoneNumber(values[InfoKey::FX]);
+    Require(fax.areaCode == e.faxAreaCode && fax.number == e.faxNumber);
+    Require(SerialByteCountOf(values[InfoKey::LEN]) == n);
+    Require(values[InfoKey::CNT] == (style == 0 ? "HEX" : "DEC"));
+    Require(values[InfoKey::COD] == (style == 2 ? "ASC" : "BIN"));
+    Require(DeviceRowFor(values[InfoKey::DV]).row >= 0);
+
+    const int address = SerialStartAddress(values);
+    const StoredTexts texts = RecoverTexts(buffer, address, n);
+    Require(texts.text1 == text1 && texts.text2 == text2);
+    const ByteString start = StartNumberBytes(buffer, n);
+    Require(start == SerialStartBytes(e));
+    if (HasDirectory(e)) {
+        const DirectoryEntry entry = ReadDirectoryPage(buffer);
+        Require(entry.isDefaultName && entry.pageCount == ImageSize(e) / 32);
+    }
+    return 0;
+}
