@@ -3,6 +3,7 @@
 
 #include "Packet.h"
 #include "ProjectFile.h"
+#include "ProjectReader.h"
 
 #include <benchmark/benchmark.h>
 
@@ -67,6 +68,25 @@ void CrcOverReadBuffer(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * 601);
 }
 BENCHMARK(CrcOverReadBuffer);
+
+// Everything Open reads from the largest file: the scan, the texts and the
+// start number.
+void ReadLargestFile(benchmark::State& state) {
+    WizardEntries entries = LargestOrder();
+    const ByteString file = BuildProjectFile(entries, StampTime{2026, 12, 15, 12, 0, 0});
+    for (auto _ : state) {
+        const ReadBuffer buffer(file);
+        const ScannedValues values = ScanKeys(buffer, static_cast<int>(file.size()));
+        const int count = SerialByteCountOf(values[InfoKey::LEN]);
+        const StoredTexts texts = RecoverTexts(buffer, SerialStartAddress(values), count);
+        const ByteString start = StartNumberText(StartNumberBytes(buffer, count), true);
+        benchmark::DoNotOptimize(texts.text2.data());
+        benchmark::DoNotOptimize(start.data());
+    }
+    state.counters["files_per_second"] =
+        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+}
+BENCHMARK(ReadLargestFile);
 
 } // namespace
 
