@@ -61,17 +61,13 @@ void TFormVESKA::OpenKelmarkFile() {
 }
 
 void TFormVESKA::LoadProjectFile(const ReadBuffer& buffer, int bytesRead) {
-    int entryPageCount = -1;
     if (ReadKOVA(buffer)) {
-        const DirectoryEntry entry = ReadDirectoryPage(buffer);
-        ApplyDirectoryEntry(entry);
-        entryPageCount = entry.pageCount;
-    }
-    const ScannedValues scanned = ScanKeys(buffer, bytesRead);
-    const int serialStartAddress = SerialStartAddress(scanned);
-    ApplyLayoutFields(scanned, entryPageCount);
-    ApplyDataFields(buffer, serialStartAddress);
-    if (!ReadKOVA(buffer)) {
+        const int entryPageCount = ReadDirectoryPage(buffer);
+        const int serialStartAddress = RestoreLayoutFields(buffer, bytesRead, entryPageCount);
+        RestoreDataFields(buffer, serialStartAddress);
+    } else {
+        const int serialStartAddress = RestoreLayoutFields(buffer, bytesRead, -1);
+        RestoreDataFields(buffer, serialStartAddress);
         CheckBoxWriteProtect->setChecked(false);
         CheckBoxWriteProtect->setEnabled(false);
     }
@@ -135,10 +131,12 @@ void TFormVESKA::ResetTextPage() {
     SetFieldOpen(MemoHText2, false);
 }
 
-void TFormVESKA::ApplyDirectoryEntry(const DirectoryEntry& entry) {
+// Puts the stored file name back; returns the entry's page count.
+int TFormVESKA::ReadDirectoryPage(const ReadBuffer& buffer) {
+    const DirectoryEntry entry = kelmark::ReadDirectoryPage(buffer);
     if (entry.isDefaultName) {
         SetRadioChecked(RadioButtonIDNR, true);
-        return;
+        return entry.pageCount;
     }
     SetFieldOpen(EditFile2Name, true);
     EditFile2Name->setText(FromFileBytes(entry.name));
@@ -146,9 +144,13 @@ void TFormVESKA::ApplyDirectoryEntry(const DirectoryEntry& entry) {
     EditFile2Ext->setText(FromFileBytes(entry.extensionText));
     SetRadioChecked(RadioButtonFileName, true);
     RadioButtonFileName->setEnabled(true);
+    return entry.pageCount;
 }
 
-void TFormVESKA::ApplyLayoutFields(const ScannedValues& values, int entryPageCount) {
+// Applies the info packet's keys; returns the serial start address.
+int TFormVESKA::RestoreLayoutFields(const ReadBuffer& buffer, int bytesRead, int entryPageCount) {
+    const ScannedValues values = ScanKeys(buffer, bytesRead);
+    const int serialStartAddress = SerialStartAddress(values);
     auto text = [&](InfoKey key) { return FromFileBytes(values[key]); };
     EditCompanyName->setText(text(InfoKey::CN));
     EditContact->setText(text(InfoKey::CT));
@@ -188,9 +190,13 @@ void TFormVESKA::ApplyLayoutFields(const ScannedValues& values, int entryPageCou
         FileSize512RadioGroup->SetItemIndex(-1);
     }
 
-    // Page codes: P0 protects the directory, P1 names the text type.
-    const ByteString& p0 = values[InfoKey::P0];
-    const ByteString& p1 = values[InfoKey::P1];
+    RestorePageCodes(values[InfoKey::P0], values[InfoKey::P1]);
+    RestoreSerialFields(values[InfoKey::CNT], values[InfoKey::COD], values[InfoKey::LEN]);
+    return serialStartAddress;
+}
+
+// P0 protects the directory, P1 names the text type.
+void TFormVESKA::RestorePageCodes(const ByteString& p0, const ByteString& p1) {
     if (!p0.empty() && p0[0] == 'P') {
         CheckBoxWriteProtect->setEnabled(true);
         CheckBoxWriteProtect->setChecked(true);
@@ -203,23 +209,24 @@ void TFormVESKA::ApplyLayoutFields(const ScannedValues& values, int entryPageCou
         }
     }
 
-    // Serial fields
+}
+
+void TFormVESKA::RestoreSerialFields(const ByteString& cnt, const ByteString& cod, const ByteString& len) {
     LabelHex->setVisible(false);
-    const int count = SerialByteCountOf(values[InfoKey::LEN]);
+    const int count = SerialByteCountOf(len);
     EditNum->setText(QString::number(count));
-    const ByteString& cnt = values[InfoKey::CNT];
     if (cnt == "HEX") {
         ComboBoxCountStyle->setCurrentIndex(0);
         LabelHex->setVisible(true);
         EditSerialStartNum->SetLimit(2 * count);
     } else if (cnt == "DEC") {
-        const bool binary = values[InfoKey::COD] == "BIN";
+        const bool binary = cod == "BIN";
         ComboBoxCountStyle->setCurrentIndex(binary ? 1 : 2);
         EditSerialStartNum->SetLimit(binary ? 2 * count : count);
     }
 }
 
-void TFormVESKA::ApplyDataFields(const ReadBuffer& buffer, int serialStartAddress) {
+void TFormVESKA::RestoreDataFields(const ReadBuffer& buffer, int serialStartAddress) {
     const int count = CountFieldValue(ToFileBytes(EditNum->text()));
     const StoredTexts texts = RecoverTexts(buffer, serialStartAddress, count);
     const int choice = TextChoiceFor(texts);

@@ -538,12 +538,24 @@ void TFormVESKA::ConnectEvents() {
         connect(memo, &QPlainTextEdit::textChanged, this, [this] { RunCommand([this] { OnPg5Change(); }); });
     }
 
-    connect(ButtonSave, &QPushButton::clicked, this, [this] { RunCommand([this] { SaveProjectFile(); }); });
-    connect(MenuItemFileSave, &QAction::triggered, this, [this] { RunCommand([this] { SaveProjectFile(); }); });
-    connect(MenuItemFileOpen, &QAction::triggered, this, [this] { RunCommand([this] { OpenKelmarkFile(); }); });
+    connect(ButtonSave, &QPushButton::clicked, this, [this] { ButtonSaveClick(); });
+    connect(MenuItemFileSave, &QAction::triggered, this, [this] { MenuItemFileSaveClick(); });
+    connect(MenuItemFileOpen, &QAction::triggered, this, [this] { MenuItemFileOpenClick(); });
     connect(MenuItemFileExit, &QAction::triggered, this, [this] { MenuItemFileExitClick(); });
     connect(MenuItemSettings, &QAction::triggered, this, [this] { MenuItemSettingsClick(); });
     connect(MenuItemHelpAbout, &QAction::triggered, this, [this] { MenuItemHelpAboutClick(); });
+}
+
+void TFormVESKA::ButtonSaveClick() {
+    RunCommand([this] { SaveProjectFile(); });
+}
+
+void TFormVESKA::MenuItemFileSaveClick() {
+    RunCommand([this] { SaveProjectFile(); });
+}
+
+void TFormVESKA::MenuItemFileOpenClick() {
+    RunCommand([this] { OpenKelmarkFile(); });
 }
 
 void TFormVESKA::MenuItemFileExitClick() {

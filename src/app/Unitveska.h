@@ -162,7 +162,10 @@ private:
     void SelectText();
     void OnPg5Change();
 
-    // Menu
+    // Menu and buttons
+    void ButtonSaveClick();
+    void MenuItemFileSaveClick();
+    void MenuItemFileOpenClick();
     void MenuItemFileExitClick();
     void MenuItemSettingsClick();
     void MenuItemHelpAboutClick();
@@ -179,9 +182,12 @@ private:
     void ResetSerialPage();
     void ResetTextPage();
     void LoadProjectFile(const kelmark::ReadBuffer& buffer, int bytesRead);
-    void ApplyDirectoryEntry(const kelmark::DirectoryEntry& entry);
-    void ApplyLayoutFields(const kelmark::ScannedValues& values, int entryPageCount);
-    void ApplyDataFields(const kelmark::ReadBuffer& buffer, int serialStartAddress);
+    int ReadDirectoryPage(const kelmark::ReadBuffer& buffer);
+    int RestoreLayoutFields(const kelmark::ReadBuffer& buffer, int bytesRead, int entryPageCount);
+    void RestorePageCodes(const kelmark::ByteString& p0, const kelmark::ByteString& p1);
+    void RestoreSerialFields(const kelmark::ByteString& cnt, const kelmark::ByteString& cod,
+                             const kelmark::ByteString& len);
+    void RestoreDataFields(const kelmark::ReadBuffer& buffer, int serialStartAddress);
 
     static void SetFieldOpen(QWidget* field, bool open);
 
