@@ -208,7 +208,6 @@ void TFormVESKA::RestorePageCodes(const ByteString& p0, const ByteString& p1) {
             ComboBoxTextType->setCurrentIndex(type == 'C' ? 0 : 1);
         }
     }
-
 }
 
 void TFormVESKA::RestoreSerialFields(const ByteString& cnt, const ByteString& cod, const ByteString& len) {
@@ -250,23 +249,15 @@ void TFormVESKA::RestoreDataFields(const ReadBuffer& buffer, int serialStartAddr
             }
             return false;
         };
-        auto openHex = [&] {
-            ComboBoxTextType->setCurrentIndex(1);
-            if (first) {
-                SetFieldOpen(MemoHText1, true);
-            }
-            if (second) {
-                SetFieldOpen(MemoHText2, true);
-            }
+        // Selects the text type and opens its fields for the sections that exist.
+        auto openType = [&](int type, QWidget* field1, QWidget* field2) {
+            ComboBoxTextType->setCurrentIndex(type);
+            SetFieldOpen(field1, first || field1->isEnabled());
+            SetFieldOpen(field2, second || field2->isEnabled());
         };
+        auto openHex = [&] { openType(1, MemoHText1, MemoHText2); };
         if (anyCodeStartsWith("PC")) {
-            ComboBoxTextType->setCurrentIndex(0);
-            if (first) {
-                SetFieldOpen(EditCText1, true);
-            }
-            if (second) {
-                SetFieldOpen(EditCText2, true);
-            }
+            openType(0, EditCText1, EditCText2);
         }
         if (anyCodeStartsWith("PH")) {
             openHex();

@@ -12,8 +12,11 @@
 #include <QVBoxLayout>
 
 namespace {
-bool IsTypedText(const QString& text) {
-    return !text.isEmpty() && text.front().unicode() >= 0x20 && text.front().unicode() != 0x7F;
+// A key that types a printable character, not a shortcut.
+bool TypesText(const QKeyEvent* event) {
+    const QString text = event->text();
+    return !text.isEmpty() && text.front().unicode() >= 0x20 && text.front().unicode() != 0x7F &&
+           !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
 }
 } // namespace
 
@@ -52,8 +55,7 @@ void WizardLineEdit::keyPressEvent(QKeyEvent* event) {
         event->accept();
         return;
     }
-    if (IsTypedText(event->text()) &&
-        !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))) {
+    if (TypesText(event)) {
         InsertTyped(event->text());
         event->accept();
         return;
@@ -112,8 +114,7 @@ void WizardMemo::keyPressEvent(QKeyEvent* event) {
         event->accept(); // no line breaks
         return;
     }
-    if (IsTypedText(event->text()) &&
-        !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))) {
+    if (TypesText(event)) {
         InsertTyped(event->text());
         event->accept();
         return;
