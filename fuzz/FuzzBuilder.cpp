@@ -42,11 +42,13 @@ std::string SectionBytes(FuzzedDataProvider& input, int length) {
 }
 
 constexpr std::string_view kPrintable =
-    " !\"#$%&'()*+,-./0123456789:;<=>?@ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz\xE9\xFC";
+    " !\"#$%&'()*+,-./"
+    "0123456789:;<=>?@ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz\xE9\xFC";
 constexpr std::string_view kPhone = "0123456789()+-";
 constexpr std::string_view kDigits = "0123456789";
 constexpr std::string_view kHex = "0123456789ABCDEFabcdef";
-constexpr std::string_view kDevices[] = {kDevice1024, kDevice8K, kDevice16K, kDevice64K, kDeviceSwitch};
+constexpr std::string_view kDevices[] = {kDevice1024, kDevice8K, kDevice16K, kDevice64K,
+                                         kDeviceSwitch};
 constexpr std::string_view kStyles[] = {kStyleHexadecimal, kStyleDecimalBcd, kStyleDecimalAscii};
 
 } // namespace

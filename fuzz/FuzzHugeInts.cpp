@@ -24,7 +24,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     const std::string back = HugeToDecimal(value);
 
-    const bool digitsOnly = !text.empty() && text.find_first_not_of("0123456789") == std::string::npos;
+    const bool digitsOnly =
+        !text.empty() && text.find_first_not_of("0123456789") == std::string::npos;
     if (digitsOnly) {
         const auto first = text.find_first_not_of('0');
         const std::string expected = first == std::string::npos ? "0" : text.substr(first);

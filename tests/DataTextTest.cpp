@@ -1,6 +1,6 @@
+#include "DataText.h"
 #include "ArithmeticErrors.h"
 #include "DataPages.h"
-#include "DataText.h"
 #include "Packet.h"
 #include "TestBytes.h"
 
@@ -39,10 +39,13 @@ TEST_P(SerialEncodingTest, FieldAndStartBytes) {
 INSTANTIATE_TEST_SUITE_P(
     Styles, SerialEncodingTest,
     ::testing::Values(
-        SerialCase{"thousandHex", kStyleHexadecimal, "3E8", 4, Hex("E8 03 00 00"), Hex("E8 03 00 00")},
-        SerialCase{"thousandBcd", kStyleDecimalBcd, "1000", 4, Hex("00 10 00 00"), Hex("E8 03 00 00")},
+        SerialCase{"thousandHex", kStyleHexadecimal, "3E8", 4, Hex("E8 03 00 00"),
+                   Hex("E8 03 00 00")},
+        SerialCase{"thousandBcd", kStyleDecimalBcd, "1000", 4, Hex("00 10 00 00"),
+                   Hex("E8 03 00 00")},
         SerialCase{"thousandAscii", kStyleDecimalAscii, "1000", 4, "1000", Hex("E8 03 00 00")},
-        SerialCase{"asciiPaddedWithSpaces", kStyleDecimalAscii, "12", 4, Hex("20 20 31 32"), Hex("0C 00 00 00")},
+        SerialCase{"asciiPaddedWithSpaces", kStyleDecimalAscii, "12", 4, Hex("20 20 31 32"),
+                   Hex("0C 00 00 00")},
         SerialCase{"bcdOddDigits", kStyleDecimalBcd, "123", 2, Hex("23 01"), Hex("7B 00")},
         SerialCase{"emptyHex", kStyleHexadecimal, "", 3, Hex("00 00 00"), Hex("00 00 00")},
         SerialCase{"emptyBcd", kStyleDecimalBcd, "", 3, Hex("00 00 00"), Hex("00 00 00")},
@@ -50,8 +53,10 @@ INSTANTIATE_TEST_SUITE_P(
         SerialCase{"hexOddDigits", kStyleHexadecimal, "ABC", 3, Hex("BC 0A 00"), Hex("BC 0A 00")},
         SerialCase{"lowerCaseHex", kStyleHexadecimal, "3e8", 2, Hex("E8 03"), Hex("E8 03")},
         SerialCase{"noStyleIsHex", "", "3E8", 2, Hex("E8 03"), Hex("E8 03")},
-        SerialCase{"tooLongHexIsNotCut", kStyleHexadecimal, "123456", 2, Hex("56 34 12"), Hex("56 34 12")},
-        SerialCase{"decimalHighBytesDropped", kStyleDecimalAscii, "65536", 2, "65536", Hex("00 00")}),
+        SerialCase{"tooLongHexIsNotCut", kStyleHexadecimal, "123456", 2, Hex("56 34 12"),
+                   Hex("56 34 12")},
+        SerialCase{"decimalHighBytesDropped", kStyleDecimalAscii, "65536", 2, "65536",
+                   Hex("00 00")}),
     [](const auto& info) { return info.param.name; });
 
 TEST(SerialEncodingTest, LargestBcdNumberFillsTheField) {
@@ -101,7 +106,8 @@ TEST(DataTextTest, RoomMeasures) {
     WizardEntries entries = Serial(kStyleHexadecimal, "", 4);
     EXPECT_EQ(MaxFileBytes(entries), 0);
     EXPECT_LT(FreeHexRoom(entries), 0);
-    const std::pair<int, int> sizes[] = {{0, -1}, {1, -1}, {2, -1}, {3, -1}, {-1, 0}, {-1, 1}, {0, 1}};
+    const std::pair<int, int> sizes[] = {{0, -1}, {1, -1}, {2, -1}, {3, -1},
+                                         {-1, 0}, {-1, 1}, {0, 1}};
     const int expected[] = {24, 52, 80, 121, 24, 57, 24};
     for (std::size_t i = 0; i < std::size(sizes); ++i) {
         EXPECT_EQ(MaxFileBytes(sizes[i].first, sizes[i].second), expected[i]) << i;
@@ -126,8 +132,8 @@ TEST(DataPagesTest, TextIsCutIntoPagesOf28) {
         std::size_t length;
         std::size_t pages;
     };
-    for (const Case c : {Case{1, 1}, Case{28, 1}, Case{29, 2}, Case{56, 2}, Case{57, 3}, Case{84, 3},
-                         Case{85, 0}, Case{0, 0}}) {
+    for (const Case c : {Case{1, 1}, Case{28, 1}, Case{29, 2}, Case{56, 2}, Case{57, 3},
+                         Case{84, 3}, Case{85, 0}, Case{0, 0}}) {
         std::string text;
         for (std::size_t i = 0; i < c.length; ++i) {
             text.push_back(static_cast<char>(i + 1));

@@ -1,5 +1,5 @@
-#include "ArithmeticErrors.h"
 #include "HugeInts.h"
+#include "ArithmeticErrors.h"
 
 #include <gtest/gtest.h>
 
@@ -37,20 +37,19 @@ TEST_P(DecimalToHugeTest, StoresLeastSignificantByteFirst) {
 
 HugeInt NinesOf48() {
     // 10^48 - 1, little-endian, from an independent big-number calculation.
-    const std::vector<std::uint8_t> bytes = {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x40, 0x7F,
-                                             0x2B, 0xB1, 0x70, 0x96, 0xD6, 0x95, 0x43, 0x0E,
-                                             0x05, 0x8D, 0x29, 0xAF};
+    const std::vector<std::uint8_t> bytes = {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x40,
+                                             0x7F, 0x2B, 0xB1, 0x70, 0x96, 0xD6, 0x95,
+                                             0x43, 0x0E, 0x05, 0x8D, 0x29, 0xAF};
     return WithBytes(bytes);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Conversions, DecimalToHugeTest,
-    ::testing::Values(DecimalCase{"", WithBytes({})}, DecimalCase{"0", WithBytes({})},
-                      DecimalCase{"007", WithBytes({0x07})},
-                      DecimalCase{"256", WithBytes({0x00, 0x01})},
-                      DecimalCase{"1000", WithBytes({0xE8, 0x03})},
-                      DecimalCase{"-5", WithBytes({0xFB}, 0xFF)},
-                      DecimalCase{"999999999999999999999999999999999999999999999999", NinesOf48()}));
+    ::testing::Values(
+        DecimalCase{"", WithBytes({})}, DecimalCase{"0", WithBytes({})},
+        DecimalCase{"007", WithBytes({0x07})}, DecimalCase{"256", WithBytes({0x00, 0x01})},
+        DecimalCase{"1000", WithBytes({0xE8, 0x03})}, DecimalCase{"-5", WithBytes({0xFB}, 0xFF)},
+        DecimalCase{"999999999999999999999999999999999999999999999999", NinesOf48()}));
 
 TEST(HugeIntsTest, NinesOf48FillTwentyBytes) {
     const HugeInt value = FromDecimal(std::string(48, '9'));

@@ -74,14 +74,17 @@ WizardEntries ExampleOrder() {
 
 TEST(DirectoryPageTest, ExampleOrderPacket) {
     WizardEntries entries = ExampleOrder();
-    EXPECT_EQ(BuildDirectoryPage(entries), Hex("0F AA 00 00 00 00 08 01 49 44 4E 52 80 01 01 00 13 E2"));
+    EXPECT_EQ(BuildDirectoryPage(entries),
+              Hex("0F AA 00 00 00 00 08 01 49 44 4E 52 80 01 01 00 13 E2"));
     EXPECT_EQ(DefaultSaveName(entries), "IDNR.0");
 }
 
 TEST(DirectoryPageTest, DeviceBytes) {
-    const std::tuple<std::string_view, char, char> cases[] = {
-        {kDevice64K, 0x08, 0x04}, {kDevice16K, 0x08, 0x01}, {kDevice8K, 0x08, 0x01},
-        {kDevice1024, 0x00, 0x01}, {kDeviceSwitch, 0x00, 0x01}};
+    const std::tuple<std::string_view, char, char> cases[] = {{kDevice64K, 0x08, 0x04},
+                                                              {kDevice16K, 0x08, 0x01},
+                                                              {kDevice8K, 0x08, 0x01},
+                                                              {kDevice1024, 0x00, 0x01},
+                                                              {kDeviceSwitch, 0x00, 0x01}};
     for (const auto& [row, first, second] : cases) {
         WizardEntries entries = Device(row, 0);
         entries.defaultNameChecked = true;
@@ -164,8 +167,14 @@ TEST_P(PageCodeTest, CodesOfTheFourPages) {
 INSTANTIATE_TEST_SUITE_P(
     Layouts, PageCodeTest,
     ::testing::Values(
-        PageCodeCase{"directoryTwoPagesHex", 1, false, kTextTypeHexadecimal, 64, {"Y ", "PH", "P ", "N "}},
-        PageCodeCase{"directoryProtectedThreePages", 2, true, kTextTypeCharacters, 96, {"P ", "PC", "P ", "P "}},
+        PageCodeCase{
+            "directoryTwoPagesHex", 1, false, kTextTypeHexadecimal, 64, {"Y ", "PH", "P ", "N "}},
+        PageCodeCase{"directoryProtectedThreePages",
+                     2,
+                     true,
+                     kTextTypeCharacters,
+                     96,
+                     {"P ", "PC", "P ", "P "}},
         PageCodeCase{"directoryNoTextType", 0, false, "", 32, {"Y ", "P ", "N ", "N "}},
         PageCodeCase{"raw29", 3, false, kTextTypeCharacters, 29, {"PC", "N ", "N ", "N "}},
         PageCodeCase{"raw30", 3, false, kTextTypeCharacters, 30, {"PC", "PC", "N ", "N "}},
@@ -174,7 +183,8 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return info.param.name; });
 
 TEST(SerialStartValueTest, AddressOfTheFirstSerialByte) {
-    const std::pair<int, int> directory[] = {{0, 37}, {23, 60}, {24, 65}, {51, 92}, {52, 97}, {80, 125}};
+    const std::pair<int, int> directory[] = {{0, 37},  {23, 60}, {24, 65},
+                                             {51, 92}, {52, 97}, {80, 125}};
     for (const auto& [pre, address] : directory) {
         WizardEntries entries = Device(kDevice16K, 0);
         entries.charText1 = std::string(static_cast<std::size_t>(pre), 'x');
@@ -189,8 +199,10 @@ TEST(SerialStartValueTest, AddressOfTheFirstSerialByte) {
 
 TEST(RecordsTest, StyleCodes) {
     const std::tuple<std::string_view, std::string, std::string> cases[] = {
-        {kStyleHexadecimal, "HEX", "BIN"}, {kStyleDecimalBcd, "DEC", "BIN"},
-        {kStyleDecimalAscii, "DEC", "ASC"}, {"", "", ""}};
+        {kStyleHexadecimal, "HEX", "BIN"},
+        {kStyleDecimalBcd, "DEC", "BIN"},
+        {kStyleDecimalAscii, "DEC", "ASC"},
+        {"", "", ""}};
     for (const auto& [style, count, coding] : cases) {
         WizardEntries entries;
         entries.countStyle = style;
@@ -204,9 +216,10 @@ TEST(RecordsTest, ExampleSettingsRecord) {
     entries.serialStartNumber = "ABCDEF";
     entries.companyName = "Acme";
     entries.contact = "Jo";
-    const std::string expected = std::string("DV:5E\rP0:Y \rP1:PC\rP2:N \rP3:N \r") + "SESTA:" +
-                                 Hex("00 25 0D") + "LEN:" + Hex("03 0D") + "CNT:HEX\rCOD:BIN\r" +
-                                 "START#:" + Hex("EF CD AB 0D") + "CN:Acme\rCT:Jo\r";
+    const std::string expected = std::string("DV:5E\rP0:Y \rP1:PC\rP2:N \rP3:N \r") +
+                                 "SESTA:" + Hex("00 25 0D") + "LEN:" + Hex("03 0D") +
+                                 "CNT:HEX\rCOD:BIN\r" + "START#:" + Hex("EF CD AB 0D") +
+                                 "CN:Acme\rCT:Jo\r";
     EXPECT_EQ(BuildSettingsRecord(entries), expected);
 }
 

@@ -1,5 +1,5 @@
-#include "ArithmeticErrors.h"
 #include "Packet.h"
+#include "ArithmeticErrors.h"
 #include "TestBytes.h"
 
 #include <gtest/gtest.h>

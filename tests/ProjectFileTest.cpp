@@ -1,5 +1,5 @@
-#include "FixtureOrders.h"
 #include "ProjectFile.h"
+#include "FixtureOrders.h"
 #include "TestBytes.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
+#include "ProjectReader.h"
 #include "ArithmeticErrors.h"
 #include "FixtureOrders.h"
 #include "Packet.h"
-#include "ProjectReader.h"
 #include "TestBytes.h"
 
 #include <gtest/gtest.h>
@@ -12,7 +12,8 @@ using namespace std::string_literals;
 namespace {
 
 // A file of the raw layout whose info packet holds exactly infoText.
-std::string FileWithInfo(const std::string& infoText, std::string image = std::string(128, '\xFF')) {
+std::string FileWithInfo(const std::string& infoText,
+                         std::string image = std::string(128, '\xFF')) {
     image.resize(128, '\xFF');
     return image + BuildPacket(infoText, 4);
 }
@@ -95,8 +96,8 @@ TEST(KeyScanTest, ReadsTheReferenceFile) {
 TEST(KeyScanTest, RawValuesMayHoldKeysAndLineEnds) {
     // 13 serial bytes (LEN 0x0D) whose start bytes spell a key and hold 0x0D.
     const std::string start = std::string("CN:") + Hex("0D 0D") + "DV:99" + std::string(3, '\0');
-    const std::string info = std::string("DV:2D\r") + "SESTA:" + Hex("00 0D 0D") + "LEN:" + Hex("0D 0D") +
-                             "START#:" + start + "\r" + "CN:Real\r";
+    const std::string info = std::string("DV:2D\r") + "SESTA:" + Hex("00 0D 0D") +
+                             "LEN:" + Hex("0D 0D") + "START#:" + start + "\r" + "CN:Real\r";
     const std::string file = FileWithInfo(info);
     const ScannedValues values = ScanKeys(ReadBuffer(file), static_cast<int>(file.size()));
     EXPECT_EQ(values[InfoKey::DV], "2D");
@@ -122,12 +123,14 @@ TEST(KeyScanTest, ErrorsThatStopTheScan) {
     const Case cases[] = {
         {"startBeforeLen", "DV:5E\rSTART#:\x01\x02\r"},
         {"textWithoutLineEnd", std::string("DV:5E\rCN:") + std::string(400, 'x')},
-        {"startBytesPastTheBuffer", std::string("DV:5E\r") + std::string(300, ' ') + "LEN:\xFF\rSTART#:"},
+        {"startBytesPastTheBuffer",
+         std::string("DV:5E\r") + std::string(300, ' ') + "LEN:\xFF\rSTART#:"},
     };
     for (const Case& c : cases) {
         const std::string file = FileWithInfo(c.info);
-        EXPECT_THROW(ScanKeys(ReadBuffer(file), static_cast<int>(std::min<std::size_t>(file.size(), 600))),
-                     RangeError)
+        EXPECT_THROW(
+            ScanKeys(ReadBuffer(file), static_cast<int>(std::min<std::size_t>(file.size(), 600))),
+            RangeError)
             << c.name;
     }
 }
@@ -154,8 +157,11 @@ TEST(KeyScanTest, RepeatedSerialKeys) {
 
 TEST(PhoneSplitTest, SplitsAtTheFirstSpace) {
     const std::pair<std::string, std::pair<std::string, std::string>> cases[] = {
-        {"(217) 555-0100", {"(217)", "555-0100"}}, {"5550100", {"", "5550100"}},
-        {" ", {"", ""}}, {"1 2 3", {"1", "2 3"}}, {"", {"", ""}}};
+        {"(217) 555-0100", {"(217)", "555-0100"}},
+        {"5550100", {"", "5550100"}},
+        {" ", {"", ""}},
+        {"1 2 3", {"1", "2 3"}},
+        {"", {"", ""}}};
     for (const auto& [value, parts] : cases) {
         const PhoneParts split = SplitPhoneNumber(value);
         EXPECT_EQ(split.areaCode, parts.first) << value;
@@ -228,7 +234,7 @@ TEST(StartNumberTest, BytesAndTextPerStyle) {
 
 TEST(StartNumberTest, BytesPastTheBufferAreARangeError) {
     std::string file(600, '\0');
-    file.replace(503, 7, "START#:"); // the last offset searched
+    file.replace(503, 7, "START#:");                                  // the last offset searched
     EXPECT_THROW(StartNumberBytes(ReadBuffer(file), 92), RangeError); // 510 to 601
     EXPECT_EQ(StartNumberBytes(ReadBuffer(file), 91).size(), 91u);
 }

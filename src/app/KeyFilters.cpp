@@ -8,20 +8,32 @@
 using namespace kelmark;
 
 namespace {
-bool IsDigit(QChar c) { return c >= u'0' && c <= u'9'; }
-bool IsHex(QChar c) { return IsDigit(c) || (c >= u'A' && c <= u'F') || (c >= u'a' && c <= u'f'); }
-bool IsLetter(QChar c) { return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z'); }
+bool IsDigit(QChar c) {
+    return c >= u'0' && c <= u'9';
+}
+bool IsHex(QChar c) {
+    return IsDigit(c) || (c >= u'A' && c <= u'F') || (c >= u'a' && c <= u'f');
+}
+bool IsLetter(QChar c) {
+    return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z');
+}
 } // namespace
 
 bool OnPhoneKeyPress(QChar c) {
     return IsDigit(c) || c == u'(' || c == u')' || c == u'+' || c == u'-';
 }
 
-bool OnCharKeyPress(QChar c) { return IsDigit(c) || IsLetter(c); }
+bool OnCharKeyPress(QChar c) {
+    return IsDigit(c) || IsLetter(c);
+}
 
-bool OnNumKeyPress(QChar c) { return IsDigit(c); }
+bool OnNumKeyPress(QChar c) {
+    return IsDigit(c);
+}
 
-bool OnHexKeyPress(QChar c) { return IsHex(c); }
+bool OnHexKeyPress(QChar c) {
+    return IsHex(c);
+}
 
 bool OnSerialNumKeyPress(QChar c, const QString& countStyle) {
     if (countStyle == QLatin1String(kStyleHexadecimal.data())) {

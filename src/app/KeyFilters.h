@@ -5,9 +5,9 @@
 
 #include <QChar>
 
-bool OnPhoneKeyPress(QChar c);   // ( ) + - and digits
-bool OnCharKeyPress(QChar c);    // letters and digits
-bool OnNumKeyPress(QChar c);     // digits
-bool OnHexKeyPress(QChar c);     // hex digits of either case
+bool OnPhoneKeyPress(QChar c); // ( ) + - and digits
+bool OnCharKeyPress(QChar c);  // letters and digits
+bool OnNumKeyPress(QChar c);   // digits
+bool OnHexKeyPress(QChar c);   // hex digits of either case
 // The start number's set follows the counting style at the moment of the key.
 bool OnSerialNumKeyPress(QChar c, const QString& countStyle);

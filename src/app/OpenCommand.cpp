@@ -31,13 +31,15 @@ private:
 };
 } // namespace
 
-bool TFormVESKA::ReadKOVA(const ReadBuffer& buffer) { return HasDirectoryMarker(buffer); }
+bool TFormVESKA::ReadKOVA(const ReadBuffer& buffer) {
+    return HasDirectoryMarker(buffer);
+}
 
 void TFormVESKA::OpenKelmarkFile() {
     const FlagScope updating(Updating);
     ReadBuffer buffer;
-    const std::optional<QString> chosen =
-        dialogs_.AskOpenFileName({QString(), QDir::currentPath(), kOpenFilter, QStringLiteral("0")});
+    const std::optional<QString> chosen = dialogs_.AskOpenFileName(
+        {QString(), QDir::currentPath(), kOpenFilter, QStringLiteral("0")});
     if (!chosen) {
         return;
     }
@@ -82,14 +84,16 @@ void TFormVESKA::ResetWizard() {
 }
 
 void TFormVESKA::ResetAddressPage() {
-    for (QLineEdit* edit : {EditCompanyName, EditContact, EditStreetAddress, EditMailStop, EditCity,
-                            EditState, EditZip, EditCountry, EditPAreaCode, EditPNumber,
-                            EditFAreaCode, EditFNumber}) {
+    for (QLineEdit* edit :
+         {EditCompanyName, EditContact, EditStreetAddress, EditMailStop, EditCity, EditState,
+          EditZip, EditCountry, EditPAreaCode, EditPNumber, EditFAreaCode, EditFNumber}) {
         edit->clear();
     }
 }
 
-void TFormVESKA::ResetDeviceList() { InstallDeviceList(DeviceList::Default); }
+void TFormVESKA::ResetDeviceList() {
+    InstallDeviceList(DeviceList::Default);
+}
 
 void TFormVESKA::ResetGlobalSpecsPage() {
     FileSize512RadioGroup->SetItemIndex(-1);
@@ -210,7 +214,8 @@ void TFormVESKA::RestorePageCodes(const ByteString& p0, const ByteString& p1) {
     }
 }
 
-void TFormVESKA::RestoreSerialFields(const ByteString& cnt, const ByteString& cod, const ByteString& len) {
+void TFormVESKA::RestoreSerialFields(const ByteString& cnt, const ByteString& cod,
+                                     const ByteString& len) {
     LabelHex->setVisible(false);
     const int count = SerialByteCountOf(len);
     EditNum->setText(QString::number(count));
@@ -234,7 +239,8 @@ void TFormVESKA::RestoreDataFields(const ReadBuffer& buffer, int serialStartAddr
     const ByteString startBytes = StartNumberBytes(buffer, count);
     EditSerialStartNum->setEnabled(true);
     const QString style = ComboBoxCountStyle->currentText();
-    const bool decimal = style == QLatin1String("Decimal (ASCII)") || style == QLatin1String("Decimal (BCD)");
+    const bool decimal =
+        style == QLatin1String("Decimal (ASCII)") || style == QLatin1String("Decimal (BCD)");
     EditSerialStartNum->setText(FromFileBytes(StartNumberText(startBytes, decimal)));
 
     const auto codes = StoredPageCodes(buffer);

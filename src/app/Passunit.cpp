@@ -9,8 +9,8 @@
 #include <QPushButton>
 
 TPasswordDlg::TPasswordDlg(TFormVESKA& form, UserDialogs& dialogs)
-    : QDialog(&form, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
-      form_(form), dialogs_(dialogs) {
+    : QDialog(&form, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), form_(form),
+      dialogs_(dialogs) {
     setObjectName(QStringLiteral("PasswordDlg"));
     setWindowTitle(QStringLiteral("Device Selection Password"));
     setModal(false);
@@ -45,17 +45,21 @@ void TPasswordDlg::showEvent(QShowEvent* event) {
 }
 
 // Escape presses Cancel.
-void TPasswordDlg::reject() { CancelBtnClick(); }
+void TPasswordDlg::reject() {
+    CancelBtnClick();
+}
 
 void TPasswordDlg::OKBtnClick() {
     const QString typed = Password->text();
     bool accepted = false;
-    const std::pair<AccessCode, DeviceList> codes[] = {
-        {AccessCode::A, DeviceList::A}, {AccessCode::B, DeviceList::B}, {AccessCode::C, DeviceList::C}};
+    const std::pair<AccessCode, DeviceList> codes[] = {{AccessCode::A, DeviceList::A},
+                                                       {AccessCode::B, DeviceList::B},
+                                                       {AccessCode::C, DeviceList::C}};
     for (const auto& [code, list] : codes) {
         if (AccessCodes::Matches(code, typed)) {
             accepted = true;
-            dialogs_.ShowMessage(QStringLiteral("Password has been verified and changes have taken affect."));
+            dialogs_.ShowMessage(
+                QStringLiteral("Password has been verified and changes have taken affect."));
             hide();
             form_.InstallDeviceList(list);
         }

@@ -17,7 +17,8 @@
 using namespace kelmark;
 
 namespace {
-const QString kSaveFilter = QStringLiteral("VESKA (*.0* *.1* *.2* *.3* *.4* *.5* *.6* *.7* *.8* *.9*)");
+const QString kSaveFilter =
+    QStringLiteral("VESKA (*.0* *.1* *.2* *.3* *.4* *.5* *.6* *.7* *.8* *.9*)");
 const QString kWriteError = QStringLiteral("Error:  Unable to Write to disk.");
 } // namespace
 

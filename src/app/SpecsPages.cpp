@@ -54,7 +54,9 @@ void TFormVESKA::SpecifyKelmarkFileName() {
     SetFieldOpen(EditFile2Ext, true);
 }
 
-int TFormVESKA::SerialByteCount() const { return ParseInteger(ToFileBytes(EditNum->text())); }
+int TFormVESKA::SerialByteCount() const {
+    return ParseInteger(ToFileBytes(EditNum->text()));
+}
 
 void TFormVESKA::IncrNumOfBytes() {
     const int count = SerialByteCount();

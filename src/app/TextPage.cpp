@@ -61,8 +61,10 @@ void TFormVESKA::OnPg5Change() {
     const WizardEntries entries = Entries();
     int hexLength1 = static_cast<int>(entries.hexText1.size());
     int hexLength2 = static_cast<int>(entries.hexText2.size());
-    const QString padded1 = (hexLength1 % 2 != 0 ? QStringLiteral("0") : QString()) + MemoHText1->toPlainText();
-    const QString padded2 = (hexLength2 % 2 != 0 ? QStringLiteral("0") : QString()) + MemoHText2->toPlainText();
+    const QString padded1 =
+        (hexLength1 % 2 != 0 ? QStringLiteral("0") : QString()) + MemoHText1->toPlainText();
+    const QString padded2 =
+        (hexLength2 % 2 != 0 ? QStringLiteral("0") : QString()) + MemoHText2->toPlainText();
 
     const int dataBytes = static_cast<int>(BuildFileDataText(entries).size()) - kDataTextLeadBytes;
     const int maxBytes = MaxFileBytes(entries);

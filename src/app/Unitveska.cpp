@@ -6,8 +6,8 @@
 #include "UserDialogs.h"
 
 #include <QAction>
-#include <QButtonGroup>
 #include <QApplication>
+#include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFontDatabase>
@@ -48,7 +48,9 @@ WizardLineEdit* MakeEdit(QWidget* parent, const char* name, QRect place, int lim
     return edit;
 }
 
-QFont FixedFont() { return QFontDatabase::systemFont(QFontDatabase::FixedFont); }
+QFont FixedFont() {
+    return QFontDatabase::systemFont(QFontDatabase::FixedFont);
+}
 
 QFont Styled(QFont font, bool bold, bool italic) {
     font.setBold(bold);
@@ -63,7 +65,6 @@ QStringList ToStrings(const std::vector<std::string_view>& rows) {
     }
     return strings;
 }
-
 
 } // namespace
 
@@ -101,15 +102,18 @@ void TFormVESKA::BuildMenu() {
     MainMenuVESKA = Named(new QMenuBar(this), "MainMenuVESKA");
     setMenuBar(MainMenuVESKA);
     MenuItemOpen = Named(MainMenuVESKA->addMenu(QStringLiteral("&File")), "MenuItemOpen");
-    MenuItemFileOpen = Named(MenuItemOpen->addAction(QStringLiteral("&Open Project")), "MenuItemFileOpen");
+    MenuItemFileOpen =
+        Named(MenuItemOpen->addAction(QStringLiteral("&Open Project")), "MenuItemFileOpen");
     N2 = Named(MenuItemOpen->addSeparator(), "N2");
     MenuItemFileSave = Named(MenuItemOpen->addAction(QStringLiteral("&Save")), "MenuItemFileSave");
     N1 = Named(MenuItemOpen->addSeparator(), "N1");
     MenuItemFileExit = Named(MenuItemOpen->addAction(QStringLiteral("E&xit")), "MenuItemFileExit");
     MenuItemEdit = Named(MainMenuVESKA->addMenu(QStringLiteral("&Edit")), "MenuItemEdit");
-    MenuItemSettings = Named(MenuItemEdit->addAction(QStringLiteral("&Settings...")), "MenuItemSettings");
+    MenuItemSettings =
+        Named(MenuItemEdit->addAction(QStringLiteral("&Settings...")), "MenuItemSettings");
     MenuItemHelp = Named(MainMenuVESKA->addMenu(QStringLiteral("&Help")), "MenuItemHelp");
-    MenuItemHelpAbout = Named(MenuItemHelp->addAction(QStringLiteral("&About")), "MenuItemHelpAbout");
+    MenuItemHelpAbout =
+        Named(MenuItemHelp->addAction(QStringLiteral("&About")), "MenuItemHelpAbout");
 }
 
 void TFormVESKA::BuildFrame() {
@@ -128,10 +132,10 @@ void TFormVESKA::BuildFrame() {
     TabBook->tabBar()->setElideMode(Qt::ElideNone);
     TabBook->tabBar()->setUsesScrollButtons(false);
 
-    const char* const pageNames[] = {"TabPageAddress", "TabPageDevice", "TabPageGlobalSpecs",
-                                     "TabPageSerialization", "TabPageText", "TabPageSave"};
-    const QString captions[] = {"Address (1)", "Device (2)", "Global Specs (3)",
-                                "Serialization (4)", "Text (5)", "Save (6)"};
+    const char* const pageNames[] = {"TabPageAddress",       "TabPageDevice", "TabPageGlobalSpecs",
+                                     "TabPageSerialization", "TabPageText",   "TabPageSave"};
+    const QString captions[] = {"Address (1)",       "Device (2)", "Global Specs (3)",
+                                "Serialization (4)", "Text (5)",   "Save (6)"};
     QWidget* pages[6];
     for (int i = 0; i < 6; ++i) {
         pages[i] = Named(new QWidget, pageNames[i]);
@@ -148,11 +152,14 @@ void TFormVESKA::BuildFrame() {
     TabBook->resize(std::max(kNotebookWidth, tabsWidth), kNotebookHeight);
 
     PanelNavigation = Named(new QWidget(client), "PanelNavigation");
-    PanelNavigation->setGeometry((TabBook->width() + 16 - 225) / 2, 8 + kNotebookHeight + 4, 225, 27);
-    SpeedButtonBack = Named(new QPushButton(QStringLiteral("&Back"), PanelNavigation), "SpeedButtonBack");
+    PanelNavigation->setGeometry((TabBook->width() + 16 - 225) / 2, 8 + kNotebookHeight + 4, 225,
+                                 27);
+    SpeedButtonBack =
+        Named(new QPushButton(QStringLiteral("&Back"), PanelNavigation), "SpeedButtonBack");
     SpeedButtonBack->setGeometry(0, 0, 75, 27);
     SpeedButtonBack->setIcon(style()->standardIcon(QStyle::SP_ArrowBack));
-    SpeedButtonNext = Named(new QPushButton(QStringLiteral("&Next"), PanelNavigation), "SpeedButtonNext");
+    SpeedButtonNext =
+        Named(new QPushButton(QStringLiteral("&Next"), PanelNavigation), "SpeedButtonNext");
     SpeedButtonNext->setGeometry(150, 0, 75, 27);
     SpeedButtonNext->setIcon(style()->standardIcon(QStyle::SP_ArrowForward));
     SpeedButtonNext->setLayoutDirection(Qt::RightToLeft); // glyph right of the caption
@@ -185,8 +192,10 @@ void TFormVESKA::BuildAddressPage(QWidget* page) {
                          &LabelCity,     &LabelState,   &LabelZip,           &LabelCountry};
     int y = 16;
     for (std::size_t i = 0; i < std::size(rows); ++i, y += 32) {
-        *labels[i] = MakeLabel(page, rows[i].labelName, QString::fromLatin1(rows[i].caption), 16, y + 2);
-        *rows[i].edit = MakeEdit(page, rows[i].editName, {136, y, rows[i].width, 22}, rows[i].limit);
+        *labels[i] =
+            MakeLabel(page, rows[i].labelName, QString::fromLatin1(rows[i].caption), 16, y + 2);
+        *rows[i].edit =
+            MakeEdit(page, rows[i].editName, {136, y, rows[i].width, 22}, rows[i].limit);
         (*labels[i])->setBuddy(*rows[i].edit);
     }
     LabelPhone = MakeLabel(page, "LabelPhone", QStringLiteral("Phone:"), 16, 274);
@@ -211,17 +220,20 @@ void TFormVESKA::BuildAddressPage(QWidget* page) {
     EditMailStop->setAccessibleName(QStringLiteral("Mail stop (optional)"));
     EditState->setAccessibleName(QStringLiteral("State (optional)"));
 
-    LabelPg1Note1 = MakeLabel(page, "LabelPg1Note1", QStringLiteral("*  Denotes optional fields"), 312, 176);
-    LabelPg1Note2 = MakeLabel(page, "LabelPg1Note2", QStringLiteral("that can be left blank. "), 328, 194);
-    for (WizardLineEdit* edit : {EditCompanyName, EditContact, EditStreetAddress, EditMailStop,
-                                 EditCity, EditState, EditZip, EditCountry, EditPAreaCode,
-                                 EditPNumber, EditFAreaCode, EditFNumber}) {
+    LabelPg1Note1 =
+        MakeLabel(page, "LabelPg1Note1", QStringLiteral("*  Denotes optional fields"), 312, 176);
+    LabelPg1Note2 =
+        MakeLabel(page, "LabelPg1Note2", QStringLiteral("that can be left blank. "), 328, 194);
+    for (WizardLineEdit* edit :
+         {EditCompanyName, EditContact, EditStreetAddress, EditMailStop, EditCity, EditState,
+          EditZip, EditCountry, EditPAreaCode, EditPNumber, EditFAreaCode, EditFNumber}) {
         edit->setFont(FixedFont());
     }
 }
 
 void TFormVESKA::BuildDevicePage(QWidget* page) {
-    LabelPg2Title = MakeLabel(page, "LabelPg2Title", QStringLiteral("Kelmark File, Device Selection"), 128, 24);
+    LabelPg2Title =
+        MakeLabel(page, "LabelPg2Title", QStringLiteral("Kelmark File, Device Selection"), 128, 24);
     LabelPg2Title->setFont(Styled(font(), true, true));
     LabelPg2Title->adjustSize();
     MemoDeviceSelect = Named(new QPlainTextEdit(page), "MemoDeviceSelect");
@@ -237,49 +249,58 @@ void TFormVESKA::BuildDevicePage(QWidget* page) {
         "from the following list.  If the device \nyou want to select is not in the list, \n"
         "please contact Zentrova for \nfurther instructions."));
     MemoDeviceSelect->setAccessibleName(QStringLiteral("Device selection help"));
-    LabelDevice = MakeLabel(page, "LabelDevice", QStringLiteral("Select Kelmark &Device:"), 160, 184);
+    LabelDevice =
+        MakeLabel(page, "LabelDevice", QStringLiteral("Select Kelmark &Device:"), 160, 184);
     ComboBoxDeviceSelect = Named(new QComboBox(page), "ComboBoxDeviceSelect");
     ComboBoxDeviceSelect->setGeometry(104, 208, 300, 26);
     LabelDevice->setBuddy(ComboBoxDeviceSelect);
 }
 
 void TFormVESKA::BuildGlobalSpecsPage(QWidget* page) {
-    LabelTabPg3Title = MakeLabel(page, "LabelTabPg3Title", QStringLiteral("Kelmark File, Global Specification"), 120, 6);
+    LabelTabPg3Title = MakeLabel(page, "LabelTabPg3Title",
+                                 QStringLiteral("Kelmark File, Global Specification"), 120, 6);
     LabelTabPg3Title->setFont(Styled(font(), true, true));
     LabelTabPg3Title->adjustSize();
-    LabelFileSize = MakeLabel(page, "LabelFileSize", QStringLiteral("Select Total File Size:"), 176, 28);
-    FileSize1024RadioGroup = Named(
-        new RadioGroup(QStringLiteral("1024-bit And Above Devices"),
-                       {QStringLiteral("Up to 24 bytes"), QStringLiteral("25 to 52 bytes"),
-                        QStringLiteral("53 to 80 bytes"), QStringLiteral("Up to 121 bytes (no file name)")},
-                       page),
-        "FileSize1024RadioGroup");
+    LabelFileSize =
+        MakeLabel(page, "LabelFileSize", QStringLiteral("Select Total File Size:"), 176, 28);
+    FileSize1024RadioGroup =
+        Named(new RadioGroup(QStringLiteral("1024-bit And Above Devices"),
+                             {QStringLiteral("Up to 24 bytes"), QStringLiteral("25 to 52 bytes"),
+                              QStringLiteral("53 to 80 bytes"),
+                              QStringLiteral("Up to 121 bytes (no file name)")},
+                             page),
+              "FileSize1024RadioGroup");
     FileSize1024RadioGroup->setGeometry(256, 46, 250, 116);
-    FileSize512RadioGroup = Named(
-        new RadioGroup(QStringLiteral("512-bit Device"),
-                       {QStringLiteral("Up to 24 bytes"), QStringLiteral("Up to 57 bytes (no file name)")},
-                       page),
-        "FileSize512RadioGroup");
+    FileSize512RadioGroup = Named(new RadioGroup(QStringLiteral("512-bit Device"),
+                                                 {QStringLiteral("Up to 24 bytes"),
+                                                  QStringLiteral("Up to 57 bytes (no file name)")},
+                                                 page),
+                                  "FileSize512RadioGroup");
     FileSize512RadioGroup->setGeometry(8, 46, 235, 116);
     FileSize512RadioGroup->setVisible(false);
     FileSize512RadioGroup->setEnabled(false);
     LabelFileSize->setBuddy(FileSize1024RadioGroup->Item(0));
 
-    LabelFileName = MakeLabel(page, "LabelFileName", QStringLiteral("Kelmark File Name:"), 176, 166);
+    LabelFileName =
+        MakeLabel(page, "LabelFileName", QStringLiteral("Kelmark File Name:"), 176, 166);
     GroupBox1 = Named(new QGroupBox(page), "GroupBox1");
     GroupBox1->setGeometry(110, 184, 300, 140);
     GroupBox1->setAccessibleName(QStringLiteral("Kelmark File Name"));
-    RadioButtonIDNR = Named(new QRadioButton(QStringLiteral("Default Name of IDNR.0"), GroupBox1), "RadioButtonIDNR");
+    RadioButtonIDNR = Named(new QRadioButton(QStringLiteral("Default Name of IDNR.0"), GroupBox1),
+                            "RadioButtonIDNR");
     RadioButtonIDNR->move(64, 10);
     RadioButtonIDNR->adjustSize();
-    RadioButtonFileName = Named(new QRadioButton(QStringLiteral("Specify desired name"), GroupBox1), "RadioButtonFileName");
+    RadioButtonFileName = Named(new QRadioButton(QStringLiteral("Specify desired name"), GroupBox1),
+                                "RadioButtonFileName");
     RadioButtonFileName->move(64, 34);
     RadioButtonFileName->adjustSize();
     auto* nameButtons = new QButtonGroup(GroupBox1);
     nameButtons->addButton(RadioButtonIDNR);
     nameButtons->addButton(RadioButtonFileName);
-    LabelFile2Name = MakeLabel(GroupBox1, "LabelFile2Name", QStringLiteral("Enter File Name (up to 4 characters):"), 8, 64);
-    LabelFileExt = MakeLabel(GroupBox1, "LabelFileExt", QStringLiteral("Enter File Extension (0-99):"), 8, 94);
+    LabelFile2Name = MakeLabel(GroupBox1, "LabelFile2Name",
+                               QStringLiteral("Enter File Name (up to 4 characters):"), 8, 64);
+    LabelFileExt =
+        MakeLabel(GroupBox1, "LabelFileExt", QStringLiteral("Enter File Extension (0-99):"), 8, 94);
 
     EditFile2Name = MakeEdit(page, "EditFile2Name", {0, 246, 52, 22}, 4);
     EditFile2Ext = MakeEdit(page, "EditFile2Ext", {0, 276, 36, 22}, 2);
@@ -290,7 +311,8 @@ void TFormVESKA::BuildGlobalSpecsPage(QWidget* page) {
     // The labels stand in the box, the edits on the page: name them directly.
     EditFile2Name->setAccessibleName(QStringLiteral("File name (up to 4 characters)"));
     EditFile2Ext->setAccessibleName(QStringLiteral("File extension (0-99)"));
-    CheckBoxWriteProtect = Named(new QCheckBox(QStringLiteral("Write Protect Directory"), page), "CheckBoxWriteProtect");
+    CheckBoxWriteProtect = Named(new QCheckBox(QStringLiteral("Write Protect Directory"), page),
+                                 "CheckBoxWriteProtect");
     CheckBoxWriteProtect->move(0, 300);
     CheckBoxWriteProtect->adjustSize();
     EditFile2Name->setEnabled(false);
@@ -298,10 +320,12 @@ void TFormVESKA::BuildGlobalSpecsPage(QWidget* page) {
 }
 
 void TFormVESKA::BuildSerializationPage(QWidget* page) {
-    LabelPage4Title = MakeLabel(page, "LabelPage4Title", QStringLiteral("Kelmark File, Serialization Field:"), 112, 24);
+    LabelPage4Title = MakeLabel(page, "LabelPage4Title",
+                                QStringLiteral("Kelmark File, Serialization Field:"), 112, 24);
     LabelPage4Title->setFont(Styled(font(), true, true));
     LabelPage4Title->adjustSize();
-    LabelNumOfSerialBytes = MakeLabel(page, "LabelNumOfSerialBytes", QStringLiteral("Number of Bytes for Serialization"), 136, 86);
+    LabelNumOfSerialBytes = MakeLabel(page, "LabelNumOfSerialBytes",
+                                      QStringLiteral("Number of Bytes for Serialization"), 136, 86);
     EditNum = MakeEdit(page, "EditNum", {80, 80, 32, 26}, 2);
     EditNum->setReadOnly(true);
     EditNum->setAlignment(Qt::AlignRight);
@@ -325,14 +349,18 @@ void TFormVESKA::BuildSerializationPage(QWidget* page) {
     // The count field is read-only; its arrow keys step the count.
     EditNum->installEventFilter(this);
 
-    LabelCountStyle = MakeLabel(page, "LabelCountStyle", QStringLiteral("&Counting Style:"), 192, 136);
+    LabelCountStyle =
+        MakeLabel(page, "LabelCountStyle", QStringLiteral("&Counting Style:"), 192, 136);
     ComboBoxCountStyle = Named(new QComboBox(page), "ComboBoxCountStyle");
     ComboBoxCountStyle->setGeometry(176, 160, 160, 26);
-    ComboBoxCountStyle->addItems(ToStrings({kStyleHexadecimal, kStyleDecimalBcd, kStyleDecimalAscii}));
+    ComboBoxCountStyle->addItems(
+        ToStrings({kStyleHexadecimal, kStyleDecimalBcd, kStyleDecimalAscii}));
     ComboBoxCountStyle->setMaxVisibleItems(3);
     ComboBoxCountStyle->setCurrentIndex(-1);
     LabelCountStyle->setBuddy(ComboBoxCountStyle);
-    LabelSerialStartNum = MakeLabel(page, "LabelSerialStartNum", QStringLiteral("Please Input Serialization &Starting Number:"), 104, 216);
+    LabelSerialStartNum =
+        MakeLabel(page, "LabelSerialStartNum",
+                  QStringLiteral("Please Input Serialization &Starting Number:"), 104, 216);
     LabelHex = MakeLabel(page, "LabelHex", QStringLiteral("$"), 24, 244);
     LabelHex->setVisible(false);
     EditSerialStartNum = MakeEdit(page, "EditSerialStartNum", {40, 240, 449, 26}, 48);
@@ -341,23 +369,27 @@ void TFormVESKA::BuildSerializationPage(QWidget* page) {
 
 void TFormVESKA::BuildTextPage(QWidget* page) {
     QFont explanation = Styled(font(), true, true);
-    LabelPage5Descript1 = MakeLabel(page, "LabelPage5Descript1", QStringLiteral("The Kelmark file may contain up to two text sections..."), 56, 4);
+    LabelPage5Descript1 =
+        MakeLabel(page, "LabelPage5Descript1",
+                  QStringLiteral("The Kelmark file may contain up to two text sections..."), 56, 4);
     LabelPage5Descript1->setFont(explanation);
     LabelPage5Descript1->adjustSize();
     RadioGroupTxtChoices = Named(
-        new RadioGroup(QStringLiteral(" The Choices Are:  "),
-                       {QStringLiteral("Omit additional text."),
-                        QStringLiteral("Define a text section preceding the serialization field (Text 1)."),
-                        QStringLiteral("Define a text section following the serialization field (Text 2)."),
-                        QStringLiteral("Define both text sections.")},
-                       page),
+        new RadioGroup(
+            QStringLiteral(" The Choices Are:  "),
+            {QStringLiteral("Omit additional text."),
+             QStringLiteral("Define a text section preceding the serialization field (Text 1)."),
+             QStringLiteral("Define a text section following the serialization field (Text 2)."),
+             QStringLiteral("Define both text sections.")},
+            page),
         "RadioGroupTxtChoices");
     RadioGroupTxtChoices->setGeometry(8, 22, 500, 104);
     RadioGroupTxtChoices->setFont(Styled(font(), true, false));
     for (int i = 0; i < RadioGroupTxtChoices->Count(); ++i) {
         RadioGroupTxtChoices->Item(i)->setFont(font());
     }
-    LabelTextType = MakeLabel(page, "LabelTextType", QStringLiteral("Please select text &type:"), 88, 134);
+    LabelTextType =
+        MakeLabel(page, "LabelTextType", QStringLiteral("Please select text &type:"), 88, 134);
     ComboBoxTextType = Named(new QComboBox(page), "ComboBoxTextType");
     ComboBoxTextType->setGeometry(256, 130, 140, 26);
     ComboBoxTextType->addItems(ToStrings({kTextTypeCharacters, kTextTypeHexadecimal}));
@@ -365,14 +397,17 @@ void TFormVESKA::BuildTextPage(QWidget* page) {
     ComboBoxTextType->setCurrentIndex(-1);
     LabelTextType->setBuddy(ComboBoxTextType);
 
-    LabelCEnterText = MakeLabel(page, "LabelCEnterText", QStringLiteral("Enter Text As Characters:"), 24, 160);
+    LabelCEnterText =
+        MakeLabel(page, "LabelCEnterText", QStringLiteral("Enter Text As Characters:"), 24, 160);
     LabelCEnterText->setFont(explanation);
     LabelCEnterText->adjustSize();
     LabelCText1 = MakeLabel(page, "LabelCText1", QStringLiteral("Text 1"), 8, 182);
     EditCText1 = MakeEdit(page, "EditCText1", {64, 180, 440, 22}, 121);
     LabelCText2 = MakeLabel(page, "LabelCText2", QStringLiteral("Text 2"), 8, 208);
     EditCText2 = MakeEdit(page, "EditCText2", {64, 206, 440, 22}, 121);
-    LabelHEnterText = MakeLabel(page, "LabelHEnterText", QStringLiteral("Enter Text As Hexadecimal Characters, 2 digits per byte:"), 24, 234);
+    LabelHEnterText = MakeLabel(
+        page, "LabelHEnterText",
+        QStringLiteral("Enter Text As Hexadecimal Characters, 2 digits per byte:"), 24, 234);
     LabelHEnterText->setFont(explanation);
     LabelHEnterText->adjustSize();
     LabelHText1 = MakeLabel(page, "LabelHText1", QStringLiteral("Text 1"), 8, 258);
@@ -432,7 +467,8 @@ void TFormVESKA::FormCreate() {
     // the check box sit inside the box's right side.
     const int width = centralWidget()->width();
     LabelTabPg3Title->move((width - LabelTabPg3Title->width()) / 2 - 12, LabelTabPg3Title->y());
-    FileSize1024RadioGroup->move((width - FileSize1024RadioGroup->width()) / 2 - 12, FileSize1024RadioGroup->y());
+    FileSize1024RadioGroup->move((width - FileSize1024RadioGroup->width()) / 2 - 12,
+                                 FileSize1024RadioGroup->y());
     GroupBox1->move((width - GroupBox1->width()) / 2 - 12, GroupBox1->y());
     const int boxRight = GroupBox1->x() + GroupBox1->width();
     EditFile2Name->move(boxRight - EditFile2Name->width() - 10, EditFile2Name->y());
@@ -445,7 +481,8 @@ void TFormVESKA::FormCreate() {
     // layout in the middle.
     const int shift = (TabBook->width() - kNotebookWidth) / 2;
     for (int page : {0, 1, 3, 5}) {
-        for (QWidget* child : TabBook->widget(page)->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+        for (QWidget* child :
+             TabBook->widget(page)->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
             child->move(child->x() + shift, child->y());
         }
     }
@@ -478,7 +515,9 @@ void TFormVESKA::RunCommand(const std::function<void()>& command) {
     --commandDepth_;
 }
 
-void TFormVESKA::SetFieldOpen(QWidget* field, bool open) { field->setEnabled(open); }
+void TFormVESKA::SetFieldOpen(QWidget* field, bool open) {
+    field->setEnabled(open);
+}
 
 kelmark::WizardEntries TFormVESKA::Entries() const {
     WizardEntries e;
@@ -518,24 +557,40 @@ void TFormVESKA::ConnectEvents() {
     connect(SpeedButtonBack, &QPushButton::clicked, this, [this] { SpeedButtonBackClick(); });
     connect(SpeedButtonNext, &QPushButton::clicked, this, [this] { SpeedButtonNextClick(); });
 
-    connect(ComboBoxDeviceSelect, &QComboBox::activated, this, [this] { RunCommand([this] { DeviceSelectChange(); }); });
+    connect(ComboBoxDeviceSelect, &QComboBox::activated, this,
+            [this] { RunCommand([this] { DeviceSelectChange(); }); });
     connect(FileSize1024RadioGroup, &RadioGroup::Clicked, this, [this] { SelectFileSize(); });
     connect(FileSize512RadioGroup, &RadioGroup::Clicked, this, [this] { SelectFileSize(); });
-    connect(RadioButtonIDNR, &QRadioButton::toggled, this, [this](bool on) { if (on) SpecifyDefaultFileName(); });
-    connect(RadioButtonFileName, &QRadioButton::toggled, this, [this](bool on) { if (on) SpecifyKelmarkFileName(); });
-    connect(SpinButtonPg4Up, &QToolButton::clicked, this, [this] { RunCommand([this] { IncrNumOfBytes(); }); });
-    connect(SpinButtonPg4Down, &QToolButton::clicked, this, [this] { RunCommand([this] { DecrNumOfBytes(); }); });
-    connect(EditNum, &QLineEdit::textChanged, this, [this] { RunCommand([this] { OnPg4Change(); }); });
-    connect(ComboBoxCountStyle, &QComboBox::activated, this, [this] { RunCommand([this] { OnPg4Change(); }); });
+    connect(RadioButtonIDNR, &QRadioButton::toggled, this, [this](bool on) {
+        if (on)
+            SpecifyDefaultFileName();
+    });
+    connect(RadioButtonFileName, &QRadioButton::toggled, this, [this](bool on) {
+        if (on)
+            SpecifyKelmarkFileName();
+    });
+    connect(SpinButtonPg4Up, &QToolButton::clicked, this,
+            [this] { RunCommand([this] { IncrNumOfBytes(); }); });
+    connect(SpinButtonPg4Down, &QToolButton::clicked, this,
+            [this] { RunCommand([this] { DecrNumOfBytes(); }); });
+    connect(EditNum, &QLineEdit::textChanged, this,
+            [this] { RunCommand([this] { OnPg4Change(); }); });
+    connect(ComboBoxCountStyle, &QComboBox::activated, this,
+            [this] { RunCommand([this] { OnPg4Change(); }); });
 
-    connect(RadioGroupTxtChoices, &RadioGroup::Clicked, this, [this] { RunCommand([this] { SelectText(); }); });
-    connect(RadioGroupTxtChoices, &RadioGroup::Entered, this, [this] { RunCommand([this] { SelectText(); }); });
-    connect(ComboBoxTextType, &QComboBox::activated, this, [this] { RunCommand([this] { SelectText(); }); });
+    connect(RadioGroupTxtChoices, &RadioGroup::Clicked, this,
+            [this] { RunCommand([this] { SelectText(); }); });
+    connect(RadioGroupTxtChoices, &RadioGroup::Entered, this,
+            [this] { RunCommand([this] { SelectText(); }); });
+    connect(ComboBoxTextType, &QComboBox::activated, this,
+            [this] { RunCommand([this] { SelectText(); }); });
     for (QLineEdit* edit : {EditCText1, EditCText2}) {
-        connect(edit, &QLineEdit::textChanged, this, [this] { RunCommand([this] { OnPg5Change(); }); });
+        connect(edit, &QLineEdit::textChanged, this,
+                [this] { RunCommand([this] { OnPg5Change(); }); });
     }
     for (WizardMemo* memo : {MemoHText1, MemoHText2}) {
-        connect(memo, &QPlainTextEdit::textChanged, this, [this] { RunCommand([this] { OnPg5Change(); }); });
+        connect(memo, &QPlainTextEdit::textChanged, this,
+                [this] { RunCommand([this] { OnPg5Change(); }); });
     }
 
     connect(ButtonSave, &QPushButton::clicked, this, [this] { ButtonSaveClick(); });

@@ -72,8 +72,8 @@ public:
     QPushButton* SpeedButtonNext;
 
     QLabel *LabelCompName, *LabelContact, *LabelStreetAddress, *LabelMailStop, *LabelCity,
-        *LabelState, *LabelZip, *LabelCountry, *LabelPhone, *LabelPAreaCode, *LabelPNumber,
-        *Label1, *LabelFAreaCode, *LabelFNumber, *LabelPg1Note1, *LabelPg1Note2;
+        *LabelState, *LabelZip, *LabelCountry, *LabelPhone, *LabelPAreaCode, *LabelPNumber, *Label1,
+        *LabelFAreaCode, *LabelFNumber, *LabelPg1Note1, *LabelPg1Note2;
     WizardLineEdit *EditCompanyName, *EditContact, *EditStreetAddress, *EditMailStop, *EditCity,
         *EditState, *EditZip, *EditCountry, *EditPAreaCode, *EditPNumber, *EditFAreaCode,
         *EditFNumber;

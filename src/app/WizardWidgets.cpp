@@ -47,7 +47,9 @@ void WizardLineEdit::InsertTyped(const QString& text) {
     }
 }
 
-void WizardLineEdit::PasteFiltered() { InsertTyped(QGuiApplication::clipboard()->text()); }
+void WizardLineEdit::PasteFiltered() {
+    InsertTyped(QGuiApplication::clipboard()->text());
+}
 
 void WizardLineEdit::keyPressEvent(QKeyEvent* event) {
     if (event->matches(QKeySequence::Paste)) {
@@ -157,7 +159,9 @@ RadioGroup::RadioGroup(const QString& caption, const QStringList& items, QWidget
     });
 }
 
-int RadioGroup::ItemIndex() const { return group_->checkedId(); }
+int RadioGroup::ItemIndex() const {
+    return group_->checkedId();
+}
 
 void RadioGroup::SetItemIndex(int index) {
     if (index >= 0 && index < Count()) {
@@ -187,7 +191,9 @@ void SetRadioChecked(QRadioButton* button, bool checked) {
     }
 }
 
-Notebook::Notebook(QWidget* parent) : QTabWidget(parent) { setTabBar(new NotebookTabBar(this)); }
+Notebook::Notebook(QWidget* parent) : QTabWidget(parent) {
+    setTabBar(new NotebookTabBar(this));
+}
 
 void Notebook::RequestPage(int index) {
     if (index == currentIndex() || index < 0 || index >= count()) {
@@ -241,4 +247,6 @@ void NotebookTabBar::keyPressEvent(QKeyEvent* event) {
     event->accept();
 }
 
-void NotebookTabBar::wheelEvent(QWheelEvent* event) { event->ignore(); }
+void NotebookTabBar::wheelEvent(QWheelEvent* event) {
+    event->ignore();
+}

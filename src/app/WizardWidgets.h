@@ -108,7 +108,9 @@ public:
     explicit Notebook(QWidget* parent = nullptr);
 
     // Called with the requested index; returns false to refuse.
-    void SetChangeRequestHandler(std::function<bool(int)> handler) { handler_ = std::move(handler); }
+    void SetChangeRequestHandler(std::function<bool(int)> handler) {
+        handler_ = std::move(handler);
+    }
     void RequestPage(int index);
 
 protected:

@@ -89,7 +89,9 @@ void HugeIncrement(HugeInt& value) {
     }
 }
 
-bool HugeIsNegative(const HugeInt& value) { return (value[63] & 0x80) != 0; }
+bool HugeIsNegative(const HugeInt& value) {
+    return (value[63] & 0x80) != 0;
+}
 
 bool HugeIsZero(const HugeInt& value) {
     return std::all_of(value.begin(), value.end(), [](std::uint8_t b) { return b == 0; });

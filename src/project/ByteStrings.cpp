@@ -7,12 +7,22 @@
 
 namespace kelmark {
 
-void AddLeadingZero(ByteString& text) { text.insert(text.begin(), '0'); }
-void AddLeadingSpace(ByteString& text) { text.insert(text.begin(), ' '); }
-void AddLeadingNul(ByteString& text) { text.insert(text.begin(), '\0'); }
-void ReverseText(ByteString& text) { std::reverse(text.begin(), text.end()); }
+void AddLeadingZero(ByteString& text) {
+    text.insert(text.begin(), '0');
+}
+void AddLeadingSpace(ByteString& text) {
+    text.insert(text.begin(), ' ');
+}
+void AddLeadingNul(ByteString& text) {
+    text.insert(text.begin(), '\0');
+}
+void ReverseText(ByteString& text) {
+    std::reverse(text.begin(), text.end());
+}
 
-bool IsDecimalDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsDecimalDigit(char c) {
+    return c >= '0' && c <= '9';
+}
 
 bool IsHexDigit(char c) {
     return IsDecimalDigit(c) || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f');
@@ -45,8 +55,12 @@ ByteString HexDigitsToBytes(std::string_view hex, std::size_t workArea) {
     return bytes;
 }
 
-ByteString HexPairsToBytes(std::string_view hex) { return HexDigitsToBytes(hex, 512); }
-ByteString SerialHexToBytes(std::string_view hex) { return HexDigitsToBytes(hex, 257); }
+ByteString HexPairsToBytes(std::string_view hex) {
+    return HexDigitsToBytes(hex, 512);
+}
+ByteString SerialHexToBytes(std::string_view hex) {
+    return HexDigitsToBytes(hex, 257);
+}
 
 std::string BytesToHexDigits(std::string_view bytes) {
     static constexpr char kDigits[] = "0123456789ABCDEF";
@@ -87,6 +101,8 @@ int ParseInteger(std::string_view text) {
     return static_cast<int>(value);
 }
 
-int HexByteCount(std::size_t digits) { return static_cast<int>((digits + 1) / 2); }
+int HexByteCount(std::size_t digits) {
+    return static_cast<int>((digits + 1) / 2);
+}
 
 } // namespace kelmark

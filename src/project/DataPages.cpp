@@ -32,8 +32,8 @@ std::array<ByteString, 4> PageCodes(const WizardEntries& entries, int imageSize)
     const int s = imageSize;
     if (HasDirectory(entries)) {
         const char page1Type = entries.textType == kTextTypeHexadecimal ? 'H'
-                               : entries.textType.empty()                ? ' '
-                                                                         : 'C';
+                               : entries.textType.empty()               ? ' '
+                                                                        : 'C';
         return {ByteString{entries.writeProtect ? 'P' : 'Y', ' '}, ByteString{'P', page1Type},
                 ByteString{s > 32 ? 'P' : 'N', ' '}, ByteString{s > 64 ? 'P' : 'N', ' '}};
     }

@@ -50,7 +50,9 @@ ByteString BuildFileDataText(const WizardEntries& entries) {
     return text;
 }
 
-ByteString BuildRawDataText(const WizardEntries& entries) { return BuildFileDataText(entries); }
+ByteString BuildRawDataText(const WizardEntries& entries) {
+    return BuildFileDataText(entries);
+}
 
 ByteString SerialStartBytes(const WizardEntries& entries) {
     const int n = ParseInteger(entries.serialByteCount);

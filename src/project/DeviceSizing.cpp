@@ -27,9 +27,13 @@ std::uint8_t DeviceCode(const WizardEntries& entries) {
     return static_cast<std::uint8_t>(DeviceBase(entries.deviceText) + layout);
 }
 
-bool HasDirectory(std::uint8_t deviceCode) { return ((deviceCode + 2) & 0x0F) == 0; }
+bool HasDirectory(std::uint8_t deviceCode) {
+    return ((deviceCode + 2) & 0x0F) == 0;
+}
 
-bool HasDirectory(const WizardEntries& entries) { return HasDirectory(DeviceCode(entries)); }
+bool HasDirectory(const WizardEntries& entries) {
+    return HasDirectory(DeviceCode(entries));
+}
 
 int CountedDataBytes(const WizardEntries& entries) {
     return ParseInteger(entries.serialByteCount) + static_cast<int>(entries.charText1.size()) +

@@ -45,7 +45,8 @@ ByteString DefaultSaveName(const WizardEntries& entries) {
     if (entries.defaultNameChecked) {
         return ByteString(kDefaultFileName) + "." + ByteString(kDefaultFileExtension);
     }
-    const ByteString name = entries.fileName.empty() ? ByteString(kDefaultFileName) : entries.fileName;
+    const ByteString name =
+        entries.fileName.empty() ? ByteString(kDefaultFileName) : entries.fileName;
     const ByteString extension =
         entries.fileExtension.empty() ? ByteString(kDefaultFileExtension) : entries.fileExtension;
     return name + "." + extension;

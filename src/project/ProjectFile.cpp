@@ -37,7 +37,8 @@ ByteString BuildProjectFile(WizardEntries& entries, const StampTime& time) {
     }
     const ByteString infoText = BuildSettingsRecord(entries) + BuildContactRecord(entries, time);
     image += BuildPacket(infoText, 4);
-    const std::size_t length = (image.size() + kFilePageBytes - 1) / kFilePageBytes * kFilePageBytes;
+    const std::size_t length =
+        (image.size() + kFilePageBytes - 1) / kFilePageBytes * kFilePageBytes;
     image.resize(length, '\xFF');
     return image;
 }

@@ -8,9 +8,9 @@
 namespace kelmark {
 
 namespace {
-constexpr std::string_view kKeys[] = {"DV:",  "P0:", "P1:", "P2:", "P3:", "SESTA:", "LEN:",
-                                      "CNT:", "COD:", "START#:", "CN:", "CT:", "AD:", "MS:",
-                                      "CI:",  "ST:", "ZI:", "CO:", "PH:", "FX:"};
+constexpr std::string_view kKeys[] = {
+    "DV:", "P0:", "P1:", "P2:", "P3:", "SESTA:", "LEN:", "CNT:", "COD:", "START#:",
+    "CN:", "CT:", "AD:", "MS:", "CI:", "ST:",    "ZI:",  "CO:",  "PH:",  "FX:"};
 static_assert(std::size(kKeys) == static_cast<std::size_t>(InfoKey::Count));
 
 constexpr long kLastScanOffset = 503;
@@ -69,7 +69,9 @@ bool LooksLikeProjectFile(const ReadBuffer& buffer) {
     return buffer.HasAt(129, "DV") || buffer.HasAt(130, "DV");
 }
 
-bool HasDirectoryMarker(const ReadBuffer& buffer) { return buffer.At(1) == 0xAA; }
+bool HasDirectoryMarker(const ReadBuffer& buffer) {
+    return buffer.At(1) == 0xAA;
+}
 
 DirectoryEntry ReadDirectoryPage(const ReadBuffer& buffer) {
     DirectoryEntry entry;

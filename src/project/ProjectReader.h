@@ -47,13 +47,34 @@ DirectoryEntry ReadDirectoryPage(const ReadBuffer& buffer);
 
 // The keys of the info packet, in the order a scan pass tries them.
 enum class InfoKey {
-    DV, P0, P1, P2, P3, SESTA, LEN, CNT, COD, START, CN, CT, AD, MS, CI, ST, ZI, CO, PH, FX,
+    DV,
+    P0,
+    P1,
+    P2,
+    P3,
+    SESTA,
+    LEN,
+    CNT,
+    COD,
+    START,
+    CN,
+    CT,
+    AD,
+    MS,
+    CI,
+    ST,
+    ZI,
+    CO,
+    PH,
+    FX,
     Count
 };
 
 struct ScannedValues {
     std::array<ByteString, static_cast<std::size_t>(InfoKey::Count)> values;
-    const ByteString& operator[](InfoKey key) const { return values[static_cast<std::size_t>(key)]; }
+    const ByteString& operator[](InfoKey key) const {
+        return values[static_cast<std::size_t>(key)];
+    }
     ByteString& operator[](InfoKey key) { return values[static_cast<std::size_t>(key)]; }
 };
 

@@ -26,7 +26,8 @@ ByteString CheckedRecord(ByteString record) {
 } // namespace
 
 ByteString SerialStartValue(const WizardEntries& entries) {
-    const int textOneBytes = static_cast<int>(entries.charText1.size()) + HexByteCount(entries.hexText1.size());
+    const int textOneBytes =
+        static_cast<int>(entries.charText1.size()) + HexByteCount(entries.hexText1.size());
     const int dataIndex = textOneBytes + kDataTextLeadBytes;
     int address = 0;
     if (!HasDirectory(entries)) {

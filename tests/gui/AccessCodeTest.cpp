@@ -9,7 +9,8 @@
 
 namespace {
 
-const QString kVerified = QStringLiteral("Password has been verified and changes have taken affect.");
+const QString kVerified =
+    QStringLiteral("Password has been verified and changes have taken affect.");
 const QString kInvalid = QStringLiteral("Password is not a valid password.");
 
 class AccessCodeTest : public WizardTest {
@@ -58,13 +59,16 @@ TEST_P(AccessCodeListTest, EachCodeInstallsItsList) {
 INSTANTIATE_TEST_SUITE_P(
     DefaultCodes, AccessCodeListTest,
     ::testing::Values(
-        CodeCase{"mirzol", {"1024-bits Kelmark (KM-1A/KM-1B)", "16K-bits Kelmark (KM-16A/KM-16B)",
-                            "64K-bits Kelmark (KM-64A/KM-64B)", "1024-bits Kelmark (KM-S1)"}},
-        CodeCase{"tavern", {"1024-bits Kelmark (KM-1A/KM-1B)", "8K-bits Kelmark (KM-8A/KM-8B)",
-                            "16K-bits Kelmark (KM-16A/KM-16B)", "64K-bits Kelmark (KM-64A/KM-64B)"}},
-        CodeCase{"backwaters", {"1024-bits Kelmark (KM-1A/KM-1B)", "8K-bits Kelmark (KM-8A/KM-8B)",
-                                "16K-bits Kelmark (KM-16A/KM-16B)", "64K-bits Kelmark (KM-64A/KM-64B)",
-                                "1024-bits Kelmark (KM-S1)"}}),
+        CodeCase{"mirzol",
+                 {"1024-bits Kelmark (KM-1A/KM-1B)", "16K-bits Kelmark (KM-16A/KM-16B)",
+                  "64K-bits Kelmark (KM-64A/KM-64B)", "1024-bits Kelmark (KM-S1)"}},
+        CodeCase{"tavern",
+                 {"1024-bits Kelmark (KM-1A/KM-1B)", "8K-bits Kelmark (KM-8A/KM-8B)",
+                  "16K-bits Kelmark (KM-16A/KM-16B)", "64K-bits Kelmark (KM-64A/KM-64B)"}},
+        CodeCase{"backwaters",
+                 {"1024-bits Kelmark (KM-1A/KM-1B)", "8K-bits Kelmark (KM-8A/KM-8B)",
+                  "16K-bits Kelmark (KM-16A/KM-16B)", "64K-bits Kelmark (KM-64A/KM-64B)",
+                  "1024-bits Kelmark (KM-S1)"}}),
     [](const auto& info) { return std::string(info.param.code); });
 
 TEST_F(AccessCodeTest, NearMissesAreNotValidAndChangeNothing) {

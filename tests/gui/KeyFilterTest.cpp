@@ -14,7 +14,9 @@ struct FilterCase {
     bool paste;
 };
 
-void PrintTo(const FilterCase& c, std::ostream* out) { *out << c.name; }
+void PrintTo(const FilterCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class KeyFilterTest : public WizardTest, public ::testing::WithParamInterface<FilterCase> {};
 
@@ -52,16 +54,21 @@ INSTANTIATE_TEST_SUITE_P(
         FilterCase{"hexBothCases", "MemoHText1", "fFGg0x9", "fF09", false},
         FilterCase{"hexAccented", "MemoHText2", QString::fromUtf8("aéb"), "ab", false},
         FilterCase{"serialHex", "EditSerialStartNum", "A1gZ", "A1", false},
-        FilterCase{"addressKeepsSharedCharacters", "EditCity", QString::fromUtf8("Zürich é"), QString::fromUtf8("Zürich é"), false},
-        FilterCase{"addressDropsWhatTheOemPageLacks", "EditCompanyName", QString::fromUtf8("A€B¾C"), "ABC", false},
-        FilterCase{"addressDropsCharactersWithoutAByte", "EditContact", QString::fromUtf8("Ωmega"), "mega", false},
-        FilterCase{"textKeepsWindowsCharacters", "EditCText1", QString::fromUtf8("5€ ¾"), QString::fromUtf8("5€ ¾"), false},
+        FilterCase{"addressKeepsSharedCharacters", "EditCity", QString::fromUtf8("Zürich é"),
+                   QString::fromUtf8("Zürich é"), false},
+        FilterCase{"addressDropsWhatTheOemPageLacks", "EditCompanyName", QString::fromUtf8("A€B¾C"),
+                   "ABC", false},
+        FilterCase{"addressDropsCharactersWithoutAByte", "EditContact", QString::fromUtf8("Ωmega"),
+                   "mega", false},
+        FilterCase{"textKeepsWindowsCharacters", "EditCText1", QString::fromUtf8("5€ ¾"),
+                   QString::fromUtf8("5€ ¾"), false},
         FilterCase{"textDropsOthers", "EditCText2", QString::fromUtf8("a→bΩ"), "ab", false},
         FilterCase{"pastePhone", "EditPAreaCode", "(0)8 x-9\n", "(0)8-9", true},
         FilterCase{"pasteHexMemo", "MemoHText1", "12\n34 zz\tAB", "1234AB", true},
         FilterCase{"pasteFileNameCutToLimit", "EditFile2Name", "ab_c-de", "abcd", true},
         FilterCase{"pasteSerialHex", "EditSerialStartNum", "0x1F-2", "01F2", true},
-        FilterCase{"pasteAddressLineBreaks", "EditStreetAddress", "1 Main\r\nStreet", "1 MainStreet", true}),
+        FilterCase{"pasteAddressLineBreaks", "EditStreetAddress", "1 Main\r\nStreet",
+                   "1 MainStreet", true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 class KeyFilterBehaviourTest : public WizardTest {};

@@ -26,7 +26,8 @@ protected:
         EXPECT_FALSE(w->IsUpdating());
         EXPECT_FALSE(w->IsFileLoading());
     }
-    QString WriteBytes(const std::string& bytes, const QString& name = QStringLiteral("crafted.0")) {
+    QString WriteBytes(const std::string& bytes,
+                       const QString& name = QStringLiteral("crafted.0")) {
         QFile file(TempPath(name));
         EXPECT_TRUE(file.open(QIODevice::WriteOnly));
         file.write(bytes.data(), static_cast<qint64>(bytes.size()));
@@ -57,8 +58,18 @@ std::string RawFile(const std::string& info) {
 
 Order BaseOrder() {
     Order order;
-    order.address = {"Acme Devices", "Jo Smith", "1 Main Street", "", "Springfield", "IL",
-                     "62701", "USA", "(217)", "555-0100", "", ""};
+    order.address = {"Acme Devices",
+                     "Jo Smith",
+                     "1 Main Street",
+                     "",
+                     "Springfield",
+                     "IL",
+                     "62701",
+                     "USA",
+                     "(217)",
+                     "555-0100",
+                     "",
+                     ""};
     return order;
 }
 
@@ -67,9 +78,12 @@ struct RoundTripCase {
     std::function<void(Order&)> change;
 };
 
-void PrintTo(const RoundTripCase& c, std::ostream* out) { *out << c.name; }
+void PrintTo(const RoundTripCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
-class OrderRoundTripTest : public OpenCommandTest, public ::testing::WithParamInterface<RoundTripCase> {};
+class OrderRoundTripTest : public OpenCommandTest,
+                           public ::testing::WithParamInterface<RoundTripCase> {};
 
 TEST_P(OrderRoundTripTest, ReopensWithTheSameEntries) {
     Order order = BaseOrder();
@@ -79,44 +93,172 @@ TEST_P(OrderRoundTripTest, ReopensWithTheSameEntries) {
 
 INSTANTIATE_TEST_SUITE_P(
     Orders, OrderRoundTripTest,
-    ::testing::Values(
-        RoundTripCase{"defaultOrder", [](Order&) {}},
-        RoundTripCase{"device1024Raw", [](Order& o) { o.deviceRow = 0; o.size = 3; }},
-        RoundTripCase{"device8K", [](Order& o) { o.deviceRow = 1; o.size = 1; }},
-        RoundTripCase{"device8KRaw", [](Order& o) { o.deviceRow = 1; o.size = 3; }},
-        RoundTripCase{"device64K", [](Order& o) { o.deviceRow = 3; o.size = 2; }},
-        RoundTripCase{"switchDeviceRaw", [](Order& o) { o.deviceRow = 4; o.size = 3; }},
-        RoundTripCase{"switchDevice", [](Order& o) { o.deviceRow = 4; }},
-        RoundTripCase{"givenNameAndExtension", [](Order& o) { o.specifiedName = true; o.name = "AB"; o.extension = "07"; }},
-        RoundTripCase{"givenNameWithoutExtension", [](Order& o) { o.specifiedName = true; o.name = "Zq9x"; }},
-        RoundTripCase{"emptyGivenName", [](Order& o) { o.specifiedName = true; }},
-        RoundTripCase{"writeProtected", [](Order& o) { o.writeProtect = true; }},
-        RoundTripCase{"hexStart", [](Order& o) { o.style = 0; o.start = "3e8"; }},
-        RoundTripCase{"bcdStartWithLeadingZeros", [](Order& o) { o.style = 1; o.start = "0012"; }},
-        RoundTripCase{"asciiStart", [](Order& o) { o.style = 2; o.start = "1000"; }},
-        RoundTripCase{"emptyDecimalStart", [](Order& o) { o.style = 2; }},
-        RoundTripCase{"fortyEightDigits", [](Order& o) { o.count = 24; o.style = 1; o.start = QString(48, '9'); o.size = 1; }},
-        RoundTripCase{"startBytesWithSpaceAndLineEnd", [](Order& o) { o.count = 2; o.style = 2; o.start = "32"; }},
-        RoundTripCase{"startByteLineEnd", [](Order& o) { o.count = 2; o.style = 1; o.start = "13"; }},
-        RoundTripCase{"hexStartHoldingLineEnds", [](Order& o) { o.count = 3; o.start = "0D200D"; }},
-        RoundTripCase{"thirteenSerialBytes", [](Order& o) { o.count = 13; o.size = 1; o.start = "ABCDEF"; }},
-        RoundTripCase{"textOneCharacters", [](Order& o) { o.choice = 1; o.text1 = "Hello"; }},
-        RoundTripCase{"textTwoCharacters", [](Order& o) { o.choice = 2; o.text2 = "World!"; }},
-        RoundTripCase{"bothHexOddDigits", [](Order& o) { o.choice = 3; o.type = 1; o.text1 = "abc"; o.text2 = "1f"; }},
-        RoundTripCase{"fullDirectoryPageOne", [](Order& o) { o.choice = 1; o.text1 = QString(20, 'x'); }},
-        RoundTripCase{"fullTwoPages", [](Order& o) { o.size = 1; o.choice = 3; o.text1 = QString(30, 'a'); o.text2 = QString(18, 'b'); }},
-        RoundTripCase{"fullThreePages", [](Order& o) { o.size = 2; o.count = 6; o.choice = 3; o.text1 = QString(51, 'a'); o.text2 = QString(23, 'b'); }},
-        RoundTripCase{"fullThreePagesHex", [](Order& o) { o.size = 2; o.choice = 3; o.type = 1; o.text1 = QString(70, 'A'); o.text2 = QString(82, 'b'); }},
-        RoundTripCase{"fullRaw", [](Order& o) { o.size = 3; o.choice = 3; o.text1 = QString(60, 'a'); o.text2 = QString(57, 'b'); }},
-        RoundTripCase{"fullRawHex", [](Order& o) { o.size = 3; o.choice = 2; o.type = 1; o.text2 = QString(233, '7'); }},
-        RoundTripCase{"rawSmallCharacters", [](Order& o) { o.size = 3; o.choice = 1; o.text1 = "x"; }},
-        RoundTripCase{"accentedAddress", [](Order& o) { o.address[0] = QString::fromUtf8("Zürich Société £5"); o.address[3] = "MS-12"; o.address[10] = "+31"; o.address[11] = "15-2000001"; }},
-        RoundTripCase{"longestAddress", [](Order& o) {
-            const int limits[] = {40, 40, 40, 10, 30, 10, 10, 20, 10, 10, 10, 10};
-            for (int i = 0; i < 12; ++i) {
-                o.address[i] = QString(limits[i], i >= 8 ? '9' : 'W');
-            }
-        }}),
+    ::testing::Values(RoundTripCase{"defaultOrder", [](Order&) {}},
+                      RoundTripCase{"device1024Raw",
+                                    [](Order& o) {
+                                        o.deviceRow = 0;
+                                        o.size = 3;
+                                    }},
+                      RoundTripCase{"device8K",
+                                    [](Order& o) {
+                                        o.deviceRow = 1;
+                                        o.size = 1;
+                                    }},
+                      RoundTripCase{"device8KRaw",
+                                    [](Order& o) {
+                                        o.deviceRow = 1;
+                                        o.size = 3;
+                                    }},
+                      RoundTripCase{"device64K",
+                                    [](Order& o) {
+                                        o.deviceRow = 3;
+                                        o.size = 2;
+                                    }},
+                      RoundTripCase{"switchDeviceRaw",
+                                    [](Order& o) {
+                                        o.deviceRow = 4;
+                                        o.size = 3;
+                                    }},
+                      RoundTripCase{"switchDevice", [](Order& o) { o.deviceRow = 4; }},
+                      RoundTripCase{"givenNameAndExtension",
+                                    [](Order& o) {
+                                        o.specifiedName = true;
+                                        o.name = "AB";
+                                        o.extension = "07";
+                                    }},
+                      RoundTripCase{"givenNameWithoutExtension",
+                                    [](Order& o) {
+                                        o.specifiedName = true;
+                                        o.name = "Zq9x";
+                                    }},
+                      RoundTripCase{"emptyGivenName", [](Order& o) { o.specifiedName = true; }},
+                      RoundTripCase{"writeProtected", [](Order& o) { o.writeProtect = true; }},
+                      RoundTripCase{"hexStart",
+                                    [](Order& o) {
+                                        o.style = 0;
+                                        o.start = "3e8";
+                                    }},
+                      RoundTripCase{"bcdStartWithLeadingZeros",
+                                    [](Order& o) {
+                                        o.style = 1;
+                                        o.start = "0012";
+                                    }},
+                      RoundTripCase{"asciiStart",
+                                    [](Order& o) {
+                                        o.style = 2;
+                                        o.start = "1000";
+                                    }},
+                      RoundTripCase{"emptyDecimalStart", [](Order& o) { o.style = 2; }},
+                      RoundTripCase{"fortyEightDigits",
+                                    [](Order& o) {
+                                        o.count = 24;
+                                        o.style = 1;
+                                        o.start = QString(48, '9');
+                                        o.size = 1;
+                                    }},
+                      RoundTripCase{"startBytesWithSpaceAndLineEnd",
+                                    [](Order& o) {
+                                        o.count = 2;
+                                        o.style = 2;
+                                        o.start = "32";
+                                    }},
+                      RoundTripCase{"startByteLineEnd",
+                                    [](Order& o) {
+                                        o.count = 2;
+                                        o.style = 1;
+                                        o.start = "13";
+                                    }},
+                      RoundTripCase{"hexStartHoldingLineEnds",
+                                    [](Order& o) {
+                                        o.count = 3;
+                                        o.start = "0D200D";
+                                    }},
+                      RoundTripCase{"thirteenSerialBytes",
+                                    [](Order& o) {
+                                        o.count = 13;
+                                        o.size = 1;
+                                        o.start = "ABCDEF";
+                                    }},
+                      RoundTripCase{"textOneCharacters",
+                                    [](Order& o) {
+                                        o.choice = 1;
+                                        o.text1 = "Hello";
+                                    }},
+                      RoundTripCase{"textTwoCharacters",
+                                    [](Order& o) {
+                                        o.choice = 2;
+                                        o.text2 = "World!";
+                                    }},
+                      RoundTripCase{"bothHexOddDigits",
+                                    [](Order& o) {
+                                        o.choice = 3;
+                                        o.type = 1;
+                                        o.text1 = "abc";
+                                        o.text2 = "1f";
+                                    }},
+                      RoundTripCase{"fullDirectoryPageOne",
+                                    [](Order& o) {
+                                        o.choice = 1;
+                                        o.text1 = QString(20, 'x');
+                                    }},
+                      RoundTripCase{"fullTwoPages",
+                                    [](Order& o) {
+                                        o.size = 1;
+                                        o.choice = 3;
+                                        o.text1 = QString(30, 'a');
+                                        o.text2 = QString(18, 'b');
+                                    }},
+                      RoundTripCase{"fullThreePages",
+                                    [](Order& o) {
+                                        o.size = 2;
+                                        o.count = 6;
+                                        o.choice = 3;
+                                        o.text1 = QString(51, 'a');
+                                        o.text2 = QString(23, 'b');
+                                    }},
+                      RoundTripCase{"fullThreePagesHex",
+                                    [](Order& o) {
+                                        o.size = 2;
+                                        o.choice = 3;
+                                        o.type = 1;
+                                        o.text1 = QString(70, 'A');
+                                        o.text2 = QString(82, 'b');
+                                    }},
+                      RoundTripCase{"fullRaw",
+                                    [](Order& o) {
+                                        o.size = 3;
+                                        o.choice = 3;
+                                        o.text1 = QString(60, 'a');
+                                        o.text2 = QString(57, 'b');
+                                    }},
+                      RoundTripCase{"fullRawHex",
+                                    [](Order& o) {
+                                        o.size = 3;
+                                        o.choice = 2;
+                                        o.type = 1;
+                                        o.text2 = QString(233, '7');
+                                    }},
+                      RoundTripCase{"rawSmallCharacters",
+                                    [](Order& o) {
+                                        o.size = 3;
+                                        o.choice = 1;
+                                        o.text1 = "x";
+                                    }},
+                      RoundTripCase{"accentedAddress",
+                                    [](Order& o) {
+                                        o.address[0] = QString::fromUtf8("Zürich Société £5");
+                                        o.address[3] = "MS-12";
+                                        o.address[10] = "+31";
+                                        o.address[11] = "15-2000001";
+                                    }},
+                      RoundTripCase{"longestAddress",
+                                    [](Order& o) {
+                                        const int limits[] = {40, 40, 40, 10, 30, 10,
+                                                              10, 20, 10, 10, 10, 10};
+                                        for (int i = 0; i < 12; ++i) {
+                                            o.address[i] = QString(limits[i], i >= 8 ? '9' : 'W');
+                                        }
+                                    }}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(OpenCommandTest, ThousandRandomOrdersReopenWhole) {
@@ -183,13 +325,16 @@ TEST_F(OpenCommandTest, ResetClearsWhatTheFileDoesNotCarry) {
 struct CraftedCase {
     const char* name;
     std::function<std::string()> bytes;
-    QString message;  // expected in a message box, or empty
-    QString error;    // expected in the error box, or empty
+    QString message; // expected in a message box, or empty
+    QString error;   // expected in the error box, or empty
 };
 
-void PrintTo(const CraftedCase& c, std::ostream* out) { *out << c.name; }
+void PrintTo(const CraftedCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
-class CraftedFileTest : public OpenCommandTest, public ::testing::WithParamInterface<CraftedCase> {};
+class CraftedFileTest : public OpenCommandTest,
+                        public ::testing::WithParamInterface<CraftedCase> {};
 
 TEST_P(CraftedFileTest, GetsItsOutcome) {
     const auto& c = GetParam();
@@ -213,19 +358,75 @@ INSTANTIATE_TEST_SUITE_P(
         CraftedCase{"empty", [] { return std::string(); }, kNotValid, {}},
         CraftedCase{"only0xFF", [] { return std::string(400, '\xFF'); }, kNotValid, {}},
         CraftedCase{"only0x00", [] { return std::string(400, '\0'); }, kNotValid, {}},
-        CraftedCase{"bytes130", [] { std::string b = DvAt(129, 131); return b.substr(0, 130); }, kNotValid, {}},
+        CraftedCase{"bytes130",
+                    [] {
+                        std::string b = DvAt(129, 131);
+                        return b.substr(0, 130);
+                    },
+                    kNotValid,
+                    {}},
         CraftedCase{"dvAt129", [] { return DvAt(129, 131); }, {}, {}},
         CraftedCase{"dvAt130", [] { return DvAt(130, 140); }, {}, {}},
-        CraftedCase{"dQuestionV", [] { std::string b = DvAt(129, 140); b[130] = '?'; b[131] = 'V'; return b; }, kNotValid, {}},
-        CraftedCase{"longerThan600", [] { std::string b = RawFile("DV:5E\rCN:x\r"); b.resize(700, 'C'); return b; }, {}, kRange},
-        CraftedCase{"bytes594", [] { std::string b = RawFile("DV:5E\rCN:x\r"); b.resize(594, '\0'); return b; }, {}, {}},
-        CraftedCase{"bytes595", [] { std::string b = RawFile("DV:5E\rCN:x\r"); b.resize(595, '\0'); return b; }, {}, kRange},
-        CraftedCase{"missingDvKey", [] { std::string b = DvAt(129, 200); b[131] = 'X'; return b; }, {}, {}},
+        CraftedCase{"dQuestionV",
+                    [] {
+                        std::string b = DvAt(129, 140);
+                        b[130] = '?';
+                        b[131] = 'V';
+                        return b;
+                    },
+                    kNotValid,
+                    {}},
+        CraftedCase{"longerThan600",
+                    [] {
+                        std::string b = RawFile("DV:5E\rCN:x\r");
+                        b.resize(700, 'C');
+                        return b;
+                    },
+                    {},
+                    kRange},
+        CraftedCase{"bytes594",
+                    [] {
+                        std::string b = RawFile("DV:5E\rCN:x\r");
+                        b.resize(594, '\0');
+                        return b;
+                    },
+                    {},
+                    {}},
+        CraftedCase{"bytes595",
+                    [] {
+                        std::string b = RawFile("DV:5E\rCN:x\r");
+                        b.resize(595, '\0');
+                        return b;
+                    },
+                    {},
+                    kRange},
+        CraftedCase{"missingDvKey",
+                    [] {
+                        std::string b = DvAt(129, 200);
+                        b[131] = 'X';
+                        return b;
+                    },
+                    {},
+                    {}},
         CraftedCase{"p0WithoutP1", [] { return RawFile("DV:5D\rP0:PC\r"); }, {}, kRange},
         CraftedCase{"startBeforeLen", [] { return RawFile("DV:5D\rSTART#:\x01\r"s); }, {}, kRange},
-        CraftedCase{"startBytesPast600", [] { std::string b = RawFile("DV:5D\rLEN:\xFF\r" + std::string(330, 'z') + "\rSTART#:"s); b.resize(590, '\0'); return b; }, {}, kRange},
-        CraftedCase{"sestaTwice", [] { return RawFile("DV:5D\rSESTA:\x00\x05\rSESTA:\x00\x05\r"s); }, {}, kRange},
-        CraftedCase{"lenThreeTimes", [] { return RawFile("DV:5D\rLEN:\x02\rLEN:\x02\rLEN:\x02\r"s); }, {}, kRange},
+        CraftedCase{"startBytesPast600",
+                    [] {
+                        std::string b =
+                            RawFile("DV:5D\rLEN:\xFF\r" + std::string(330, 'z') + "\rSTART#:"s);
+                        b.resize(590, '\0');
+                        return b;
+                    },
+                    {},
+                    kRange},
+        CraftedCase{"sestaTwice",
+                    [] { return RawFile("DV:5D\rSESTA:\x00\x05\rSESTA:\x00\x05\r"s); },
+                    {},
+                    kRange},
+        CraftedCase{"lenThreeTimes",
+                    [] { return RawFile("DV:5D\rLEN:\x02\rLEN:\x02\rLEN:\x02\r"s); },
+                    {},
+                    kRange},
         CraftedCase{"lenTwice", [] { return RawFile("DV:5D\rLEN:\x02\rLEN:\x02\r"s); }, {}, {}}),
     [](const auto& info) { return std::string(info.param.name); });
 

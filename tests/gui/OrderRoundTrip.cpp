@@ -15,9 +15,9 @@ using namespace kelmark;
 namespace {
 
 QList<QLineEdit*> AddressEdits(const TFormVESKA& w) {
-    return {w.EditCompanyName, w.EditContact, w.EditStreetAddress, w.EditMailStop, w.EditCity,
-            w.EditState,       w.EditZip,     w.EditCountry,       w.EditPAreaCode, w.EditPNumber,
-            w.EditFAreaCode,   w.EditFNumber};
+    return {w.EditCompanyName, w.EditContact, w.EditStreetAddress, w.EditMailStop,
+            w.EditCity,        w.EditState,   w.EditZip,           w.EditCountry,
+            w.EditPAreaCode,   w.EditPNumber, w.EditFAreaCode,     w.EditFNumber};
 }
 
 const QStringList kStyles = {"Hexadecimal", "Decimal (BCD)", "Decimal (ASCII)"};
@@ -33,8 +33,9 @@ std::ostream& operator<<(std::ostream& out, const WindowState& s) {
     out << "address=[" << s.address.join('|').toStdString() << "] device=" << s.device.toStdString()
         << " size=" << s.size1024 << "/" << s.size512 << " default=" << s.defaultName
         << " specified=" << s.specifiedName << " name=" << s.name.toStdString() << "."
-        << s.extension.toStdString() << " protect=" << s.writeProtect << " count=" << s.count.toStdString()
-        << " style=" << s.style.toStdString() << " start=" << s.start.toStdString() << " choice=" << s.choice
+        << s.extension.toStdString() << " protect=" << s.writeProtect
+        << " count=" << s.count.toStdString() << " style=" << s.style.toStdString()
+        << " start=" << s.start.toStdString() << " choice=" << s.choice
         << " type=" << s.type.toStdString() << " c1=" << s.charText1.toStdString()
         << " c2=" << s.charText2.toStdString() << " h1=" << s.hexText1.toStdString()
         << " h2=" << s.hexText2.toStdString();
@@ -105,14 +106,17 @@ WindowState StateOf(const TFormVESKA& w) {
 WindowState ExpectedAfterReopen(const Order& order) {
     WindowState s;
     s.address = order.address;
-    const QStringList deviceRows = {"1024-bits Kelmark (KM-1A/KM-1B)", "8K-bits Kelmark (KM-8A/KM-8B)",
-                                    "16K-bits Kelmark (KM-16A/KM-16B)", "64K-bits Kelmark (KM-64A/KM-64B)",
-                                    "1024-bits Kelmark (KM-S1)"};
+    const QStringList deviceRows = {
+        "1024-bits Kelmark (KM-1A/KM-1B)", "8K-bits Kelmark (KM-8A/KM-8B)",
+        "16K-bits Kelmark (KM-16A/KM-16B)", "64K-bits Kelmark (KM-64A/KM-64B)",
+        "1024-bits Kelmark (KM-S1)"};
     s.device = deviceRows[order.deviceRow];
 
     const bool raw = order.size == kRawSize1024Index;
-    const int first = order.choice == 1 || order.choice == 3 ? TextBytes(order.text1, order.type) : 0;
-    const int second = order.choice == 2 || order.choice == 3 ? TextBytes(order.text2, order.type) : 0;
+    const int first =
+        order.choice == 1 || order.choice == 3 ? TextBytes(order.text1, order.type) : 0;
+    const int second =
+        order.choice == 2 || order.choice == 3 ? TextBytes(order.text2, order.type) : 0;
     const int counted = order.count + first + second;
     if (raw) {
         s.size1024 = 3;
@@ -171,13 +175,17 @@ WindowState ExpectedAfterReopen(const Order& order) {
 }
 
 Order RandomOrder(std::mt19937& random) {
-    auto pick = [&](int low, int high) { return std::uniform_int_distribution<int>(low, high)(random); };
+    auto pick = [&](int low, int high) {
+        return std::uniform_int_distribution<int>(low, high)(random);
+    };
     // Characters a person can type into the text fields; no colon, so no
     // text section can look like a key of the info packet.
     const QString printable = QString::fromUtf8(
-        " !\"#$%&'()*+,-./0123456789;<=>?@ABCDEFGHIJKLMNOPQRSTUVWXYZ[\\]^_`abcdefghijklmnopqrstuvwxyz{|}~éüÆ£€");
+        " !\"#$%&'()*+,-./"
+        "0123456789;<=>?@ABCDEFGHIJKLMNOPQRSTUVWXYZ[\\]^_`abcdefghijklmnopqrstuvwxyz{|}~éüÆ£€");
     const QString address = QString::fromUtf8(
-        " !\"#$%&'()*+,-./0123456789:;<=>?@ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyzéüÆ£");
+        " !\"#$%&'()*+,-./"
+        "0123456789:;<=>?@ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyzéüÆ£");
     auto text = [&](const QString& alphabet, int length) {
         QString result;
         for (int i = 0; i < length; ++i) {
@@ -190,10 +198,12 @@ Order RandomOrder(std::mt19937& random) {
         const QString alphabet = QStringLiteral("0123456789ABCDEFabcdef");
         for (;;) {
             const QString result = text(alphabet, digits);
-            const QString padded = (result.size() % 2 != 0 ? QStringLiteral("0") : QString()) + result;
+            const QString padded =
+                (result.size() % 2 != 0 ? QStringLiteral("0") : QString()) + result;
             bool colon = false;
             for (qsizetype i = 0; i + 1 < padded.size(); i += 2) {
-                colon = colon || padded.mid(i, 2).compare(QLatin1String("3a"), Qt::CaseInsensitive) == 0;
+                colon = colon ||
+                        padded.mid(i, 2).compare(QLatin1String("3a"), Qt::CaseInsensitive) == 0;
             }
             if (!colon) {
                 return result;
@@ -204,15 +214,19 @@ Order RandomOrder(std::mt19937& random) {
     Order order;
     const int limits[] = {40, 40, 40, 10, 30, 10, 10, 20, 10, 10, 10, 10};
     for (int i = 0; i < 12; ++i) {
-        const int length = pick(0, 3) == 0 ? limits[i] : pick(i == 3 || i == 5 || i >= 10 ? 0 : 1, limits[i]);
-        order.address[i] = i >= 8 ? text(QStringLiteral("0123456789()+-"), length) : text(address, length);
+        const int length =
+            pick(0, 3) == 0 ? limits[i] : pick(i == 3 || i == 5 || i >= 10 ? 0 : 1, limits[i]);
+        order.address[i] =
+            i >= 8 ? text(QStringLiteral("0123456789()+-"), length) : text(address, length);
     }
     order.deviceRow = pick(0, 4);
     order.size = pick(0, 3);
     order.specifiedName = pick(0, 1) == 1;
     if (order.specifiedName) {
         order.name = text(QStringLiteral("ABCXYZabcxyz0189"), pick(0, 4));
-        order.extension = pick(0, 2) == 0 ? QString() : QString::number(pick(0, 99)).rightJustified(pick(1, 2), u'0');
+        order.extension = pick(0, 2) == 0
+                              ? QString()
+                              : QString::number(pick(0, 99)).rightJustified(pick(1, 2), u'0');
     }
     order.writeProtect = pick(0, 1) == 1;
     order.count = pick(2, 24);

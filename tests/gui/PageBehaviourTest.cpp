@@ -126,8 +126,9 @@ TEST_F(TextPageTest, OmitEmptiesAndClosesEveryField) {
     Type(w->EditCText1, "abc");
     w->RadioGroupTxtChoices->Item(0)->click();
     EXPECT_TRUE(w->EditCText1->text().isEmpty());
-    for (QWidget* field : {static_cast<QWidget*>(w->EditCText1), static_cast<QWidget*>(w->EditCText2),
-                           static_cast<QWidget*>(w->MemoHText1), static_cast<QWidget*>(w->MemoHText2)}) {
+    for (QWidget* field :
+         {static_cast<QWidget*>(w->EditCText1), static_cast<QWidget*>(w->EditCText2),
+          static_cast<QWidget*>(w->MemoHText1), static_cast<QWidget*>(w->MemoHText2)}) {
         EXPECT_FALSE(field->isEnabled()) << field->objectName().toStdString();
     }
 }
@@ -183,7 +184,6 @@ TEST_F(TextPageTest, DigitThatUsesUpTheRoomOddlyIsTakenBack) {
     EXPECT_EQ(w->MemoHText1->toPlainText(), QString(38, '1'));
     EXPECT_EQ(w->MemoHText2->toPlainText(), "2");
     EXPECT_EQ(w->LastHexLen1, 38);
-
 }
 
 TEST_F(TextPageTest, OddDigitIsTakenBackFromTheSecondMemoToo) {

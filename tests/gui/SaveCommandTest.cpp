@@ -82,7 +82,8 @@ TEST_F(SaveCommandTest, NoToOverwriteKeepsFileAndControls) {
     dialogs.yesNoAnswers.push_back(false);
     w->MenuItemFileSave->trigger();
     ASSERT_EQ(dialogs.questions.size(), 1);
-    EXPECT_EQ(dialogs.questions[0], "The file " + path + " already exists.  Do you want to overwrite?");
+    EXPECT_EQ(dialogs.questions[0],
+              "The file " + path + " already exists.  Do you want to overwrite?");
     EXPECT_EQ(ReadFile(path), "earlier");
     EXPECT_EQ(w->ComboBoxDeviceSelect->currentIndex(), -1);
     EXPECT_FALSE(w->RadioButtonIDNR->isChecked());
@@ -150,7 +151,8 @@ TEST_F(SaveCommandTest, TargetThatCannotBeCreated) {
     // Whoever runs this, even root: a parent that is a file, the directory
     // itself, and a place the kernel does not let anyone create files in.
     WriteFile(TempPath("plainfile"), "x");
-    for (const QString& path : {TempPath("plainfile/IDNR.0"), dir.path(), QStringLiteral("/proc/IDNR.0")}) {
+    for (const QString& path :
+         {TempPath("plainfile/IDNR.0"), dir.path(), QStringLiteral("/proc/IDNR.0")}) {
         dialogs.messages.clear();
         dialogs.fileAnswers.push_back(path);
         if (QFileInfo::exists(path)) {

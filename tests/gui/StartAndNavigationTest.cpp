@@ -1,18 +1,19 @@
 #include "WizardFixture.h"
 
+#include <QAccessible>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
+#include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QTabBar>
-#include <QAccessible>
-#include <QApplication>
-#include <QPlainTextEdit>
 #include <QTest>
 
 namespace {
 
-const QString kIncomplete = QStringLiteral("You have not filled out all required fields for this page.");
+const QString kIncomplete =
+    QStringLiteral("You have not filled out all required fields for this page.");
 
 class StartTest : public WizardTest {};
 
@@ -28,8 +29,9 @@ TEST_F(StartTest, WindowStartsOnAnEmptyFirstPage) {
     for (int i = 0; i < w->ComboBoxDeviceSelect->count(); ++i) {
         rows << w->ComboBoxDeviceSelect->itemText(i);
     }
-    EXPECT_EQ(rows, QStringList({"1024-bits Kelmark (KM-1A/KM-1B)", "16K-bits Kelmark (KM-16A/KM-16B)",
-                                 "64K-bits Kelmark (KM-64A/KM-64B)"}));
+    EXPECT_EQ(rows,
+              QStringList({"1024-bits Kelmark (KM-1A/KM-1B)", "16K-bits Kelmark (KM-16A/KM-16B)",
+                           "64K-bits Kelmark (KM-64A/KM-64B)"}));
     EXPECT_EQ(w->ComboBoxDeviceSelect->currentIndex(), -1);
     EXPECT_EQ(w->FileSize1024RadioGroup->ItemIndex(), -1);
     EXPECT_TRUE(w->FileSize1024RadioGroup->isEnabled());
@@ -45,8 +47,9 @@ TEST_F(StartTest, WindowStartsOnAnEmptyFirstPage) {
     EXPECT_TRUE(w->LabelHex->isHidden());
     EXPECT_EQ(w->RadioGroupTxtChoices->ItemIndex(), -1);
     EXPECT_EQ(w->ComboBoxTextType->currentIndex(), -1);
-    for (QWidget* field : {static_cast<QWidget*>(w->EditCText1), static_cast<QWidget*>(w->EditCText2),
-                           static_cast<QWidget*>(w->MemoHText1), static_cast<QWidget*>(w->MemoHText2)}) {
+    for (QWidget* field :
+         {static_cast<QWidget*>(w->EditCText1), static_cast<QWidget*>(w->EditCText2),
+          static_cast<QWidget*>(w->MemoHText1), static_cast<QWidget*>(w->MemoHText2)}) {
         EXPECT_FALSE(field->isEnabled()) << field->objectName().toStdString();
     }
     EXPECT_FALSE(w->PasswordDlg()->isVisible());
@@ -183,7 +186,8 @@ struct PageThreeCase {
     bool complete;
 };
 
-class PageThreeCheckTest : public WizardTest, public ::testing::WithParamInterface<PageThreeCase> {};
+class PageThreeCheckTest : public WizardTest,
+                           public ::testing::WithParamInterface<PageThreeCase> {};
 
 TEST_P(PageThreeCheckTest, SizeAndNameRules) {
     const auto& c = GetParam();
@@ -228,9 +232,9 @@ TEST_F(KeyboardAndAccessibilityTest, TabOrderFollowsTheAddressTable) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         order << QApplication::focusWidget()->objectName();
     }
-    EXPECT_EQ(order, QStringList({"EditCompanyName", "EditContact", "EditStreetAddress", "EditMailStop",
-                                  "EditCity", "EditState", "EditZip", "EditCountry", "EditPAreaCode",
-                                  "EditPNumber", "EditFAreaCode", "EditFNumber"}));
+    EXPECT_EQ(order, QStringList({"EditCompanyName", "EditContact", "EditStreetAddress",
+                                  "EditMailStop", "EditCity", "EditState", "EditZip", "EditCountry",
+                                  "EditPAreaCode", "EditPNumber", "EditFAreaCode", "EditFNumber"}));
 }
 
 TEST_F(KeyboardAndAccessibilityTest, TabOrderOfTheTextPage) {
@@ -250,7 +254,8 @@ TEST_F(KeyboardAndAccessibilityTest, TabOrderOfTheTextPage) {
 TEST_F(KeyboardAndAccessibilityTest, EveryControlHasAnAccessibleName) {
     for (QWidget* widget : w->findChildren<QWidget*>()) {
         const bool input = qobject_cast<QLineEdit*>(widget) || qobject_cast<QComboBox*>(widget) ||
-                           qobject_cast<QPlainTextEdit*>(widget) || qobject_cast<QAbstractButton*>(widget);
+                           qobject_cast<QPlainTextEdit*>(widget) ||
+                           qobject_cast<QAbstractButton*>(widget);
         if (!input || widget->objectName().isEmpty() || widget->objectName().startsWith("qt_")) {
             continue;
         }

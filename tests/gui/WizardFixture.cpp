@@ -77,13 +77,21 @@ void WizardTest::Choose(QComboBox* combo, int row) {
     emit combo->activated(row);
 }
 
-void WizardTest::Click(QAbstractButton* button) { QTest::mouseClick(button, Qt::LeftButton); }
+void WizardTest::Click(QAbstractButton* button) {
+    QTest::mouseClick(button, Qt::LeftButton);
+}
 
-void WizardTest::Next() { Click(w->SpeedButtonNext); }
+void WizardTest::Next() {
+    Click(w->SpeedButtonNext);
+}
 
-void WizardTest::Back() { Click(w->SpeedButtonBack); }
+void WizardTest::Back() {
+    Click(w->SpeedButtonBack);
+}
 
-int WizardTest::Page() const { return w->TabBook->currentIndex() + 1; }
+int WizardTest::Page() const {
+    return w->TabBook->currentIndex() + 1;
+}
 
 void WizardTest::FillAddressPage() {
     Type(w->EditCompanyName, "Acme Devices");
