@@ -126,6 +126,21 @@ TEST_F(SaveCommandTest, EntriesBeyondTheSizeAreShownAndNotWritten) {
     EXPECT_FALSE(QFile::exists(TempPath("big.0")));
 }
 
+TEST_F(SaveCommandTest, ConversionErrorEndsTheSaveInTheErrorBox) {
+    w->FileSize1024RadioGroup->Item(0)->click();
+    w->RadioButtonFileName->click();
+    Type(w->EditFile2Name, "AB");
+    w->EditFile2Ext->setText("x"); // only the program can put a letter here
+    SaveTo(TempPath("AB.x"));
+    EXPECT_EQ(dialogs.errors, QStringList{"'x' is not a valid integer value"});
+    EXPECT_FALSE(QFile::exists(TempPath("AB.x")));
+    // The wizard goes on.
+    w->EditFile2Ext->clear();
+    Type(w->EditFile2Ext, "7");
+    SaveTo(TempPath("AB.7"));
+    EXPECT_TRUE(QFile::exists(TempPath("AB.7")));
+}
+
 TEST_F(SaveCommandTest, FailedWriteKeepsTheEarlierFile) {
     const QString path = TempPath("IDNR.0");
     const QByteArray earlier(64, 'e');
