@@ -1,7 +1,8 @@
 #pragma once
 // The main window: a six-page wizard whose controls hold the whole order.
-// Its behaviour is split by page: Unitveska.cpp builds the window and runs
-// the menu, Navigation.cpp the page checks, SpecsPages.cpp pages 2 to 4,
+// Its behaviour is split by page: BuildPages.cpp lays out the pages,
+// Unitveska.cpp starts the window and runs the menu, Navigation.cpp the page
+// checks, SpecsPages.cpp pages 2 to 4,
 // TextPage.cpp page 5, KeyFilters.cpp the character sets, SaveCommand.cpp
 // and OpenCommand.cpp the two file commands.
 
