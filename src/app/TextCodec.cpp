@@ -25,18 +25,16 @@ const QSet<char16_t>& OemCharacters() {
     static const QSet<char16_t> characters = UpperHalf("IBM437");
     return characters;
 }
-} // namespace
 
-namespace {
 // Windows-1252 bytes 0x80 to 0x9F; the five bytes without a character map to
 // the C1 control of the same number, so every byte survives a round trip.
-constexpr char16_t kHighControls[32] = {
+constexpr char16_t kWindowsHighCharacters[32] = {
     0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
     0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
     0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
 
 char16_t CharacterOfByte(unsigned char byte) {
-    return byte >= 0x80 && byte <= 0x9F ? kHighControls[byte - 0x80] : char16_t{byte};
+    return byte >= 0x80 && byte <= 0x9F ? kWindowsHighCharacters[byte - 0x80] : char16_t{byte};
 }
 } // namespace
 
@@ -50,7 +48,7 @@ kelmark::ByteString ToFileBytes(const QString& text) {
             byte = static_cast<char>(u);
         } else {
             for (int i = 0; i < 32; ++i) {
-                if (kHighControls[i] == u) {
+                if (kWindowsHighCharacters[i] == u) {
                     byte = static_cast<char>(0x80 + i);
                 }
             }
@@ -77,7 +75,7 @@ bool IsStorableCharacter(QChar c) {
     if (u < 0x7F || (u >= 0xA0 && u <= 0xFF)) {
         return true;
     }
-    for (char16_t printable : kHighControls) {
+    for (char16_t printable : kWindowsHighCharacters) {
         if (printable == u && QChar(u).isPrint()) {
             return true;
         }

@@ -5,7 +5,6 @@
 
 #include "ByteStrings.h"
 
-#include <array>
 #include <string_view>
 
 namespace kelmark {

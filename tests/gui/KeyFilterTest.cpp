@@ -1,3 +1,4 @@
+#include "TextCodec.h"
 #include "WizardFixture.h"
 
 #include <QComboBox>
@@ -95,6 +96,29 @@ TEST_F(KeyFilterBehaviourTest, BackspaceAndEnterInAMemo) {
 TEST_F(KeyFilterBehaviourTest, ProgramTextIsNotFiltered) {
     w->EditPAreaCode->setText("x y");
     EXPECT_EQ(w->EditPAreaCode->text(), "x y");
+}
+
+} // namespace
+
+namespace {
+
+TEST(TextCodecTest, EveryByteSurvivesTheWidgets) {
+    std::string bytes;
+    for (int b = 0; b < 256; ++b) {
+        bytes.push_back(static_cast<char>(b));
+    }
+    EXPECT_EQ(ToFileBytes(FromFileBytes(bytes)), bytes);
+    EXPECT_EQ(FromFileBytes("\x80\xE9"), QString::fromUtf8("€é"));
+}
+
+TEST(TextCodecTest, AddressCharactersExistInBothCodePages) {
+    EXPECT_TRUE(IsAddressCharacter(u'é'));
+    EXPECT_TRUE(IsAddressCharacter(u'£'));
+    EXPECT_FALSE(IsAddressCharacter(u'€'));          // Windows-1252 only
+    EXPECT_FALSE(IsAddressCharacter(QChar(0x03A9))); // code page 437 only
+    EXPECT_TRUE(IsStorableCharacter(u'€'));
+    EXPECT_FALSE(IsStorableCharacter(QChar(0x03A9)));
+    EXPECT_FALSE(IsStorableCharacter(u'\t'));
 }
 
 } // namespace
