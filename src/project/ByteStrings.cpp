@@ -20,15 +20,11 @@ void ReverseText(ByteString& text) {
     std::reverse(text.begin(), text.end());
 }
 
+namespace {
 bool IsDecimalDigit(char c) {
     return c >= '0' && c <= '9';
 }
 
-bool IsHexDigit(char c) {
-    return IsDecimalDigit(c) || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f');
-}
-
-namespace {
 int HexValue(char c, std::string_view text) {
     if (IsDecimalDigit(c)) {
         return c - '0';

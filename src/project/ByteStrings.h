@@ -29,9 +29,6 @@ std::string BytesToHexDigits(std::string_view bytes);
 // and digits. Anything else raises ConversionError.
 int ParseInteger(std::string_view text);
 
-bool IsHexDigit(char c);
-bool IsDecimalDigit(char c);
-
 // Bytes that half a hex digit count occupies: odd counts round up.
 int HexByteCount(std::size_t digits);
 
