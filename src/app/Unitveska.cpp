@@ -178,64 +178,71 @@ kelmark::WizardEntries TFormVESKA::Entries() const {
 }
 
 void TFormVESKA::ConnectEvents() {
+    // Each event runs its handler as a command: an error ends it in the error box.
+    auto command = [this](void (TFormVESKA::*handler)()) {
+        return [this, handler] { RunCommand([this, handler] { (this->*handler)(); }); };
+    };
+    auto whenChecked = [command](void (TFormVESKA::*handler)()) {
+        return [run = command(handler)](bool checked) {
+            if (checked) {
+                run();
+            }
+        };
+    };
     TabBook->SetChangeRequestHandler([this](int index) { return TabBookChange(index); });
-    connect(SpeedButtonBack, &QPushButton::clicked, this, [this] { SpeedButtonBackClick(); });
-    connect(SpeedButtonNext, &QPushButton::clicked, this, [this] { SpeedButtonNextClick(); });
+    connect(SpeedButtonBack, &QPushButton::clicked, this,
+            command(&TFormVESKA::SpeedButtonBackClick));
+    connect(SpeedButtonNext, &QPushButton::clicked, this,
+            command(&TFormVESKA::SpeedButtonNextClick));
 
     connect(ComboBoxDeviceSelect, &QComboBox::activated, this,
-            [this] { RunCommand([this] { DeviceSelectChange(); }); });
-    connect(FileSize1024RadioGroup, &RadioGroup::Clicked, this, [this] { SelectFileSize(); });
-    connect(FileSize512RadioGroup, &RadioGroup::Clicked, this, [this] { SelectFileSize(); });
-    connect(RadioButtonIDNR, &QRadioButton::toggled, this, [this](bool on) {
-        if (on)
-            SpecifyDefaultFileName();
-    });
-    connect(RadioButtonFileName, &QRadioButton::toggled, this, [this](bool on) {
-        if (on)
-            SpecifyKelmarkFileName();
-    });
-    connect(SpinButtonPg4Up, &QToolButton::clicked, this,
-            [this] { RunCommand([this] { IncrNumOfBytes(); }); });
-    connect(SpinButtonPg4Down, &QToolButton::clicked, this,
-            [this] { RunCommand([this] { DecrNumOfBytes(); }); });
-    connect(EditNum, &QLineEdit::textChanged, this,
-            [this] { RunCommand([this] { OnPg4Change(); }); });
-    connect(ComboBoxCountStyle, &QComboBox::activated, this,
-            [this] { RunCommand([this] { OnPg4Change(); }); });
+            command(&TFormVESKA::DeviceSelectChange));
+    connect(FileSize1024RadioGroup, &RadioGroup::Clicked, this,
+            command(&TFormVESKA::SelectFileSize));
+    connect(FileSize512RadioGroup, &RadioGroup::Clicked, this,
+            command(&TFormVESKA::SelectFileSize));
+    connect(RadioButtonIDNR, &QRadioButton::toggled, this,
+            whenChecked(&TFormVESKA::SpecifyDefaultFileName));
+    connect(RadioButtonFileName, &QRadioButton::toggled, this,
+            whenChecked(&TFormVESKA::SpecifyKelmarkFileName));
+    connect(SpinButtonPg4Up, &QToolButton::clicked, this, command(&TFormVESKA::IncrNumOfBytes));
+    connect(SpinButtonPg4Down, &QToolButton::clicked, this, command(&TFormVESKA::DecrNumOfBytes));
+    connect(EditNum, &QLineEdit::textChanged, this, command(&TFormVESKA::OnPg4Change));
+    connect(ComboBoxCountStyle, &QComboBox::activated, this, command(&TFormVESKA::OnPg4Change));
 
-    connect(RadioGroupTxtChoices, &RadioGroup::Clicked, this,
-            [this] { RunCommand([this] { SelectText(); }); });
-    connect(RadioGroupTxtChoices, &RadioGroup::Entered, this,
-            [this] { RunCommand([this] { SelectText(); }); });
-    connect(ComboBoxTextType, &QComboBox::activated, this,
-            [this] { RunCommand([this] { SelectText(); }); });
+    connect(RadioGroupTxtChoices, &RadioGroup::Clicked, this, command(&TFormVESKA::SelectText));
+    connect(RadioGroupTxtChoices, &RadioGroup::Entered, this, command(&TFormVESKA::SelectText));
+    connect(ComboBoxTextType, &QComboBox::activated, this, command(&TFormVESKA::SelectText));
     for (QLineEdit* edit : {EditCText1, EditCText2}) {
-        connect(edit, &QLineEdit::textChanged, this,
-                [this] { RunCommand([this] { OnPg5Change(); }); });
+        connect(edit, &QLineEdit::textChanged, this, command(&TFormVESKA::OnPg5Change));
     }
     for (WizardMemo* memo : {MemoHText1, MemoHText2}) {
-        connect(memo, &QPlainTextEdit::textChanged, this,
-                [this] { RunCommand([this] { OnPg5Change(); }); });
+        connect(memo, &QPlainTextEdit::textChanged, this, command(&TFormVESKA::OnPg5Change));
     }
 
-    connect(ButtonSave, &QPushButton::clicked, this, [this] { ButtonSaveClick(); });
-    connect(MenuItemFileSave, &QAction::triggered, this, [this] { MenuItemFileSaveClick(); });
-    connect(MenuItemFileOpen, &QAction::triggered, this, [this] { MenuItemFileOpenClick(); });
-    connect(MenuItemFileExit, &QAction::triggered, this, [this] { MenuItemFileExitClick(); });
-    connect(MenuItemSettings, &QAction::triggered, this, [this] { MenuItemSettingsClick(); });
-    connect(MenuItemHelpAbout, &QAction::triggered, this, [this] { MenuItemHelpAboutClick(); });
+    connect(ButtonSave, &QPushButton::clicked, this, command(&TFormVESKA::ButtonSaveClick));
+    connect(MenuItemFileSave, &QAction::triggered, this,
+            command(&TFormVESKA::MenuItemFileSaveClick));
+    connect(MenuItemFileOpen, &QAction::triggered, this,
+            command(&TFormVESKA::MenuItemFileOpenClick));
+    connect(MenuItemFileExit, &QAction::triggered, this,
+            command(&TFormVESKA::MenuItemFileExitClick));
+    connect(MenuItemSettings, &QAction::triggered, this,
+            command(&TFormVESKA::MenuItemSettingsClick));
+    connect(MenuItemHelpAbout, &QAction::triggered, this,
+            command(&TFormVESKA::MenuItemHelpAboutClick));
 }
 
 void TFormVESKA::ButtonSaveClick() {
-    RunCommand([this] { SaveProjectFile(); });
+    SaveProjectFile();
 }
 
 void TFormVESKA::MenuItemFileSaveClick() {
-    RunCommand([this] { SaveProjectFile(); });
+    SaveProjectFile();
 }
 
 void TFormVESKA::MenuItemFileOpenClick() {
-    RunCommand([this] { OpenKelmarkFile(); });
+    OpenKelmarkFile();
 }
 
 void TFormVESKA::MenuItemFileExitClick() {
