@@ -267,8 +267,7 @@ void TFormVESKA::BuildSerializationPage(QWidget* page) {
         MakeLabel(page, "LabelCountStyle", QStringLiteral("&Counting Style:"), 192, 136);
     ComboBoxCountStyle = Named(new QComboBox(page), "ComboBoxCountStyle");
     ComboBoxCountStyle->setGeometry(176, 160, 160, 26);
-    ComboBoxCountStyle->addItems(
-        ToStrings({kStyleHexadecimal, kStyleDecimalBcd, kStyleDecimalAscii}));
+    ComboBoxCountStyle->addItems(CountStyleItems());
     ComboBoxCountStyle->setMaxVisibleItems(3);
     ComboBoxCountStyle->setCurrentIndex(-1);
     LabelCountStyle->setBuddy(ComboBoxCountStyle);
@@ -306,7 +305,7 @@ void TFormVESKA::BuildTextPage(QWidget* page) {
         MakeLabel(page, "LabelTextType", QStringLiteral("Please select text &type:"), 88, 134);
     ComboBoxTextType = Named(new QComboBox(page), "ComboBoxTextType");
     ComboBoxTextType->setGeometry(256, 130, 140, 26);
-    ComboBoxTextType->addItems(ToStrings({kTextTypeCharacters, kTextTypeHexadecimal}));
+    ComboBoxTextType->addItems(TextTypeItems());
     ComboBoxTextType->setMaxVisibleItems(2);
     ComboBoxTextType->setCurrentIndex(-1);
     LabelTextType->setBuddy(ComboBoxTextType);

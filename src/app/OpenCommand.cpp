@@ -3,6 +3,7 @@
 #include "Unitveska.h"
 
 #include "DataText.h"
+#include "PageLayout.h"
 #include "TextCodec.h"
 #include "UserDialogs.h"
 
@@ -111,8 +112,7 @@ void TFormVESKA::ResetSerialPage() {
     EditNum->setText(QStringLiteral("4"));
     const QSignalBlocker blocker(ComboBoxCountStyle);
     ComboBoxCountStyle->clear();
-    ComboBoxCountStyle->addItems({QStringLiteral("Hexadecimal"), QStringLiteral("Decimal (BCD)"),
-                                  QStringLiteral("Decimal (ASCII)")});
+    ComboBoxCountStyle->addItems(page_layout::CountStyleItems());
     ComboBoxCountStyle->setCurrentIndex(-1);
     EditSerialStartNum->clear();
 }
@@ -122,7 +122,7 @@ void TFormVESKA::ResetTextPage() {
     {
         const QSignalBlocker blocker(ComboBoxTextType);
         ComboBoxTextType->clear();
-        ComboBoxTextType->addItems({QStringLiteral("Characters"), QStringLiteral("Hexadecimal")});
+        ComboBoxTextType->addItems(page_layout::TextTypeItems());
         ComboBoxTextType->setCurrentIndex(-1);
     }
     EditCText1->clear();
@@ -238,9 +238,8 @@ void TFormVESKA::RestoreDataFields(const ReadBuffer& buffer, int serialStartAddr
 
     const ByteString startBytes = StartNumberBytes(buffer, count);
     EditSerialStartNum->setEnabled(true);
-    const QString style = ComboBoxCountStyle->currentText();
-    const bool decimal =
-        style == QLatin1String("Decimal (ASCII)") || style == QLatin1String("Decimal (BCD)");
+    const ByteString style = ToFileBytes(ComboBoxCountStyle->currentText());
+    const bool decimal = style == kStyleDecimalBcd || style == kStyleDecimalAscii;
     EditSerialStartNum->setText(FromFileBytes(StartNumberText(startBytes, decimal)));
 
     const auto codes = StoredPageCodes(buffer);

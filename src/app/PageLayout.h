@@ -2,6 +2,7 @@
 // Helpers for laying out the wizard's pages: controls placed where the
 // window's design puts them, named as the program knows them.
 
+#include "WizardEntries.h"
 #include "WizardWidgets.h"
 
 #include <QFont>
@@ -52,6 +53,15 @@ inline QStringList ToStrings(const std::vector<std::string_view>& rows) {
         strings << QString::fromLatin1(row.data(), static_cast<qsizetype>(row.size()));
     }
     return strings;
+}
+
+// The rows of the two lists whose items never change.
+inline QStringList CountStyleItems() {
+    return ToStrings(
+        {kelmark::kStyleHexadecimal, kelmark::kStyleDecimalBcd, kelmark::kStyleDecimalAscii});
+}
+inline QStringList TextTypeItems() {
+    return ToStrings({kelmark::kTextTypeCharacters, kelmark::kTextTypeHexadecimal});
 }
 
 } // namespace page_layout

@@ -20,15 +20,14 @@ bool TypesText(const QKeyEvent* event) {
 }
 } // namespace
 
-QString InsertableText(const QString& offered, const CharacterFilter& filter, int limit,
-                       int lengthAfterRemovingSelection) {
+QString InputRules::Insertable(const QString& offered, int lengthAfterRemovingSelection) const {
     QString accepted;
     for (QChar c : offered) {
-        if (!filter || filter(c)) {
+        if (!filter_ || filter_(c)) {
             accepted.append(c);
         }
     }
-    const int room = limit - lengthAfterRemovingSelection;
+    const int room = limit_ - lengthAfterRemovingSelection;
     return room <= 0 ? QString() : accepted.left(room);
 }
 
@@ -41,7 +40,7 @@ void WizardLineEdit::InsertTyped(const QString& text) {
         return;
     }
     const int after = static_cast<int>(this->text().size() - selectedText().size());
-    const QString insertable = InsertableText(text, filter_, limit_, after);
+    const QString insertable = Insertable(text, after);
     if (!insertable.isEmpty()) {
         insert(insertable);
     }
@@ -104,7 +103,7 @@ void WizardMemo::InsertTyped(const QString& text) {
     }
     QTextCursor cursor = textCursor();
     const int after = static_cast<int>(toPlainText().size() - cursor.selectedText().size());
-    const QString insertable = InsertableText(text, filter_, limit_, after);
+    const QString insertable = Insertable(text, after);
     if (!insertable.isEmpty()) {
         cursor.insertText(insertable);
         setTextCursor(cursor);

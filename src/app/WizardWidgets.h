@@ -19,20 +19,28 @@ class QRadioButton;
 // Decides whether a typed character may enter a field.
 using CharacterFilter = std::function<bool(QChar)>;
 
-// What typing and pasting into a limited, filtered field may insert: the
-// characters the filter accepts, cut to the room the limit leaves. A limit of
-// zero or below leaves no room; existing text is never shortened.
-QString InsertableText(const QString& offered, const CharacterFilter& filter, int limit,
-                       int lengthAfterRemovingSelection);
-
-class WizardLineEdit : public QLineEdit {
-    Q_OBJECT
+// The character set and the character limit of a field. The limit refuses
+// further characters but never shortens the text already there.
+class InputRules {
 public:
-    explicit WizardLineEdit(QWidget* parent = nullptr);
-
     void SetFilter(CharacterFilter filter) { filter_ = std::move(filter); }
     void SetLimit(int limit) { limit_ = limit; }
     int Limit() const { return limit_; }
+
+    // What typing or pasting offered may insert: the characters the filter
+    // accepts, cut to the room the limit leaves once the selection is gone.
+    // A limit of zero or below leaves no room.
+    QString Insertable(const QString& offered, int lengthAfterRemovingSelection) const;
+
+private:
+    CharacterFilter filter_;
+    int limit_ = 32767;
+};
+
+class WizardLineEdit : public QLineEdit, public InputRules {
+    Q_OBJECT
+public:
+    explicit WizardLineEdit(QWidget* parent = nullptr);
 
     // Inserts text as if typed: filtered and limited, replacing the selection.
     void InsertTyped(const QString& text);
@@ -42,21 +50,13 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
-
-private:
-    CharacterFilter filter_;
-    int limit_ = 32767;
 };
 
 // A multi-line edit that wraps its text and never takes a line break.
-class WizardMemo : public QPlainTextEdit {
+class WizardMemo : public QPlainTextEdit, public InputRules {
     Q_OBJECT
 public:
     explicit WizardMemo(QWidget* parent = nullptr);
-
-    void SetFilter(CharacterFilter filter) { filter_ = std::move(filter); }
-    void SetLimit(int limit) { limit_ = limit; }
-    int Limit() const { return limit_; }
 
     // Empties the memo without raising its change event.
     void ClearQuietly();
@@ -66,10 +66,6 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     void insertFromMimeData(const QMimeData* source) override;
     bool canInsertFromMimeData(const QMimeData* source) const override;
-
-private:
-    CharacterFilter filter_;
-    int limit_ = 32767;
 };
 
 // A captioned group of radio items with an item index (-1 for none).
