@@ -1,34 +1,42 @@
 // Building the window: the frame, the six pages and their controls, in the
-// order of the tab chain.
+// order of the tab chain. Each page is a layout centred on its page; its
+// nesting reads as the page's arrangement, and everything grows with the
+// user's font and scale.
 
 #include "Unitveska.h"
 
 #include "PageLayout.h"
 
-#include "Clock.h"
-#include "Passunit.h"
-#include "TextCodec.h"
-#include "UserDialogs.h"
-
-#include <QAction>
-#include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QFontDatabase>
+#include <QFormLayout>
+#include <QGridLayout>
 #include <QLabel>
-#include <QMenuBar>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QScreen>
 #include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include <algorithm>
-
 using namespace kelmark;
 using namespace page_layout;
+
+namespace {
+// A row of widgets in the middle of a column.
+QHBoxLayout* CentredRow(std::initializer_list<QWidget*> widgets, int spacing = -1) {
+    auto* row = new QHBoxLayout;
+    row->addStretch(1);
+    for (QWidget* widget : widgets) {
+        if (spacing >= 0 && widget != *widgets.begin()) {
+            row->addSpacing(spacing);
+        }
+        row->addWidget(widget);
+    }
+    row->addStretch(1);
+    return row;
+}
+} // namespace
 
 void TFormVESKA::BuildFrame() {
     auto* client = Named(new QWidget(this), "ClientArea");
@@ -37,11 +45,9 @@ void TFormVESKA::BuildFrame() {
     Bevel1 = Named(new QFrame(client), "Bevel1");
     Bevel1->setFrameShape(QFrame::HLine);
     Bevel1->setFrameShadow(QFrame::Sunken);
-    Bevel1->setGeometry(0, 0, 2000, 2);
 
     TabBook = Named(new Notebook(client), "TabBook");
-    TabBook->setGeometry(8, 8, kNotebookWidth, kNotebookHeight);
-    TabBook->tabBar()->setFont(Styled(TabBook->font(), true, false));
+    SetStyle(TabBook->tabBar(), true, false);
     TabBook->tabBar()->setExpanding(false);
     TabBook->tabBar()->setElideMode(Qt::ElideNone);
     TabBook->tabBar()->setUsesScrollButtons(false);
@@ -61,71 +67,102 @@ void TFormVESKA::BuildFrame() {
     BuildSerializationPage(pages[3]);
     BuildTextPage(pages[4]);
     BuildSavePage(pages[5]);
-    // Qt draws the tabs in one row: the notebook grows until all six fit.
-    const int tabsWidth = TabBook->tabBar()->sizeHint().width() + 12;
-    TabBook->resize(std::max(kNotebookWidth, tabsWidth), kNotebookHeight);
 
     PanelNavigation = Named(new QWidget(client), "PanelNavigation");
-    PanelNavigation->setGeometry((TabBook->width() + 16 - 225) / 2, 8 + kNotebookHeight + 4, 225,
-                                 27);
     SpeedButtonBack =
         Named(new QPushButton(QStringLiteral("&Back"), PanelNavigation), "SpeedButtonBack");
-    SpeedButtonBack->setGeometry(0, 0, 75, 27);
     SpeedButtonBack->setIcon(style()->standardIcon(QStyle::SP_ArrowBack));
     SpeedButtonNext =
         Named(new QPushButton(QStringLiteral("&Next"), PanelNavigation), "SpeedButtonNext");
-    SpeedButtonNext->setGeometry(150, 0, 75, 27);
     SpeedButtonNext->setIcon(style()->standardIcon(QStyle::SP_ArrowForward));
     SpeedButtonNext->setLayoutDirection(Qt::RightToLeft); // glyph right of the caption
+    auto* buttons = new QHBoxLayout(PanelNavigation);
+    buttons->setContentsMargins(0, 0, 0, 0);
+    buttons->addWidget(SpeedButtonBack);
+    buttons->addSpacing(LineGap(this, 5));
+    buttons->addWidget(SpeedButtonNext);
     for (QPushButton* button : {SpeedButtonBack, SpeedButtonNext}) {
         button->setFocusPolicy(Qt::NoFocus);
         button->setAutoDefault(false);
+        button->setMinimumWidth(LineGap(this, 4.5));
     }
+
+    auto* frame = new QVBoxLayout(client);
+    frame->setContentsMargins(0, 0, 0, 0);
+    frame->setSpacing(0);
+    frame->addWidget(Bevel1);
+    auto* body = new QVBoxLayout;
+    body->setContentsMargins(8, 6, 8, 6);
+    body->setSpacing(4);
+    body->addWidget(TabBook);
+    body->addWidget(PanelNavigation, 0, Qt::AlignHCenter);
+    frame->addLayout(body);
 }
 
 void TFormVESKA::BuildAddressPage(QWidget* page) {
     struct Row {
+        QLabel** label;
         const char* labelName;
         const char* caption;
         WizardLineEdit** edit;
         const char* editName;
-        int width;
         int limit;
+        bool fullWidth; // as wide as the phone and fax rows
     };
     const Row rows[] = {
-        {"LabelCompName", "Company Name:", &EditCompanyName, "EditCompanyName", 337, 40},
-        {"LabelContact", "Contact:", &EditContact, "EditContact", 337, 40},
-        {"LabelStreetAddress", "Street Address:", &EditStreetAddress, "EditStreetAddress", 337, 40},
-        {"LabelMailStop", "* Mail Stop:", &EditMailStop, "EditMailStop", 137, 10},
-        {"LabelCity", "City:", &EditCity, "EditCity", 273, 30},
-        {"LabelState", "* State:", &EditState, "EditState", 137, 10},
-        {"LabelZip", "ZIP:", &EditZip, "EditZip", 137, 10},
-        {"LabelCountry", "Country:", &EditCountry, "EditCountry", 201, 20},
+        {&LabelCompName, "LabelCompName", "Company Name:", &EditCompanyName, "EditCompanyName", 40,
+         true},
+        {&LabelContact, "LabelContact", "Contact:", &EditContact, "EditContact", 40, true},
+        {&LabelStreetAddress, "LabelStreetAddress", "Street Address:", &EditStreetAddress,
+         "EditStreetAddress", 40, true},
+        {&LabelMailStop, "LabelMailStop", "* Mail Stop:", &EditMailStop, "EditMailStop", 10, false},
+        {&LabelCity, "LabelCity", "City:", &EditCity, "EditCity", 30, false},
+        {&LabelState, "LabelState", "* State:", &EditState, "EditState", 10, false},
+        {&LabelZip, "LabelZip", "ZIP:", &EditZip, "EditZip", 10, false},
+        {&LabelCountry, "LabelCountry", "Country:", &EditCountry, "EditCountry", 20, false},
     };
-    QLabel** labels[] = {&LabelCompName, &LabelContact, &LabelStreetAddress, &LabelMailStop,
-                         &LabelCity,     &LabelState,   &LabelZip,           &LabelCountry};
-    int y = 16;
-    for (std::size_t i = 0; i < std::size(rows); ++i, y += 32) {
-        *labels[i] =
-            MakeLabel(page, rows[i].labelName, QString::fromLatin1(rows[i].caption), 16, y + 2);
-        *rows[i].edit =
-            MakeEdit(page, rows[i].editName, {136, y, rows[i].width, 22}, rows[i].limit);
-        (*labels[i])->setBuddy(*rows[i].edit);
+    // Columns: captions | "Area Code:" | area code | "Number:" | number.
+    auto* grid = new QGridLayout;
+    grid->setVerticalSpacing(LineGap(page, 0.6));
+    grid->setHorizontalSpacing(LineGap(page, 0.6));
+    int line = 0;
+    for (const Row& row : rows) {
+        *row.label = MakeLabel(page, row.labelName, QString::fromLatin1(row.caption));
+        *row.edit = MakeEdit(page, row.editName, row.limit, row.limit);
+        (*row.label)->setBuddy(*row.edit);
+        grid->addWidget(*row.label, line, 0);
+        if (row.fullWidth) {
+            grid->addWidget(*row.edit, line, 1, 1, 4);
+        } else {
+            grid->addWidget(*row.edit, line, 1, 1, 4, Qt::AlignLeft);
+        }
+        ++line;
     }
-    LabelPhone = MakeLabel(page, "LabelPhone", QStringLiteral("Phone:"), 16, 274);
-    LabelPAreaCode = MakeLabel(page, "LabelPAreaCode", QStringLiteral("Area Code:"), 136, 274);
-    EditPAreaCode = MakeEdit(page, "EditPAreaCode", {216, 272, 64, 22}, 10);
-    LabelPNumber = MakeLabel(page, "LabelPNumber", QStringLiteral("Number:"), 288, 274);
-    EditPNumber = MakeEdit(page, "EditPNumber", {352, 272, 121, 22}, 10);
-    Label1 = MakeLabel(page, "Label1", QStringLiteral("* FAX:"), 16, 306);
-    LabelFAreaCode = MakeLabel(page, "LabelFAreaCode", QStringLiteral("Area Code:"), 136, 306);
-    EditFAreaCode = MakeEdit(page, "EditFAreaCode", {216, 304, 64, 22}, 10);
-    LabelFNumber = MakeLabel(page, "LabelFNumber", QStringLiteral("Number:"), 288, 306);
-    EditFNumber = MakeEdit(page, "EditFNumber", {352, 304, 121, 22}, 10);
-    LabelPAreaCode->setBuddy(EditPAreaCode);
-    LabelPNumber->setBuddy(EditPNumber);
-    LabelFAreaCode->setBuddy(EditFAreaCode);
-    LabelFNumber->setBuddy(EditFNumber);
+    auto phoneRow = [&](QLabel*& caption, const char* captionName, const QString& captionText,
+                        QLabel*& areaLabel, const char* areaLabelName, WizardLineEdit*& area,
+                        const char* areaName, QLabel*& numberLabel, const char* numberLabelName,
+                        WizardLineEdit*& number, const char* numberName) {
+        caption = MakeLabel(page, captionName, captionText);
+        areaLabel = MakeLabel(page, areaLabelName, QStringLiteral("Area Code:"));
+        area = MakeEdit(page, areaName, 10, 6);
+        numberLabel = MakeLabel(page, numberLabelName, QStringLiteral("Number:"));
+        number = MakeEdit(page, numberName, 10, 10);
+        areaLabel->setBuddy(area);
+        numberLabel->setBuddy(number);
+        grid->addWidget(caption, line, 0);
+        grid->addWidget(areaLabel, line, 1);
+        grid->addWidget(area, line, 2);
+        grid->addWidget(numberLabel, line, 3);
+        grid->addWidget(number, line, 4);
+        ++line;
+    };
+    phoneRow(LabelPhone, "LabelPhone", QStringLiteral("Phone:"), LabelPAreaCode, "LabelPAreaCode",
+             EditPAreaCode, "EditPAreaCode", LabelPNumber, "LabelPNumber", EditPNumber,
+             "EditPNumber");
+    phoneRow(Label1, "Label1", QStringLiteral("* FAX:"), LabelFAreaCode, "LabelFAreaCode",
+             EditFAreaCode, "EditFAreaCode", LabelFNumber, "LabelFNumber", EditFNumber,
+             "EditFNumber");
+    grid->setColumnStretch(4, 1);
     // The two "Area Code:" and "Number:" captions repeat; say which is which.
     EditPAreaCode->setAccessibleName(QStringLiteral("Phone area code"));
     EditPNumber->setAccessibleName(QStringLiteral("Phone number"));
@@ -134,49 +171,62 @@ void TFormVESKA::BuildAddressPage(QWidget* page) {
     EditMailStop->setAccessibleName(QStringLiteral("Mail stop (optional)"));
     EditState->setAccessibleName(QStringLiteral("State (optional)"));
 
-    LabelPg1Note1 =
-        MakeLabel(page, "LabelPg1Note1", QStringLiteral("*  Denotes optional fields"), 312, 176);
-    LabelPg1Note2 =
-        MakeLabel(page, "LabelPg1Note2", QStringLiteral("that can be left blank. "), 328, 194);
+    // The note on the asterisks stands right of the state and ZIP rows.
+    LabelPg1Note1 = MakeLabel(page, "LabelPg1Note1", QStringLiteral("*  Denotes optional fields"));
+    LabelPg1Note2 = MakeLabel(page, "LabelPg1Note2", QStringLiteral("that can be left blank. "));
+    LabelPg1Note2->setIndent(LineGap(page, 1));
+    auto* note = new QVBoxLayout;
+    note->setSpacing(0);
+    note->addWidget(LabelPg1Note1);
+    note->addWidget(LabelPg1Note2);
+    grid->addLayout(note, 5, 3, 2, 2, Qt::AlignLeft | Qt::AlignVCenter);
+
     for (WizardLineEdit* edit :
          {EditCompanyName, EditContact, EditStreetAddress, EditMailStop, EditCity, EditState,
           EditZip, EditCountry, EditPAreaCode, EditPNumber, EditFAreaCode, EditFNumber}) {
-        edit->setFont(FixedFont());
+        edit->setFont(FixedFont(page->font()));
     }
+    auto* column = new QVBoxLayout;
+    column->addSpacing(LineGap(page, 0.5));
+    column->addLayout(grid);
+    CentreOnPage(page, column);
 }
 
 void TFormVESKA::BuildDevicePage(QWidget* page) {
     LabelPg2Title =
-        MakeLabel(page, "LabelPg2Title", QStringLiteral("Kelmark File, Device Selection"), 128, 24);
-    LabelPg2Title->setFont(Styled(font(), true, true));
-    LabelPg2Title->adjustSize();
-    MemoDeviceSelect = Named(new QPlainTextEdit(page), "MemoDeviceSelect");
-    MemoDeviceSelect->setGeometry(60, 64, 390, 104);
-    MemoDeviceSelect->setReadOnly(true);
+        MakeLabel(page, "LabelPg2Title", QStringLiteral("Kelmark File, Device Selection"));
+    SetStyle(LabelPg2Title, true, true);
+    MemoDeviceSelect =
+        Named(new TextPanel(TextPanel::Background::Window, page), "MemoDeviceSelect");
     MemoDeviceSelect->setFocusPolicy(Qt::NoFocus);
     MemoDeviceSelect->setFrameShape(QFrame::NoFrame);
-    MemoDeviceSelect->setFont(FixedFont());
-    MemoDeviceSelect->setBackgroundRole(QPalette::Window);
-    MemoDeviceSelect->viewport()->setAutoFillBackground(false);
+    MemoDeviceSelect->setFont(FixedFont(page->font()));
     MemoDeviceSelect->setPlainText(QStringLiteral(
         "Several Kelmark devices are available \nto be custom programmed.  Please select \n"
         "from the following list.  If the device \nyou want to select is not in the list, \n"
         "please contact Zentrova for \nfurther instructions."));
     MemoDeviceSelect->setAccessibleName(QStringLiteral("Device selection help"));
-    LabelDevice =
-        MakeLabel(page, "LabelDevice", QStringLiteral("Select Kelmark &Device:"), 160, 184);
+    LabelDevice = MakeLabel(page, "LabelDevice", QStringLiteral("Select Kelmark &Device:"));
     ComboBoxDeviceSelect = Named(new QComboBox(page), "ComboBoxDeviceSelect");
-    ComboBoxDeviceSelect->setGeometry(104, 208, 300, 26);
+    ComboBoxDeviceSelect->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     LabelDevice->setBuddy(ComboBoxDeviceSelect);
+
+    auto* column = new QVBoxLayout;
+    column->addSpacing(LineGap(page, 1));
+    column->addWidget(LabelPg2Title, 0, Qt::AlignHCenter);
+    column->addSpacing(LineGap(page, 1.5));
+    column->addWidget(MemoDeviceSelect, 0, Qt::AlignHCenter);
+    column->addSpacing(LineGap(page, 1));
+    column->addWidget(LabelDevice, 0, Qt::AlignHCenter);
+    column->addWidget(ComboBoxDeviceSelect, 0, Qt::AlignHCenter);
+    CentreOnPage(page, column);
 }
 
 void TFormVESKA::BuildGlobalSpecsPage(QWidget* page) {
-    LabelTabPg3Title = MakeLabel(page, "LabelTabPg3Title",
-                                 QStringLiteral("Kelmark File, Global Specification"), 120, 6);
-    LabelTabPg3Title->setFont(Styled(font(), true, true));
-    LabelTabPg3Title->adjustSize();
-    LabelFileSize =
-        MakeLabel(page, "LabelFileSize", QStringLiteral("Select Total File Size:"), 176, 28);
+    LabelTabPg3Title =
+        MakeLabel(page, "LabelTabPg3Title", QStringLiteral("Kelmark File, Global Specification"));
+    SetStyle(LabelTabPg3Title, true, true);
+    LabelFileSize = MakeLabel(page, "LabelFileSize", QStringLiteral("Select Total File Size:"));
     FileSize1024RadioGroup =
         Named(new RadioGroup(QStringLiteral("1024-bit And Above Devices"),
                              {QStringLiteral("Up to 24 bytes"), QStringLiteral("25 to 52 bytes"),
@@ -184,68 +234,94 @@ void TFormVESKA::BuildGlobalSpecsPage(QWidget* page) {
                               QStringLiteral("Up to 121 bytes (no file name)")},
                              page),
               "FileSize1024RadioGroup");
-    FileSize1024RadioGroup->setGeometry(256, 46, 250, 116);
     FileSize512RadioGroup = Named(new RadioGroup(QStringLiteral("512-bit Device"),
                                                  {QStringLiteral("Up to 24 bytes"),
                                                   QStringLiteral("Up to 57 bytes (no file name)")},
                                                  page),
                                   "FileSize512RadioGroup");
-    FileSize512RadioGroup->setGeometry(8, 46, 235, 116);
     FileSize512RadioGroup->setVisible(false);
     FileSize512RadioGroup->setEnabled(false);
     LabelFileSize->setBuddy(FileSize1024RadioGroup->Item(0));
 
-    LabelFileName =
-        MakeLabel(page, "LabelFileName", QStringLiteral("Kelmark File Name:"), 176, 166);
+    LabelFileName = MakeLabel(page, "LabelFileName", QStringLiteral("Kelmark File Name:"));
     GroupBox1 = Named(new QGroupBox(page), "GroupBox1");
-    GroupBox1->setGeometry(110, 184, 300, 140);
     GroupBox1->setAccessibleName(QStringLiteral("Kelmark File Name"));
     RadioButtonIDNR = Named(new QRadioButton(QStringLiteral("Default Name of IDNR.0"), GroupBox1),
                             "RadioButtonIDNR");
-    RadioButtonIDNR->move(64, 10);
-    RadioButtonIDNR->adjustSize();
     RadioButtonFileName = Named(new QRadioButton(QStringLiteral("Specify desired name"), GroupBox1),
                                 "RadioButtonFileName");
-    RadioButtonFileName->move(64, 34);
-    RadioButtonFileName->adjustSize();
     auto* nameButtons = new QButtonGroup(GroupBox1);
     nameButtons->addButton(RadioButtonIDNR);
     nameButtons->addButton(RadioButtonFileName);
     LabelFile2Name = MakeLabel(GroupBox1, "LabelFile2Name",
-                               QStringLiteral("Enter File Name (up to 4 characters):"), 8, 64);
+                               QStringLiteral("Enter File Name (up to 4 characters):"));
     LabelFileExt =
-        MakeLabel(GroupBox1, "LabelFileExt", QStringLiteral("Enter File Extension (0-99):"), 8, 94);
-
-    EditFile2Name = MakeEdit(page, "EditFile2Name", {0, 246, 52, 22}, 4);
-    EditFile2Ext = MakeEdit(page, "EditFile2Ext", {0, 276, 36, 22}, 2);
-    EditFile2Name->setFont(FixedFont());
-    EditFile2Ext->setFont(FixedFont());
+        MakeLabel(GroupBox1, "LabelFileExt", QStringLiteral("Enter File Extension (0-99):"));
+    EditFile2Name = MakeEdit(GroupBox1, "EditFile2Name", 4, 4);
+    EditFile2Ext = MakeEdit(GroupBox1, "EditFile2Ext", 2, 2);
+    EditFile2Name->setFont(FixedFont(page->font()));
+    EditFile2Ext->setFont(FixedFont(page->font()));
     LabelFile2Name->setBuddy(EditFile2Name);
     LabelFileExt->setBuddy(EditFile2Ext);
-    // The labels stand in the box, the edits on the page: name them directly.
     EditFile2Name->setAccessibleName(QStringLiteral("File name (up to 4 characters)"));
     EditFile2Ext->setAccessibleName(QStringLiteral("File extension (0-99)"));
-    CheckBoxWriteProtect = Named(new QCheckBox(QStringLiteral("Write Protect Directory"), page),
-                                 "CheckBoxWriteProtect");
-    CheckBoxWriteProtect->move(0, 300);
-    CheckBoxWriteProtect->adjustSize();
+    CheckBoxWriteProtect =
+        Named(new QCheckBox(QStringLiteral("Write Protect Directory"), GroupBox1),
+              "CheckBoxWriteProtect");
     EditFile2Name->setEnabled(false);
     EditFile2Ext->setEnabled(false);
+
+    // In the box: the two name buttons and the check box on one indent,
+    // the name and extension edits right of their captions.
+    const int indent = LineGap(page, 3);
+    auto* names = new QGridLayout;
+    names->addWidget(LabelFile2Name, 0, 0);
+    names->addWidget(EditFile2Name, 0, 1, Qt::AlignLeft);
+    names->addWidget(LabelFileExt, 1, 0);
+    names->addWidget(EditFile2Ext, 1, 1, Qt::AlignLeft);
+    auto* box = new QVBoxLayout(GroupBox1);
+    for (QWidget* button :
+         {static_cast<QWidget*>(RadioButtonIDNR), static_cast<QWidget*>(RadioButtonFileName)}) {
+        auto* row = new QHBoxLayout;
+        row->addSpacing(indent);
+        row->addWidget(button);
+        row->addStretch(1);
+        box->addLayout(row);
+    }
+    box->addLayout(names);
+    auto* protectRow = new QHBoxLayout;
+    protectRow->addSpacing(indent);
+    protectRow->addWidget(CheckBoxWriteProtect);
+    protectRow->addStretch(1);
+    box->addLayout(protectRow);
+
+    auto* sizes = new QHBoxLayout;
+    sizes->addWidget(FileSize512RadioGroup);
+    sizes->addWidget(FileSize1024RadioGroup);
+
+    auto* column = new QVBoxLayout;
+    column->addSpacing(LineGap(page, 0.3));
+    column->addWidget(LabelTabPg3Title, 0, Qt::AlignHCenter);
+    column->addWidget(LabelFileSize, 0, Qt::AlignHCenter);
+    column->addLayout(sizes);
+    column->setAlignment(sizes, Qt::AlignHCenter);
+    column->addSpacing(LineGap(page, 0.3));
+    column->addWidget(LabelFileName, 0, Qt::AlignHCenter);
+    column->addWidget(GroupBox1, 0, Qt::AlignHCenter);
+    CentreOnPage(page, column);
 }
 
 void TFormVESKA::BuildSerializationPage(QWidget* page) {
-    LabelPage4Title = MakeLabel(page, "LabelPage4Title",
-                                QStringLiteral("Kelmark File, Serialization Field:"), 112, 24);
-    LabelPage4Title->setFont(Styled(font(), true, true));
-    LabelPage4Title->adjustSize();
+    LabelPage4Title =
+        MakeLabel(page, "LabelPage4Title", QStringLiteral("Kelmark File, Serialization Field:"));
+    SetStyle(LabelPage4Title, true, true);
     LabelNumOfSerialBytes = MakeLabel(page, "LabelNumOfSerialBytes",
-                                      QStringLiteral("Number of Bytes for Serialization"), 136, 86);
-    EditNum = MakeEdit(page, "EditNum", {80, 80, 32, 26}, 2);
+                                      QStringLiteral("Number of Bytes for Serialization"));
+    EditNum = MakeEdit(page, "EditNum", 2, 2);
     EditNum->setReadOnly(true);
     EditNum->setAlignment(Qt::AlignRight);
     LabelNumOfSerialBytes->setBuddy(EditNum);
     SpinButtonPg4 = Named(new QWidget(page), "SpinButtonPg4");
-    SpinButtonPg4->setGeometry(112, 80, 18, 26);
     auto* spinLayout = new QVBoxLayout(SpinButtonPg4);
     spinLayout->setContentsMargins(0, 0, 0, 0);
     spinLayout->setSpacing(0);
@@ -255,38 +331,65 @@ void TFormVESKA::BuildSerializationPage(QWidget* page) {
     SpinButtonPg4Down->setArrowType(Qt::DownArrow);
     SpinButtonPg4Up->setAccessibleName(QStringLiteral("More bytes for serialization"));
     SpinButtonPg4Down->setAccessibleName(QStringLiteral("Fewer bytes for serialization"));
+    // The two halves share the height of the count field.
+    const int half = (EditNum->sizeHint().height() + 1) / 2;
     for (QToolButton* button : {SpinButtonPg4Up, SpinButtonPg4Down}) {
         button->setAutoRepeat(true);
-        button->setFixedSize(18, 13);
+        button->setFixedSize(std::max(18, half + 4), half);
         spinLayout->addWidget(button);
     }
     // The count field is read-only; its arrow keys step the count.
     EditNum->installEventFilter(this);
 
-    LabelCountStyle =
-        MakeLabel(page, "LabelCountStyle", QStringLiteral("&Counting Style:"), 192, 136);
+    LabelCountStyle = MakeLabel(page, "LabelCountStyle", QStringLiteral("&Counting Style:"));
     ComboBoxCountStyle = Named(new QComboBox(page), "ComboBoxCountStyle");
-    ComboBoxCountStyle->setGeometry(176, 160, 160, 26);
+    ComboBoxCountStyle->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     ComboBoxCountStyle->addItems(CountStyleItems());
     ComboBoxCountStyle->setMaxVisibleItems(3);
     ComboBoxCountStyle->setCurrentIndex(-1);
     LabelCountStyle->setBuddy(ComboBoxCountStyle);
-    LabelSerialStartNum =
-        MakeLabel(page, "LabelSerialStartNum",
-                  QStringLiteral("Please Input Serialization &Starting Number:"), 104, 216);
-    LabelHex = MakeLabel(page, "LabelHex", QStringLiteral("$"), 24, 244);
+    LabelSerialStartNum = MakeLabel(page, "LabelSerialStartNum",
+                                    QStringLiteral("Please Input Serialization &Starting Number:"));
+    LabelHex = MakeLabel(page, "LabelHex", QStringLiteral("$"));
     LabelHex->setVisible(false);
-    EditSerialStartNum = MakeEdit(page, "EditSerialStartNum", {40, 240, 449, 26}, 48);
+    // The "$" keeps its room while hidden, so the field never moves.
+    QSizePolicy hexPolicy = LabelHex->sizePolicy();
+    hexPolicy.setRetainSizeWhenHidden(true);
+    LabelHex->setSizePolicy(hexPolicy);
+    EditSerialStartNum = MakeEdit(page, "EditSerialStartNum", 48, 48);
     LabelSerialStartNum->setBuddy(EditSerialStartNum);
+
+    auto* count = new QHBoxLayout;
+    count->setSpacing(0);
+    count->addStretch(1);
+    count->addWidget(EditNum);
+    count->addWidget(SpinButtonPg4);
+    count->addSpacing(LineGap(page, 0.6));
+    count->addWidget(LabelNumOfSerialBytes);
+    count->addStretch(1);
+    auto* start = new QHBoxLayout;
+    start->addWidget(LabelHex);
+    start->addWidget(EditSerialStartNum);
+
+    auto* column = new QVBoxLayout;
+    column->addSpacing(LineGap(page, 1));
+    column->addWidget(LabelPage4Title, 0, Qt::AlignHCenter);
+    column->addSpacing(LineGap(page, 2.2));
+    column->addLayout(count);
+    column->addSpacing(LineGap(page, 1.5));
+    column->addWidget(LabelCountStyle, 0, Qt::AlignHCenter);
+    column->addWidget(ComboBoxCountStyle, 0, Qt::AlignHCenter);
+    column->addSpacing(LineGap(page, 1.8));
+    column->addWidget(LabelSerialStartNum, 0, Qt::AlignHCenter);
+    column->addLayout(start);
+    CentreOnPage(page, column);
 }
 
 void TFormVESKA::BuildTextPage(QWidget* page) {
-    QFont explanation = Styled(font(), true, true);
     LabelPage5Descript1 =
         MakeLabel(page, "LabelPage5Descript1",
-                  QStringLiteral("The Kelmark file may contain up to two text sections..."), 56, 4);
-    LabelPage5Descript1->setFont(explanation);
-    LabelPage5Descript1->adjustSize();
+                  QStringLiteral("The Kelmark file may contain up to two text sections..."));
+    SetStyle(LabelPage5Descript1, true, true);
     RadioGroupTxtChoices = Named(
         new RadioGroup(
             QStringLiteral(" The Choices Are:  "),
@@ -296,41 +399,37 @@ void TFormVESKA::BuildTextPage(QWidget* page) {
              QStringLiteral("Define both text sections.")},
             page),
         "RadioGroupTxtChoices");
-    RadioGroupTxtChoices->setGeometry(8, 22, 500, 104);
-    RadioGroupTxtChoices->setFont(Styled(font(), true, false));
+    SetStyle(RadioGroupTxtChoices, true, false);
     for (int i = 0; i < RadioGroupTxtChoices->Count(); ++i) {
-        RadioGroupTxtChoices->Item(i)->setFont(font());
+        SetStyle(RadioGroupTxtChoices->Item(i), false, false);
     }
-    LabelTextType =
-        MakeLabel(page, "LabelTextType", QStringLiteral("Please select text &type:"), 88, 134);
+    LabelTextType = MakeLabel(page, "LabelTextType", QStringLiteral("Please select text &type:"));
     ComboBoxTextType = Named(new QComboBox(page), "ComboBoxTextType");
-    ComboBoxTextType->setGeometry(256, 130, 140, 26);
+    ComboBoxTextType->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     ComboBoxTextType->addItems(TextTypeItems());
     ComboBoxTextType->setMaxVisibleItems(2);
     ComboBoxTextType->setCurrentIndex(-1);
     LabelTextType->setBuddy(ComboBoxTextType);
 
     LabelCEnterText =
-        MakeLabel(page, "LabelCEnterText", QStringLiteral("Enter Text As Characters:"), 24, 160);
-    LabelCEnterText->setFont(explanation);
-    LabelCEnterText->adjustSize();
-    LabelCText1 = MakeLabel(page, "LabelCText1", QStringLiteral("Text 1"), 8, 182);
-    EditCText1 = MakeEdit(page, "EditCText1", {64, 180, 440, 22}, 121);
-    LabelCText2 = MakeLabel(page, "LabelCText2", QStringLiteral("Text 2"), 8, 208);
-    EditCText2 = MakeEdit(page, "EditCText2", {64, 206, 440, 22}, 121);
-    LabelHEnterText = MakeLabel(
-        page, "LabelHEnterText",
-        QStringLiteral("Enter Text As Hexadecimal Characters, 2 digits per byte:"), 24, 234);
-    LabelHEnterText->setFont(explanation);
-    LabelHEnterText->adjustSize();
-    LabelHText1 = MakeLabel(page, "LabelHText1", QStringLiteral("Text 1"), 8, 258);
+        MakeLabel(page, "LabelCEnterText", QStringLiteral("Enter Text As Characters:"));
+    LabelCText1 = MakeLabel(page, "LabelCText1", QStringLiteral("Text 1"));
+    EditCText1 = MakeEdit(page, "EditCText1", 121, 0);
+    LabelCText2 = MakeLabel(page, "LabelCText2", QStringLiteral("Text 2"));
+    EditCText2 = MakeEdit(page, "EditCText2", 121, 0);
+    LabelHEnterText =
+        MakeLabel(page, "LabelHEnterText",
+                  QStringLiteral("Enter Text As Hexadecimal Characters, 2 digits per byte:"));
+    LabelHText1 = MakeLabel(page, "LabelHText1", QStringLiteral("Text 1"));
     MemoHText1 = Named(new WizardMemo(page), "MemoHText1");
-    MemoHText1->setGeometry(64, 254, 440, 44);
-    LabelHText2 = MakeLabel(page, "LabelHText2", QStringLiteral("Text 2"), 8, 306);
+    LabelHText2 = MakeLabel(page, "LabelHText2", QStringLiteral("Text 2"));
     MemoHText2 = Named(new WizardMemo(page), "MemoHText2");
-    MemoHText2->setGeometry(64, 302, 440, 44);
     MemoHText1->SetLimit(100);
     MemoHText2->SetLimit(100);
+    for (QLabel* heading : {LabelCEnterText, LabelHEnterText}) {
+        SetStyle(heading, true, true);
+        heading->setIndent(LineGap(page, 1));
+    }
     EditCText1->setAccessibleName(QStringLiteral("Text 1 as characters"));
     EditCText2->setAccessibleName(QStringLiteral("Text 2 as characters"));
     MemoHText1->setAccessibleName(QStringLiteral("Text 1 as hexadecimal digits"));
@@ -341,23 +440,51 @@ void TFormVESKA::BuildTextPage(QWidget* page) {
     LabelHText2->setBuddy(MemoHText2);
     for (QWidget* field : {static_cast<QWidget*>(EditCText1), static_cast<QWidget*>(EditCText2),
                            static_cast<QWidget*>(MemoHText1), static_cast<QWidget*>(MemoHText2)}) {
-        field->setFont(FixedFont());
+        field->setFont(FixedFont(page->font()));
         field->setEnabled(false);
     }
+    // Two lines of 52 digits: the hex texts of the largest sizes.
+    MemoHText1->SetDisplaySize(52, 2);
+    MemoHText2->SetDisplaySize(52, 2);
+
+    // Headings span both columns; captions left of their fields, which
+    // share one width.
+    auto* fields = new QGridLayout;
+    fields->setVerticalSpacing(LineGap(page, 0.35));
+    fields->addWidget(LabelCEnterText, 0, 0, 1, 2);
+    fields->addWidget(LabelCText1, 1, 0);
+    fields->addWidget(EditCText1, 1, 1);
+    fields->addWidget(LabelCText2, 2, 0);
+    fields->addWidget(EditCText2, 2, 1);
+    fields->addWidget(LabelHEnterText, 3, 0, 1, 2);
+    fields->addWidget(LabelHText1, 4, 0, Qt::AlignTop);
+    fields->addWidget(MemoHText1, 4, 1);
+    fields->addWidget(LabelHText2, 5, 0, Qt::AlignTop);
+    fields->addWidget(MemoHText2, 5, 1);
+
+    auto* column = new QVBoxLayout;
+    column->setSpacing(LineGap(page, 0.35));
+    column->addWidget(LabelPage5Descript1, 0, Qt::AlignHCenter);
+    column->addWidget(RadioGroupTxtChoices);
+    column->addLayout(CentredRow({LabelTextType, ComboBoxTextType}, LineGap(page, 1)));
+    column->addLayout(fields);
+    CentreOnPage(page, column);
 }
 
 void TFormVESKA::BuildSavePage(QWidget* page) {
-    MemoSave = Named(new QPlainTextEdit(page), "MemoSave");
-    MemoSave->setGeometry(110, 64, 300, 128);
-    MemoSave->setReadOnly(true);
+    MemoSave = Named(new TextPanel(TextPanel::Background::Tinted, page), "MemoSave");
     MemoSave->setPlainText(QStringLiteral(
         "Congratulations!  You are now ready to \nsave your Kelmark file to disk.  To \n"
         "do this, please click on the \"Save\" \nbutton below.  Please e-mail the \n"
         "resulting file back to Pellion/Zentrova \nwhen you are finished."));
     MemoSave->setAccessibleName(QStringLiteral("Save instructions"));
-    QPalette palette = MemoSave->palette();
-    palette.setColor(QPalette::Base, palette.color(QPalette::Highlight).lighter(190));
-    MemoSave->setPalette(palette);
     ButtonSave = Named(new QPushButton(QStringLiteral("&Save"), page), "ButtonSave");
-    ButtonSave->setGeometry(216, 248, 85, 28);
+    ButtonSave->setMinimumWidth(LineGap(page, 5.5));
+
+    auto* column = new QVBoxLayout;
+    column->addSpacing(LineGap(page, 3.5));
+    column->addWidget(MemoSave, 0, Qt::AlignHCenter);
+    column->addSpacing(LineGap(page, 3.5));
+    column->addWidget(ButtonSave, 0, Qt::AlignHCenter);
+    CentreOnPage(page, column);
 }

@@ -1,10 +1,11 @@
 #pragma once
-// Helpers for laying out the wizard's pages: controls placed where the
-// window's design puts them, named as the program knows them.
+// Helpers for laying out the wizard's pages: controls named as the program
+// knows them, arranged by layouts that grow with the font.
 
 #include "WizardEntries.h"
 #include "WizardWidgets.h"
 
+#include <QBoxLayout>
 #include <QFont>
 #include <QFontDatabase>
 #include <QLabel>
@@ -15,36 +16,60 @@
 
 namespace page_layout {
 
-constexpr int kNotebookWidth = 521;
-constexpr int kNotebookHeight = 385;
-
 template <typename Widget> Widget* Named(Widget* widget, const char* name) {
     widget->setObjectName(QLatin1String(name));
     return widget;
 }
 
-inline QLabel* MakeLabel(QWidget* parent, const char* name, const QString& caption, int x, int y) {
-    auto* label = Named(new QLabel(caption, parent), name);
-    label->move(x, y);
-    label->adjustSize();
-    return label;
+inline QLabel* MakeLabel(QWidget* parent, const char* name, const QString& caption) {
+    return Named(new QLabel(caption, parent), name);
 }
 
-inline WizardLineEdit* MakeEdit(QWidget* parent, const char* name, QRect place, int limit) {
+// An edit with its character limit, wide enough for `characters` of its font.
+inline WizardLineEdit* MakeEdit(QWidget* parent, const char* name, int limit, int characters) {
     auto* edit = Named(new WizardLineEdit(parent), name);
-    edit->setGeometry(place);
     edit->SetLimit(limit);
+    edit->SetDisplayWidth(characters);
     return edit;
 }
 
-inline QFont FixedFont() {
-    return QFontDatabase::systemFont(QFontDatabase::FixedFont);
+// The system's fixed-pitch family at the size of the given font, so that
+// fixed-pitch fields grow with the user's font like everything else.
+inline QFont FixedFont(const QFont& sizeOf) {
+    QFont fixed = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    if (sizeOf.pointSizeF() > 0) {
+        fixed.setPointSizeF(sizeOf.pointSizeF());
+    } else if (sizeOf.pixelSize() > 0) {
+        fixed.setPixelSize(sizeOf.pixelSize());
+    }
+    return fixed;
 }
 
-inline QFont Styled(QFont font, bool bold, bool italic) {
+// Only the weight and slant are the widget's own; family and size follow
+// its parent, and so the user's font.
+inline void SetStyle(QWidget* widget, bool bold, bool italic) {
+    QFont font;
     font.setBold(bold);
-    font.setItalic(italic);
-    return font;
+    if (italic) {
+        font.setItalic(true);
+    }
+    widget->setFont(font);
+}
+
+// A vertical gap of `lines` text lines of the widget's font.
+inline int LineGap(const QWidget* widget, double lines) {
+    return static_cast<int>(widget->fontMetrics().height() * lines);
+}
+
+// Puts a layout in the horizontal middle of the page, at its top.
+inline void CentreOnPage(QWidget* page, QLayout* content) {
+    auto* row = new QHBoxLayout;
+    row->addStretch(1);
+    row->addLayout(content);
+    row->addStretch(1);
+    auto* column = new QVBoxLayout(page);
+    column->addLayout(row);
+    column->addStretch(1);
 }
 
 inline QStringList ToStrings(const std::vector<std::string_view>& rows) {

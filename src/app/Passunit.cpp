@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QVBoxLayout>
 
 TPasswordDlg::TPasswordDlg(TFormVESKA& form, UserDialogs& dialogs)
     : QDialog(&form, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), form_(form),
@@ -14,27 +15,36 @@ TPasswordDlg::TPasswordDlg(TFormVESKA& form, UserDialogs& dialogs)
     setObjectName(QStringLiteral("PasswordDlg"));
     setWindowTitle(QStringLiteral("Device Selection Password"));
     setModal(false);
-    QFont bold = font();
+    QFont bold;
     bold.setBold(true);
     setFont(bold);
-    setFixedSize(260, 141);
 
     LabelPassword = new QLabel(QStringLiteral("&Enter password:"), this);
     LabelPassword->setObjectName(QStringLiteral("LabelPassword"));
-    LabelPassword->move(16, 21);
-    LabelPassword->adjustSize();
     Password = new QLineEdit(this);
     Password->setObjectName(QStringLiteral("Password"));
-    Password->setGeometry(16, 43, 228, 26);
     Password->setEchoMode(QLineEdit::Password);
+    Password->setMinimumWidth(Password->fontMetrics().averageCharWidth() * 28);
     LabelPassword->setBuddy(Password);
     OKBtn = new QPushButton(QStringLiteral("OK"), this);
     OKBtn->setObjectName(QStringLiteral("OKBtn"));
-    OKBtn->setGeometry(34, 90, 77, 29);
     OKBtn->setDefault(true);
     CancelBtn = new QPushButton(QStringLiteral("Cancel"), this);
     CancelBtn->setObjectName(QStringLiteral("CancelBtn"));
-    CancelBtn->setGeometry(152, 90, 77, 29);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(OKBtn);
+    buttons->addStretch(2);
+    buttons->addWidget(CancelBtn);
+    buttons->addStretch(1);
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(16, 16, 16, 16);
+    column->addWidget(LabelPassword);
+    column->addWidget(Password);
+    column->addSpacing(Password->fontMetrics().height());
+    column->addLayout(buttons);
+    column->setSizeConstraint(QLayout::SetFixedSize);
     connect(OKBtn, &QPushButton::clicked, this, &TPasswordDlg::OKBtnClick);
     connect(CancelBtn, &QPushButton::clicked, this, &TPasswordDlg::CancelBtnClick);
 }
@@ -58,7 +68,7 @@ void TPasswordDlg::OKBtnClick() {
     for (const auto& [code, list] : codes) {
         if (AccessCodes::Matches(code, typed)) {
             accepted = true;
-            dialogs_.ShowMessage(
+            dialogs_.ShowInformation(
                 QStringLiteral("Password has been verified and changes have taken affect."));
             hide();
             form_.InstallDeviceList(list);

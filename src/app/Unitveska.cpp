@@ -80,38 +80,15 @@ void TFormVESKA::FormCreate() {
     LastHexLen2 = 0;
     InstallDeviceList(DeviceList::Default);
 
-    // The window follows the notebook's size.
-    centralWidget()->setFixedSize(TabBook->width() + 17, TabBook->height() + 8 + 36);
-    setFixedSize(sizeHint());
+    // The window is as large as its content needs, and cannot be resized.
+    layout()->setSizeConstraint(QLayout::SetFixedSize);
 
     EditNum->setText(QStringLiteral("4")); // runs OnPg4Change: the start number waits for a style
     PageComplete.fill(false);
     FileLoading = false;
 
-    // Centre the name box, the size group and the title; the name edits and
-    // the check box sit inside the box's right side.
-    const int width = centralWidget()->width();
-    LabelTabPg3Title->move((width - LabelTabPg3Title->width()) / 2 - 12, LabelTabPg3Title->y());
-    FileSize1024RadioGroup->move((width - FileSize1024RadioGroup->width()) / 2 - 12,
-                                 FileSize1024RadioGroup->y());
-    GroupBox1->move((width - GroupBox1->width()) / 2 - 12, GroupBox1->y());
-    const int boxRight = GroupBox1->x() + GroupBox1->width();
-    EditFile2Name->move(boxRight - EditFile2Name->width() - 10, EditFile2Name->y());
-    EditFile2Ext->move(boxRight - EditFile2Ext->width() - 10 - 16, EditFile2Ext->y());
-    CheckBoxWriteProtect->move(GroupBox1->x() + 64, GroupBox1->y() + 118);
-    LabelFileName->move((width - LabelFileName->width()) / 2 - 12, LabelFileName->y());
-    LabelFileSize->move((width - LabelFileSize->width()) / 2 - 12, LabelFileSize->y());
-
-    // Where the notebook grew wider than designed, the other pages keep their
-    // layout in the middle.
-    const int shift = (TabBook->width() - kNotebookWidth) / 2;
-    for (int page : {0, 1, 3, 5}) {
-        for (QWidget* child :
-             TabBook->widget(page)->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
-            child->move(child->x() + shift, child->y());
-        }
-    }
-
+    EditCompanyName->setFocus();
+    adjustSize();
     if (QScreen* screen = QGuiApplication::primaryScreen()) {
         move(screen->availableGeometry().center() - rect().center());
     }
@@ -138,6 +115,21 @@ void TFormVESKA::RunCommand(const std::function<void()>& command) {
         dialogs_.ShowError(QString::fromLocal8Bit(error.what()));
     }
     --commandDepth_;
+}
+
+// The keyboard goes where the user will type next: the first input of the
+// page just shown. The arrow keys of the focused tab strip keep the focus
+// on the tabs, so a second arrow key turns the page again rather than
+// changing a choice on it.
+void TFormVESKA::FocusShownPage(int index, bool byTabKeys) {
+    QWidget* page = TabBook->widget(index);
+    QWidget* focused = QApplication::focusWidget();
+    if (byTabKeys || page == nullptr || (focused != nullptr && page->isAncestorOf(focused))) {
+        return;
+    }
+    if (QWidget* first = FirstInputOf(page)) {
+        first->setFocus(Qt::OtherFocusReason);
+    }
 }
 
 void TFormVESKA::SetFieldOpen(QWidget* field, bool open) {
@@ -190,6 +182,7 @@ void TFormVESKA::ConnectEvents() {
         };
     };
     TabBook->SetChangeRequestHandler([this](int index) { return TabBookChange(index); });
+    connect(TabBook, &Notebook::PageShown, this, &TFormVESKA::FocusShownPage);
     connect(SpeedButtonBack, &QPushButton::clicked, this,
             command(&TFormVESKA::SpeedButtonBackClick));
     connect(SpeedButtonNext, &QPushButton::clicked, this,
@@ -256,8 +249,12 @@ void TFormVESKA::MenuItemSettingsClick() {
     PasswordDlg_->activateWindow();
 }
 
+QString AboutText() {
+    return QStringLiteral("      Kelmark Project Setup Program\r"
+                          "                 Version 4.00  \r"
+                          "Copyright Pellion/Zentrova. All rights reserved.");
+}
+
 void TFormVESKA::MenuItemHelpAboutClick() {
-    dialogs_.ShowInformation(QStringLiteral("      Kelmark Project Setup Program\r"
-                                            "                 Version 4.00  \r"
-                                            "Copyright Pellion/Zentrova. All rights reserved."));
+    dialogs_.ShowInformation(AboutText());
 }

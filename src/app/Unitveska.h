@@ -37,6 +37,9 @@ class UserDialogs;
 enum class DeviceList { Default, A, B, C };
 std::vector<std::string_view> DeviceRows(DeviceList list);
 
+// The three lines of Help, About, separated by carriage returns.
+QString AboutText();
+
 class TFormVESKA : public QMainWindow {
     Q_OBJECT
 public:
@@ -80,7 +83,7 @@ public:
         *EditFNumber;
 
     QLabel* LabelPg2Title;
-    QPlainTextEdit* MemoDeviceSelect;
+    TextPanel* MemoDeviceSelect;
     QLabel* LabelDevice;
     QComboBox* ComboBoxDeviceSelect;
 
@@ -112,7 +115,7 @@ public:
     WizardMemo* MemoHText1;
     WizardMemo* MemoHText2;
 
-    QPlainTextEdit* MemoSave;
+    TextPanel* MemoSave;
     QPushButton* ButtonSave;
 
     QMenuBar* MainMenuVESKA;
@@ -148,6 +151,7 @@ private:
     bool TabBookChange(int requestedIndex);
     void SpeedButtonNextClick();
     void SpeedButtonBackClick();
+    void FocusShownPage(int index, bool byTabKeys);
 
     // Device, layout and serial pages
     void DeviceSelectChange();

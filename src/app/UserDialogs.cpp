@@ -4,21 +4,43 @@
 #include <QFileDialog>
 #include <QMessageBox>
 
+std::unique_ptr<QMessageBox> CreateMessageBox(QWidget* parent, QMessageBox::Icon icon,
+                                              const QString& text,
+                                              QMessageBox::StandardButtons buttons,
+                                              QMessageBox::StandardButton defaultButton) {
+    QString shown = text;
+    shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(u'\r', u'\n');
+    auto box = std::make_unique<QMessageBox>(icon, kApplicationTitle, shown, buttons, parent);
+    box->setObjectName(QStringLiteral("MessageBox"));
+    box->setTextFormat(Qt::PlainText);
+    box->setDefaultButton(defaultButton);
+    return box;
+}
+
+namespace {
+int Run(QWidget* parent, QMessageBox::Icon icon, const QString& text,
+        QMessageBox::StandardButtons buttons = QMessageBox::Ok,
+        QMessageBox::StandardButton defaultButton = QMessageBox::Ok) {
+    return CreateMessageBox(parent, icon, text, buttons, defaultButton)->exec();
+}
+} // namespace
+
 void QtUserDialogs::ShowMessage(const QString& text) {
-    QMessageBox::warning(parent_, kApplicationTitle, text);
+    Run(parent_, QMessageBox::Warning, text);
 }
 
 void QtUserDialogs::ShowInformation(const QString& text) {
-    QMessageBox::information(parent_, kApplicationTitle, text);
+    Run(parent_, QMessageBox::Information, text);
 }
 
 void QtUserDialogs::ShowError(const QString& text) {
-    QMessageBox::critical(parent_, kApplicationTitle, text);
+    Run(parent_, QMessageBox::Critical, text);
 }
 
+// No is the default: Enter alone never answers a question with Yes.
 bool QtUserDialogs::AskYesNo(const QString& text) {
-    return QMessageBox::question(parent_, kApplicationTitle, text,
-                                 QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
+    return Run(parent_, QMessageBox::Question, text, QMessageBox::Yes | QMessageBox::No,
+               QMessageBox::No) == QMessageBox::Yes;
 }
 
 namespace {

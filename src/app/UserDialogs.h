@@ -2,8 +2,10 @@
 // Every message box and file dialog of the program goes through this seam,
 // so tests can answer them and record what was shown.
 
+#include <QMessageBox>
 #include <QString>
 
+#include <memory>
 #include <optional>
 
 class QWidget;
@@ -50,3 +52,11 @@ private:
 
 // The title of every message box.
 inline const QString kApplicationTitle = QStringLiteral("Kelmark Project Setup");
+
+// The box every message of the program is shown in: the program's title,
+// the text (a carriage return in it starts a new line), the buttons and the
+// one that Enter presses.
+std::unique_ptr<QMessageBox> CreateMessageBox(QWidget* parent, QMessageBox::Icon icon,
+                                              const QString& text,
+                                              QMessageBox::StandardButtons buttons,
+                                              QMessageBox::StandardButton defaultButton);

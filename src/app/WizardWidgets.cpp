@@ -5,18 +5,71 @@
 #include <QButtonGroup>
 #include <QClipboard>
 #include <QContextMenuEvent>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMimeData>
 #include <QRadioButton>
+#include <QScrollBar>
+#include <QStyleOptionFrame>
+#include <QTextBlock>
 #include <QVBoxLayout>
 
+#include <algorithm>
+#include <cmath>
+
 namespace {
-// A key that types a printable character, not a shortcut.
-bool TypesText(const QKeyEvent* event) {
+// What a key press would put into an edit.
+enum class KeyText {
+    None,      // no text, an editing or navigation key, or a Ctrl shortcut
+    Character, // text to insert: it passes the field's filter first
+    Control,   // a control character (Ctrl+M, Ctrl+[, ...): discarded
+};
+
+// Qt inserts the text of every key but Ctrl and Ctrl+Shift combinations;
+// Alt, AltGr (Ctrl+Alt on some systems) and Meta combinations that produce
+// a character type it, so it goes through the filter like any other.
+KeyText TextOfKey(const QKeyEvent* event) {
     const QString text = event->text();
-    return !text.isEmpty() && text.front().unicode() >= 0x20 && text.front().unicode() != 0x7F &&
-           !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
+    const Qt::KeyboardModifiers modifiers = event->modifiers();
+    const bool shortcut = (modifiers & Qt::ControlModifier) && !(modifiers & Qt::AltModifier);
+    if (text.isEmpty() || shortcut) {
+        return KeyText::None;
+    }
+    switch (event->key()) {
+    case Qt::Key_Backspace:
+    case Qt::Key_Delete:
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab:
+    case Qt::Key_Escape:
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        return KeyText::None;
+    default:
+        break;
+    }
+    const char16_t first = text.front().unicode();
+    return first < 0x20 || first == 0x7F ? KeyText::Control : KeyText::Character;
+}
+
+// Undo and redo reach an edit through its keys and its context menu; both
+// go through the edit's checked steps.
+template <typename Edit> void RouteHistoryActions(QMenu* menu, Edit* edit) {
+    for (QAction* action : menu->actions()) {
+        if (action->objectName() == QLatin1String("edit-undo")) {
+            QObject::disconnect(action, &QAction::triggered, nullptr, nullptr);
+            QObject::connect(action, &QAction::triggered, edit, &Edit::UndoChecked);
+        } else if (action->objectName() == QLatin1String("edit-redo")) {
+            QObject::disconnect(action, &QAction::triggered, nullptr, nullptr);
+            QObject::connect(action, &QAction::triggered, edit, &Edit::RedoChecked);
+        }
+    }
+}
+
+// An input method's composed text is typed text; what it is still
+// composing is shown as the platform shows it.
+QInputMethodEvent WithoutCommit(const QInputMethodEvent* event) {
+    return QInputMethodEvent(event->preeditString(), event->attributes());
 }
 } // namespace
 
@@ -29,6 +82,17 @@ QString InputRules::Insertable(const QString& offered, int lengthAfterRemovingSe
     }
     const int room = limit_ - lengthAfterRemovingSelection;
     return room <= 0 ? QString() : accepted.left(room);
+}
+
+bool InputRules::Keeps(const QString& text, qsizetype lengthBefore, int limitBefore) const {
+    if (filter_) {
+        for (QChar c : text) {
+            if (!filter_(c)) {
+                return false;
+            }
+        }
+    }
+    return text.size() <= std::max<qsizetype>(limitBefore, lengthBefore);
 }
 
 WizardLineEdit::WizardLineEdit(QWidget* parent) : QLineEdit(parent) {
@@ -50,18 +114,88 @@ void WizardLineEdit::PasteFiltered() {
     InsertTyped(QGuiApplication::clipboard()->text());
 }
 
+void WizardLineEdit::UndoChecked() {
+    StepHistory(true);
+}
+
+void WizardLineEdit::RedoChecked() {
+    StepHistory(false);
+}
+
+// The step is tried with the change events held back; a refused step is
+// taken back at once, so the handlers never see the text it brought.
+void WizardLineEdit::StepHistory(bool back) {
+    if (isReadOnly()) {
+        return;
+    }
+    const QString before = text();
+    {
+        const QSignalBlocker blocker(this);
+        back ? undo() : redo();
+        if (Keeps(text(), before.size(), Limit())) {
+            if (text() == before) {
+                return;
+            }
+        } else {
+            back ? redo() : undo();
+            return;
+        }
+    }
+    emit textChanged(text());
+    emit textEdited(text());
+}
+
+QSize WizardLineEdit::sizeHint() const {
+    const QSize natural = QLineEdit::sizeHint();
+    if (displayCharacters_ <= 0) {
+        return natural;
+    }
+    const QFontMetrics metrics(font());
+    const QMargins margins = textMargins();
+    // QLineEdit keeps two pixels of room on each side of its text.
+    const QSize contents(metrics.horizontalAdvance(QString(displayCharacters_ + 1, u'0')) +
+                             margins.left() + margins.right() + 4,
+                         metrics.height() + margins.top() + margins.bottom());
+    QStyleOptionFrame option;
+    initStyleOption(&option);
+    const QSize framed = style()->sizeFromContents(QStyle::CT_LineEdit, &option, contents, this);
+    return {framed.width(), natural.height()};
+}
+
+QSize WizardLineEdit::minimumSizeHint() const {
+    const QSize hint = sizeHint();
+    return displayCharacters_ > 0 ? QSize(hint.width(), QLineEdit::minimumSizeHint().height())
+                                  : QLineEdit::minimumSizeHint();
+}
+
 void WizardLineEdit::keyPressEvent(QKeyEvent* event) {
     if (event->matches(QKeySequence::Paste)) {
         PasteFiltered();
-        event->accept();
+    } else if (event->matches(QKeySequence::Undo)) {
+        UndoChecked();
+    } else if (event->matches(QKeySequence::Redo)) {
+        RedoChecked();
+    } else if (const KeyText typed = TextOfKey(event); typed != KeyText::None) {
+        if (typed == KeyText::Character) {
+            InsertTyped(event->text());
+        }
+    } else {
+        QLineEdit::keyPressEvent(event);
         return;
     }
-    if (TypesText(event)) {
-        InsertTyped(event->text());
-        event->accept();
+    event->accept();
+}
+
+void WizardLineEdit::inputMethodEvent(QInputMethodEvent* event) {
+    const QString committed = event->commitString();
+    if (committed.isEmpty()) {
+        QLineEdit::inputMethodEvent(event);
         return;
     }
-    QLineEdit::keyPressEvent(event);
+    QInputMethodEvent composing = WithoutCommit(event);
+    QLineEdit::inputMethodEvent(&composing);
+    InsertTyped(committed);
+    event->accept();
 }
 
 void WizardLineEdit::contextMenuEvent(QContextMenuEvent* event) {
@@ -73,6 +207,7 @@ void WizardLineEdit::contextMenuEvent(QContextMenuEvent* event) {
             connect(action, &QAction::triggered, this, &WizardLineEdit::PasteFiltered);
         }
     }
+    RouteHistoryActions(menu, this);
     menu->popup(event->globalPos());
 }
 
@@ -95,6 +230,79 @@ WizardMemo::WizardMemo(QWidget* parent) : QPlainTextEdit(parent) {
 void WizardMemo::ClearQuietly() {
     const QSignalBlocker blocker(this);
     clear();
+    document()->clearUndoRedoStacks();
+}
+
+void WizardMemo::AppendLine(const QString& text) {
+    appendPlainText(text);
+    document()->clearUndoRedoStacks();
+}
+
+void WizardMemo::UndoChecked() {
+    StepHistory(true);
+}
+
+void WizardMemo::RedoChecked() {
+    StepHistory(false);
+}
+
+void WizardMemo::StepHistory(bool back) {
+    if (isReadOnly()) {
+        return;
+    }
+    const QString before = toPlainText();
+    {
+        const QSignalBlocker blocker(this);
+        back ? undo() : redo();
+        if (Keeps(toPlainText(), before.size(), Limit())) {
+            if (toPlainText() == before) {
+                return;
+            }
+        } else {
+            back ? redo() : undo();
+            return;
+        }
+    }
+    emit textChanged();
+}
+
+void WizardMemo::SetDisplaySize(int characters, int lines) {
+    displayCharacters_ = characters;
+    displayLines_ = lines;
+    updateGeometry();
+}
+
+QSize WizardMemo::sizeHint() const {
+    const QFontMetrics metrics(font());
+    const int margin = static_cast<int>(document()->documentMargin());
+    const int frame = 2 * frameWidth();
+    const int scrollBar = verticalScrollBar()->sizeHint().width();
+    return {metrics.horizontalAdvance(QString(displayCharacters_, u'0')) + 2 * margin + frame +
+                scrollBar + 4,
+            metrics.lineSpacing() * displayLines_ + 2 * margin + frame};
+}
+
+QSize WizardMemo::minimumSizeHint() const {
+    return sizeHint();
+}
+
+void WizardMemo::contextMenuEvent(QContextMenuEvent* event) {
+    QMenu* menu = createStandardContextMenu(event->pos());
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    RouteHistoryActions(menu, this);
+    menu->popup(event->globalPos());
+}
+
+void WizardMemo::inputMethodEvent(QInputMethodEvent* event) {
+    const QString committed = event->commitString();
+    if (committed.isEmpty()) {
+        QPlainTextEdit::inputMethodEvent(event);
+        return;
+    }
+    QInputMethodEvent composing = WithoutCommit(event);
+    QPlainTextEdit::inputMethodEvent(&composing);
+    InsertTyped(committed);
+    event->accept();
 }
 
 void WizardMemo::InsertTyped(const QString& text) {
@@ -112,15 +320,20 @@ void WizardMemo::InsertTyped(const QString& text) {
 
 void WizardMemo::keyPressEvent(QKeyEvent* event) {
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-        event->accept(); // no line breaks
+        // no line breaks
+    } else if (event->matches(QKeySequence::Undo)) {
+        UndoChecked();
+    } else if (event->matches(QKeySequence::Redo)) {
+        RedoChecked();
+    } else if (const KeyText typed = TextOfKey(event); typed != KeyText::None) {
+        if (typed == KeyText::Character) {
+            InsertTyped(event->text());
+        }
+    } else {
+        QPlainTextEdit::keyPressEvent(event);
         return;
     }
-    if (TypesText(event)) {
-        InsertTyped(event->text());
-        event->accept();
-        return;
-    }
-    QPlainTextEdit::keyPressEvent(event);
+    event->accept();
 }
 
 void WizardMemo::insertFromMimeData(const QMimeData* source) {
@@ -131,6 +344,96 @@ void WizardMemo::insertFromMimeData(const QMimeData* source) {
 
 bool WizardMemo::canInsertFromMimeData(const QMimeData* source) const {
     return source != nullptr && source->hasText();
+}
+
+TextPanel::TextPanel(Background background, QWidget* parent)
+    : QPlainTextEdit(parent), background_(background) {
+    setReadOnly(true);
+    setLineWrapMode(QPlainTextEdit::NoWrap);
+    // Sized to its lines, the panel never needs to scroll.
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    connect(this, &QPlainTextEdit::textChanged, this, &QWidget::updateGeometry);
+    if (background_ == Background::Window) {
+        // The page shows through, as on a label.
+        viewport()->setAutoFillBackground(false);
+    }
+    ApplyColours();
+}
+
+QSize TextPanel::sizeHint() const {
+    const QFontMetrics metrics(font());
+    int widest = 0;
+    int height = 0;
+    for (QTextBlock block = document()->begin(); block.isValid(); block = block.next()) {
+        widest = std::max(widest, metrics.horizontalAdvance(block.text()));
+        height += static_cast<int>(std::ceil(blockBoundingRect(block).height()));
+    }
+    const int margin = static_cast<int>(std::ceil(document()->documentMargin()));
+    const int frame = 2 * frameWidth();
+    // Beyond the text: the cursor's width and rounding.
+    return {widest + 2 * margin + frame + 8, height + 2 * margin + frame + 4};
+}
+
+QSize TextPanel::minimumSizeHint() const {
+    return sizeHint();
+}
+
+void TextPanel::changeEvent(QEvent* event) {
+    QPlainTextEdit::changeEvent(event);
+    if (!applying_ &&
+        (event->type() == QEvent::PaletteChange || event->type() == QEvent::ParentChange)) {
+        ApplyColours();
+    }
+    if (event->type() == QEvent::FontChange) {
+        updateGeometry();
+    }
+}
+
+namespace {
+double RelativeLuminance(const QColor& colour) {
+    auto channel = [](double value) {
+        return value <= 0.03928 ? value / 12.92 : std::pow((value + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * channel(colour.redF()) + 0.7152 * channel(colour.greenF()) +
+           0.0722 * channel(colour.blueF());
+}
+} // namespace
+
+double ContrastRatio(const QColor& first, const QColor& second) {
+    const double a = RelativeLuminance(first);
+    const double b = RelativeLuminance(second);
+    return (std::max(a, b) + 0.05) / (std::min(a, b) + 0.05);
+}
+
+QColor Blend(const QColor& base, const QColor& tint, double share) {
+    return QColor::fromRgbF(static_cast<float>(base.redF() * (1 - share) + tint.redF() * share),
+                            static_cast<float>(base.greenF() * (1 - share) + tint.greenF() * share),
+                            static_cast<float>(base.blueF() * (1 - share) + tint.blueF() * share));
+}
+
+// The panel's own roles follow the palette it inherits: the window's
+// colours, or the input colours with a touch of the highlight, kept only
+// where the text still reads at 4.5:1.
+void TextPanel::ApplyColours() {
+    applying_ = true;
+    const QPalette inherited =
+        parentWidget() != nullptr ? parentWidget()->palette() : QApplication::palette();
+    QPalette own = inherited;
+    for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+        if (background_ == Background::Window) {
+            own.setColor(group, QPalette::Base, inherited.color(group, QPalette::Window));
+            own.setColor(group, QPalette::Text, inherited.color(group, QPalette::WindowText));
+        } else {
+            const QColor base = inherited.color(group, QPalette::Base);
+            const QColor text = inherited.color(group, QPalette::Text);
+            const QColor tinted = Blend(base, inherited.color(group, QPalette::Highlight), 0.15);
+            own.setColor(group, QPalette::Base, ContrastRatio(tinted, text) >= 4.5 ? tinted : base);
+        }
+    }
+    setPalette(own);
+    applying_ = false;
 }
 
 RadioGroup::RadioGroup(const QString& caption, const QStringList& items, QWidget* parent)
@@ -195,12 +498,35 @@ Notebook::Notebook(QWidget* parent) : QTabWidget(parent) {
 }
 
 void Notebook::RequestPage(int index) {
+    Request(index, false);
+}
+
+void Notebook::Request(int index, bool byTabKeys) {
     if (index == currentIndex() || index < 0 || index >= count()) {
         return;
     }
     if (!handler_ || handler_(index)) {
         setCurrentIndex(index);
+        emit PageShown(index, byTabKeys);
     }
+}
+
+QWidget* FirstInputOf(QWidget* page) {
+    for (QWidget* widget = page->nextInFocusChain(); widget != nullptr && widget != page;
+         widget = widget->nextInFocusChain()) {
+        if (!page->isAncestorOf(widget) || !(widget->focusPolicy() & Qt::TabFocus) ||
+            !widget->isEnabled() || !widget->isVisibleTo(page)) {
+            continue;
+        }
+        if (auto* button = qobject_cast<QAbstractButton*>(widget); button && button->group()) {
+            QAbstractButton* checked = button->group()->checkedButton();
+            if (checked != nullptr && checked->isEnabled() && checked->isVisibleTo(page)) {
+                return checked;
+            }
+        }
+        return widget;
+    }
+    return nullptr;
 }
 
 void Notebook::keyPressEvent(QKeyEvent* event) {
@@ -233,11 +559,11 @@ void NotebookTabBar::keyPressEvent(QKeyEvent* event) {
     switch (event->key()) {
     case Qt::Key_Left:
     case Qt::Key_Up:
-        notebook_->RequestPage(currentIndex() - 1);
+        notebook_->Request(currentIndex() - 1, true);
         break;
     case Qt::Key_Right:
     case Qt::Key_Down:
-        notebook_->RequestPage(currentIndex() + 1);
+        notebook_->Request(currentIndex() + 1, true);
         break;
     default:
         QTabBar::keyPressEvent(event);

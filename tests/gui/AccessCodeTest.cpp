@@ -49,7 +49,9 @@ class AccessCodeListTest : public AccessCodeTest, public ::testing::WithParamInt
 TEST_P(AccessCodeListTest, EachCodeInstallsItsList) {
     Choose(w->ComboBoxDeviceSelect, 1);
     EnterCode(QLatin1String(GetParam().code));
-    EXPECT_EQ(dialogs.messages, QStringList{kVerified});
+    // A confirmation, not a warning.
+    EXPECT_EQ(dialogs.information, QStringList{kVerified});
+    EXPECT_TRUE(dialogs.messages.isEmpty());
     EXPECT_EQ(Rows(), GetParam().rows);
     EXPECT_EQ(w->ComboBoxDeviceSelect->currentIndex(), -1);
     EXPECT_FALSE(w->PasswordDlg()->isVisible());

@@ -1,6 +1,9 @@
-// Shows the wizard on a given page (1 to 6, or 7 for the password dialog)
-// with sample entries, for screenshots under Xvfb: screenshot-tour N, then
-// `import -window root`. Nothing here is part of the program.
+// Shows the wizard on a given page with sample entries, for looking at it:
+//   screenshot-tour PAGE [--font-size PT] [--dark] [--output FILE.png]
+// PAGE is 1 to 6, 7 for the password dialog, 8 for the About box. With
+// --output the window is written to the file and the program ends; without
+// it the window stays for a minute (for `import -window root` under Xvfb).
+// Nothing here is part of the program.
 
 #include "Clock.h"
 #include "Passunit.h"
@@ -9,18 +12,46 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QCommandLineParser>
 #include <QLineEdit>
+#include <QMessageBox>
+#include <QPainter>
+#include <QPalette>
 #include <QRadioButton>
+#include <QStyleFactory>
 #include <QTimer>
 
-int main(int argc, char** argv) {
-    QApplication application(argc, argv);
-    const int page = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 1;
-    QtUserDialogs dialogs;
-    SystemClock clock;
-    TFormVESKA form(dialogs, clock);
-    dialogs.SetParent(&form);
+namespace {
+QPalette DarkPalette() {
+    QPalette dark;
+    dark.setColor(QPalette::Window, QColor(45, 45, 48));
+    dark.setColor(QPalette::WindowText, QColor(230, 230, 230));
+    dark.setColor(QPalette::Base, QColor(30, 30, 30));
+    dark.setColor(QPalette::AlternateBase, QColor(53, 53, 53));
+    dark.setColor(QPalette::Text, QColor(230, 230, 230));
+    dark.setColor(QPalette::Button, QColor(53, 53, 56));
+    dark.setColor(QPalette::ButtonText, QColor(230, 230, 230));
+    dark.setColor(QPalette::ToolTipBase, QColor(53, 53, 56));
+    dark.setColor(QPalette::ToolTipText, QColor(230, 230, 230));
+    dark.setColor(QPalette::Highlight, QColor(42, 130, 218));
+    dark.setColor(QPalette::HighlightedText, Qt::white);
+    dark.setColor(QPalette::PlaceholderText, QColor(160, 160, 160));
+    for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText}) {
+        dark.setColor(QPalette::Disabled, role, QColor(140, 140, 140));
+    }
+    dark.setColor(QPalette::Disabled, QPalette::Base, QColor(45, 45, 48));
+    return dark;
+}
+
+void FillSampleOrder(TFormVESKA& form) {
     form.EditCompanyName->setText("Acme Devices");
+    form.EditContact->setText("Jo Smith");
+    form.EditStreetAddress->setText("1 Main Street");
+    form.EditCity->setText("Springfield");
+    form.EditZip->setText("62701");
+    form.EditCountry->setText("USA");
+    form.EditPAreaCode->setText("(217)");
+    form.EditPNumber->setText("555-0100");
     form.ComboBoxDeviceSelect->setCurrentIndex(1);
     form.FileSize1024RadioGroup->SetItemIndex(1);
     form.RadioButtonFileName->setChecked(true);
@@ -33,11 +64,72 @@ int main(int argc, char** argv) {
     form.ComboBoxTextType->setCurrentIndex(1);
     emit form.ComboBoxTextType->activated(1);
     form.MemoHText1->appendPlainText("0102030405060708090A0B0C0D0E0F101112131415161718191A");
-    form.TabBook->setCurrentIndex(std::min(page, 6) - 1);
+}
+
+// The window and, when one is shown, the dialog above it, side by side in
+// one picture.
+QImage Picture(QWidget& window, QWidget* dialog) {
+    const QPixmap main = window.grab();
+    if (dialog == nullptr) {
+        return main.toImage();
+    }
+    const QPixmap top = dialog->grab();
+    QImage image(main.width() + top.width() + 16, std::max(main.height(), top.height()),
+                 QImage::Format_RGB32);
+    image.fill(window.palette().color(QPalette::Dark));
+    QPainter painter(&image);
+    painter.drawPixmap(0, 0, main);
+    painter.drawPixmap(main.width() + 16, 0, top);
+    return image;
+}
+} // namespace
+
+int main(int argc, char** argv) {
+    QApplication application(argc, argv);
+    QCommandLineParser parser;
+    parser.addPositionalArgument("page", "1 to 6, 7 password dialog, 8 About box");
+    const QCommandLineOption fontSize("font-size", "application font size in points", "points");
+    const QCommandLineOption dark("dark", "a dark Fusion palette");
+    const QCommandLineOption output("output", "write the picture to this file and end", "file");
+    parser.addOptions({fontSize, dark, output});
+    parser.process(application);
+    const int page =
+        parser.positionalArguments().isEmpty() ? 1 : parser.positionalArguments().front().toInt();
+    if (parser.isSet(fontSize)) {
+        QFont font = QApplication::font();
+        font.setPointSizeF(parser.value(fontSize).toDouble());
+        QApplication::setFont(font);
+    }
+    if (parser.isSet(dark)) {
+        QApplication::setStyle(QStyleFactory::create("Fusion"));
+        QApplication::setPalette(DarkPalette());
+    }
+
+    QtUserDialogs dialogs;
+    SystemClock clock;
+    TFormVESKA form(dialogs, clock);
+    dialogs.SetParent(&form);
+    FillSampleOrder(form);
+    form.TabBook->setCurrentIndex(std::clamp(page, 1, 6) - 1);
     form.show();
+    QWidget* dialog = nullptr;
+    std::unique_ptr<QMessageBox> about;
     if (page == 7) {
         form.MenuItemSettings->trigger();
+        dialog = form.PasswordDlg();
+    } else if (page == 8) {
+        about = CreateMessageBox(&form, QMessageBox::Information, AboutText(), QMessageBox::Ok,
+                                 QMessageBox::Ok);
+        about->show();
+        dialog = about.get();
     }
-    QTimer::singleShot(60000, &application, &QApplication::quit);
+    if (parser.isSet(output)) {
+        QTimer::singleShot(300, &application, [&] {
+            const bool saved = Picture(form, dialog).save(parser.value(output));
+            application.exit(saved ? 0 : 1);
+        });
+    } else {
+        QTimer::singleShot(60000, &application, &QApplication::quit);
+    }
     return application.exec();
 }
