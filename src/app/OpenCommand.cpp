@@ -39,8 +39,8 @@ bool TFormVESKA::ReadKOVA(const ReadBuffer& buffer) {
 void TFormVESKA::OpenKelmarkFile() {
     const FlagScope updating(Updating);
     ReadBuffer buffer;
-    const std::optional<QString> chosen = dialogs_.AskOpenFileName(
-        {QString(), QDir::currentPath(), kOpenFilter, QStringLiteral("0")});
+    const std::optional<QString> chosen =
+        dialogs_.AskOpenFileName({QString(), FileDialogFolder(), kOpenFilter, QStringLiteral("0")});
     if (!chosen) {
         return;
     }
@@ -49,6 +49,7 @@ void TFormVESKA::OpenKelmarkFile() {
         dialogs_.ShowMessage(QStringLiteral("Could Not Open Kelmark file."));
         return;
     }
+    RememberFileFolder(*chosen);
     const qint64 bytesRead = file.read(reinterpret_cast<char*>(buffer.Data()), kMaxBytesRead);
     file.close();
     if (bytesRead < 0) {

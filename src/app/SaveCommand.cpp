@@ -23,7 +23,7 @@ const QString kWriteError = QStringLiteral("Error:  Unable to Write to disk.");
 } // namespace
 
 void TFormVESKA::SaveProjectFile() {
-    const FileDialogRequest request{FromFileBytes(DefaultSaveName(Entries())), QDir::currentPath(),
+    const FileDialogRequest request{FromFileBytes(DefaultSaveName(Entries())), FileDialogFolder(),
                                     kSaveFilter, QString()};
     const std::optional<QString> chosen = dialogs_.AskSaveFileName(request);
     if (!chosen) {
@@ -52,7 +52,9 @@ void TFormVESKA::SaveProjectFile() {
     }
     if (!WriteProjectFile(path, file)) {
         dialogs_.ShowMessage(kWriteError);
+        return;
     }
+    RememberFileFolder(path);
 }
 
 void TFormVESKA::FillInSaveDefaults() {

@@ -11,12 +11,15 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
 #include <QFontDatabase>
 #include <QLabel>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+#include <QStandardPaths>
 #include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -118,18 +121,29 @@ void TFormVESKA::RunCommand(const std::function<void()>& command) {
 }
 
 // The keyboard goes where the user will type next: the first input of the
-// page just shown. The arrow keys of the focused tab strip keep the focus
-// on the tabs, so a second arrow key turns the page again rather than
-// changing a choice on it.
+// page just shown (not the control the page had the focus on last). The
+// arrow keys of the focused tab strip keep the focus on the tabs, so a
+// second arrow key turns the page again rather than changing a choice on it.
 void TFormVESKA::FocusShownPage(int index, bool byTabKeys) {
     QWidget* page = TabBook->widget(index);
-    QWidget* focused = QApplication::focusWidget();
-    if (byTabKeys || page == nullptr || (focused != nullptr && page->isAncestorOf(focused))) {
+    if (byTabKeys || page == nullptr) {
         return;
     }
     if (QWidget* first = FirstInputOf(page)) {
         first->setFocus(Qt::OtherFocusReason);
     }
+}
+
+QString TFormVESKA::FileDialogFolder() const {
+    if (!lastFileFolder_.isEmpty()) {
+        return lastFileFolder_;
+    }
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    return !documents.isEmpty() && QFileInfo(documents).isDir() ? documents : QDir::homePath();
+}
+
+void TFormVESKA::RememberFileFolder(const QString& path) {
+    lastFileFolder_ = QFileInfo(path).absolutePath();
 }
 
 void TFormVESKA::SetFieldOpen(QWidget* field, bool open) {

@@ -195,11 +195,16 @@ private:
     void RestoreDataFields(const kelmark::ReadBuffer& buffer, int serialStartAddress);
 
     static void SetFieldOpen(QWidget* field, bool open);
+    // Where the open and save dialogs start: the folder of the last file
+    // opened or saved in this run, else the user's documents (or home).
+    QString FileDialogFolder() const;
+    void RememberFileFolder(const QString& path);
 
     UserDialogs& dialogs_;
     const Clock& clock_;
     std::unique_ptr<TPasswordDlg> PasswordDlg_;
 
+    QString lastFileFolder_;
     bool Updating = false;
     bool FileLoading = false;
     int commandDepth_ = 0;

@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <type_traits>
 
 namespace {
 // What a key press would put into an edit.
@@ -52,16 +53,31 @@ KeyText TextOfKey(const QKeyEvent* event) {
     return first < 0x20 || first == 0x7F ? KeyText::Control : KeyText::Character;
 }
 
-// Undo and redo reach an edit through its keys and its context menu; both
-// go through the edit's checked steps.
-template <typename Edit> void RouteHistoryActions(QMenu* menu, Edit* edit) {
+// Which entry of an edit's standard context menu an action is: by its
+// name where Qt gives one, else by its caption in the edit's own words.
+bool IsMenuEntry(const QAction* action, const char* name, const char* lineEditCaption) {
+    return action->objectName() == QLatin1String(name) ||
+           action->text().section(u'\t', 0, 0) ==
+               QCoreApplication::translate("QLineEdit", lineEditCaption);
+}
+
+// Paste, undo and redo reach an edit through its keys and its context menu;
+// the menu's entries go through the edit's checked routes as the keys do.
+template <typename Edit> void RouteMenuEntries(QMenu* menu, Edit* edit) {
     for (QAction* action : menu->actions()) {
-        if (action->objectName() == QLatin1String("edit-undo")) {
+        void (Edit::*route)() = nullptr;
+        if (IsMenuEntry(action, "edit-undo", "&Undo")) {
+            route = &Edit::UndoChecked;
+        } else if (IsMenuEntry(action, "edit-redo", "&Redo")) {
+            route = &Edit::RedoChecked;
+        } else if constexpr (std::is_same_v<Edit, WizardLineEdit>) {
+            if (IsMenuEntry(action, "edit-paste", "&Paste")) {
+                route = &Edit::PasteFiltered;
+            }
+        }
+        if (route != nullptr) {
             QObject::disconnect(action, &QAction::triggered, nullptr, nullptr);
-            QObject::connect(action, &QAction::triggered, edit, &Edit::UndoChecked);
-        } else if (action->objectName() == QLatin1String("edit-redo")) {
-            QObject::disconnect(action, &QAction::triggered, nullptr, nullptr);
-            QObject::connect(action, &QAction::triggered, edit, &Edit::RedoChecked);
+            QObject::connect(action, &QAction::triggered, edit, route);
         }
     }
 }
@@ -201,13 +217,7 @@ void WizardLineEdit::inputMethodEvent(QInputMethodEvent* event) {
 void WizardLineEdit::contextMenuEvent(QContextMenuEvent* event) {
     QMenu* menu = createStandardContextMenu();
     menu->setAttribute(Qt::WA_DeleteOnClose);
-    for (QAction* action : menu->actions()) {
-        if (action->objectName() == QLatin1String("edit-paste")) {
-            QObject::disconnect(action, &QAction::triggered, nullptr, nullptr);
-            connect(action, &QAction::triggered, this, &WizardLineEdit::PasteFiltered);
-        }
-    }
-    RouteHistoryActions(menu, this);
+    RouteMenuEntries(menu, this);
     menu->popup(event->globalPos());
 }
 
@@ -289,7 +299,7 @@ QSize WizardMemo::minimumSizeHint() const {
 void WizardMemo::contextMenuEvent(QContextMenuEvent* event) {
     QMenu* menu = createStandardContextMenu(event->pos());
     menu->setAttribute(Qt::WA_DeleteOnClose);
-    RouteHistoryActions(menu, this);
+    RouteMenuEntries(menu, this);
     menu->popup(event->globalPos());
 }
 
@@ -515,7 +525,8 @@ QWidget* FirstInputOf(QWidget* page) {
     for (QWidget* widget = page->nextInFocusChain(); widget != nullptr && widget != page;
          widget = widget->nextInFocusChain()) {
         if (!page->isAncestorOf(widget) || !(widget->focusPolicy() & Qt::TabFocus) ||
-            !widget->isEnabled() || !widget->isVisibleTo(page)) {
+            !widget->isEnabled() || !widget->isVisibleTo(page) ||
+            qobject_cast<TextPanel*>(widget) != nullptr) {
             continue;
         }
         if (auto* button = qobject_cast<QAbstractButton*>(widget); button && button->group()) {

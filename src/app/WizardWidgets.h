@@ -188,8 +188,9 @@ private:
     std::function<bool(int)> handler_;
 };
 
-// The first control of a page that takes the keyboard focus: for a group of
-// radio items, its checked item. Null when the page has none.
+// The first input of a page that takes the keyboard focus (text panels are
+// read, not typed into): for a group of radio items, its checked item.
+// Null when the page has none.
 QWidget* FirstInputOf(QWidget* page);
 
 class NotebookTabBar : public QTabBar {

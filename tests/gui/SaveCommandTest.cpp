@@ -5,6 +5,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QRadioButton>
 
 #include <csignal>
@@ -31,7 +32,7 @@ TEST_F(SaveCommandTest, EmptyWizardSavesWithEveryDefault) {
     SaveTo(path);
     ASSERT_EQ(dialogs.fileRequests.size(), 1u);
     EXPECT_EQ(dialogs.fileRequests[0].proposedName, "IDNR.0");
-    EXPECT_EQ(dialogs.fileRequests[0].directory, QDir::currentPath());
+    EXPECT_EQ(dialogs.fileRequests[0].directory, QDir::homePath()); // no documents folder here
     EXPECT_EQ(dialogs.fileRequests[0].filter,
               "VESKA (*.0* *.1* *.2* *.3* *.4* *.5* *.6* *.7* *.8* *.9*)");
 
@@ -49,6 +50,34 @@ TEST_F(SaveCommandTest, EmptyWizardSavesWithEveryDefault) {
     EXPECT_EQ(file.mid(129, 6), QByteArray("DV:5E\r"));
     EXPECT_EQ(file.size() % 32, 0);
     EXPECT_TRUE(dialogs.messages.isEmpty());
+}
+
+// The dialogs never start in the program's own folder: first in the user's
+// documents, then where the last file of this run was saved or opened.
+TEST_F(SaveCommandTest, FileDialogsStartInTheDocumentsThenInTheLastFilesFolder) {
+    const QString documents = QDir::home().filePath(QStringLiteral("Documents"));
+    ASSERT_TRUE(QDir().mkpath(documents));
+    Recreate();
+    dialogs.fileAnswers.push_back(QString()); // cancelled
+    w->MenuItemFileOpen->trigger();
+    ASSERT_EQ(dialogs.fileRequests.size(), 1u);
+    EXPECT_EQ(dialogs.fileRequests[0].directory, documents);
+
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("orders")));
+    const QString saved = QDir(dir.filePath(QStringLiteral("orders"))).filePath("IDNR.0");
+    SaveTo(saved);
+    dialogs.fileAnswers.push_back(QString());
+    w->MenuItemFileOpen->trigger();
+    ASSERT_EQ(dialogs.fileRequests.size(), 3u);
+    EXPECT_EQ(dialogs.fileRequests[2].directory, QFileInfo(saved).absolutePath());
+
+    dialogs.fileAnswers.push_back(TempPath("IDNR.0")); // not there: cannot be opened
+    w->MenuItemFileOpen->trigger();
+    dialogs.fileAnswers.push_back(QString());
+    w->MenuItemFileSave->trigger();
+    ASSERT_EQ(dialogs.fileRequests.size(), 5u);
+    EXPECT_EQ(dialogs.fileRequests[4].directory, QFileInfo(saved).absolutePath());
+    QDir(documents).removeRecursively();
 }
 
 TEST_F(SaveCommandTest, OrderTypedIntoTheWindowMatchesTheReferenceFile) {

@@ -6,6 +6,7 @@
 // Nothing here is part of the program.
 
 #include "Clock.h"
+#include "Palettes.h"
 #include "Passunit.h"
 #include "Unitveska.h"
 #include "UserDialogs.h"
@@ -22,27 +23,6 @@
 #include <QTimer>
 
 namespace {
-QPalette DarkPalette() {
-    QPalette dark;
-    dark.setColor(QPalette::Window, QColor(45, 45, 48));
-    dark.setColor(QPalette::WindowText, QColor(230, 230, 230));
-    dark.setColor(QPalette::Base, QColor(30, 30, 30));
-    dark.setColor(QPalette::AlternateBase, QColor(53, 53, 53));
-    dark.setColor(QPalette::Text, QColor(230, 230, 230));
-    dark.setColor(QPalette::Button, QColor(53, 53, 56));
-    dark.setColor(QPalette::ButtonText, QColor(230, 230, 230));
-    dark.setColor(QPalette::ToolTipBase, QColor(53, 53, 56));
-    dark.setColor(QPalette::ToolTipText, QColor(230, 230, 230));
-    dark.setColor(QPalette::Highlight, QColor(42, 130, 218));
-    dark.setColor(QPalette::HighlightedText, Qt::white);
-    dark.setColor(QPalette::PlaceholderText, QColor(160, 160, 160));
-    for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText}) {
-        dark.setColor(QPalette::Disabled, role, QColor(140, 140, 140));
-    }
-    dark.setColor(QPalette::Disabled, QPalette::Base, QColor(45, 45, 48));
-    return dark;
-}
-
 void FillSampleOrder(TFormVESKA& form) {
     form.EditCompanyName->setText("Acme Devices");
     form.EditContact->setText("Jo Smith");
