@@ -14,6 +14,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QFontDatabase>
+#include <QIcon>
 #include <QLabel>
 #include <QMenuBar>
 #include <QPushButton>
@@ -43,10 +44,19 @@ std::vector<std::string_view> DeviceRows(DeviceList list) {
     return {};
 }
 
+QIcon ProgramIcon() {
+    QIcon icon;
+    for (int size : {16, 24, 32, 48, 256}) {
+        icon.addFile(QStringLiteral(":/icons/kelmark-setup-%1.png").arg(size), QSize(size, size));
+    }
+    return icon;
+}
+
 TFormVESKA::TFormVESKA(UserDialogs& dialogs, const Clock& clock, QWidget* parent)
     : QMainWindow(parent), dialogs_(dialogs), clock_(clock) {
     setObjectName(QStringLiteral("FormVESKA"));
     setWindowTitle(QStringLiteral("Kelmark Project Setup"));
+    setWindowIcon(ProgramIcon()); // the dialogs of the window inherit it
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
     BuildMenu();

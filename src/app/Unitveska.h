@@ -19,6 +19,7 @@
 #include <vector>
 
 class QAction;
+class QIcon;
 class QCheckBox;
 class QComboBox;
 class QFrame;
@@ -36,6 +37,9 @@ class UserDialogs;
 // The device lists that the device page can offer.
 enum class DeviceList { Default, A, B, C };
 std::vector<std::string_view> DeviceRows(DeviceList list);
+
+// The program's icon in every size it is drawn at.
+QIcon ProgramIcon();
 
 // The three lines of Help, About, separated by carriage returns.
 QString AboutText();

@@ -66,6 +66,8 @@ int main(int argc, char* argv[]) {
     }
 
     QApplication application(argc, argv);
+    QApplication::setWindowIcon(ProgramIcon());
+    QGuiApplication::setDesktopFileName(QStringLiteral("kelmark-setup"));
     QtUserDialogs dialogs;
     SystemClock clock;
     TFormVESKA FormVESKA(dialogs, clock);

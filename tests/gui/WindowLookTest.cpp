@@ -18,6 +18,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include <algorithm>
 #include <functional>
 
 namespace {
@@ -279,6 +280,23 @@ TEST_F(DarkThemeTest, EveryEnabledTextReadsAgainstItsBackground) {
     }
     // The save instructions keep a tint of their own.
     EXPECT_NE(w->MemoSave->palette().color(QPalette::Base), w->palette().color(QPalette::Base));
+}
+
+class IconTest : public WizardTest {};
+
+TEST_F(IconTest, WindowAndDialogsCarryTheProgramsIconInEverySize) {
+    const QIcon icon = w->windowIcon();
+    QList<QSize> sizes = icon.availableSizes();
+    std::sort(sizes.begin(), sizes.end(), [](QSize a, QSize b) { return a.width() < b.width(); });
+    EXPECT_EQ(sizes, QList<QSize>({{16, 16}, {24, 24}, {32, 32}, {48, 48}, {256, 256}}));
+    // Drawn for 16 pixels, not scaled down from a larger picture.
+    const QImage small = icon.pixmap(QSize(16, 16)).toImage();
+    EXPECT_EQ(small.size(), QSize(16, 16));
+    EXPECT_EQ(small.pixelColor(5, 7), QColor(0x1f, 0x4a, 0x73)); // the stem of the K
+    EXPECT_EQ(w->PasswordDlg()->windowIcon().cacheKey(), icon.cacheKey());
+    const auto box = CreateMessageBox(w, QMessageBox::Information, QStringLiteral("x"),
+                                      QMessageBox::Ok, QMessageBox::Ok);
+    EXPECT_EQ(box->windowIcon().cacheKey(), icon.cacheKey());
 }
 
 TEST(ContrastRatioTest, MatchesTheGuidelinesFigures) {
