@@ -13,6 +13,7 @@
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QLabel>
+#include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStyle>
@@ -23,6 +24,41 @@ using namespace kelmark;
 using namespace page_layout;
 
 namespace {
+// The glyph of a navigation button: an arrow in the button's text colour,
+// and a greyed one for the disabled button. Drawn, not loaded: it follows
+// the theme and costs nothing at start.
+QIcon NavigationGlyph(const QWidget* button, bool forward) {
+    const int side = button->fontMetrics().height();
+    const qreal ratio = button->devicePixelRatioF();
+    QIcon icon;
+    for (QIcon::Mode mode : {QIcon::Normal, QIcon::Disabled}) {
+        QPixmap pixmap(QSize(side, side) * ratio);
+        pixmap.setDevicePixelRatio(ratio);
+        pixmap.fill(Qt::transparent);
+        QPainter painter(&pixmap);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(button->palette().color(
+            mode == QIcon::Normal ? QPalette::Active : QPalette::Disabled, QPalette::ButtonText));
+        const qreal s = side;
+        const QPolygonF arrow({{0.2 * s, 0.5 * s},
+                               {0.55 * s, 0.18 * s},
+                               {0.55 * s, 0.38 * s},
+                               {0.85 * s, 0.38 * s},
+                               {0.85 * s, 0.62 * s},
+                               {0.55 * s, 0.62 * s},
+                               {0.55 * s, 0.82 * s}});
+        if (forward) {
+            painter.translate(s, 0);
+            painter.scale(-1, 1);
+        }
+        painter.drawPolygon(arrow);
+        painter.end();
+        icon.addPixmap(pixmap, mode);
+    }
+    return icon;
+}
+
 // A row of widgets in the middle of a column.
 QHBoxLayout* CentredRow(std::initializer_list<QWidget*> widgets, int spacing = -1) {
     auto* row = new QHBoxLayout;
@@ -71,10 +107,10 @@ void TFormVESKA::BuildFrame() {
     PanelNavigation = Named(new QWidget(client), "PanelNavigation");
     SpeedButtonBack =
         Named(new QPushButton(QStringLiteral("&Back"), PanelNavigation), "SpeedButtonBack");
-    SpeedButtonBack->setIcon(style()->standardIcon(QStyle::SP_ArrowBack));
+    SpeedButtonBack->setIcon(NavigationGlyph(SpeedButtonBack, false));
     SpeedButtonNext =
         Named(new QPushButton(QStringLiteral("&Next"), PanelNavigation), "SpeedButtonNext");
-    SpeedButtonNext->setIcon(style()->standardIcon(QStyle::SP_ArrowForward));
+    SpeedButtonNext->setIcon(NavigationGlyph(SpeedButtonNext, true));
     SpeedButtonNext->setLayoutDirection(Qt::RightToLeft); // glyph right of the caption
     auto* buttons = new QHBoxLayout(PanelNavigation);
     buttons->setContentsMargins(0, 0, 0, 0);

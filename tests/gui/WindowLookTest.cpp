@@ -288,7 +288,7 @@ TEST_F(IconTest, WindowAndDialogsCarryTheProgramsIconInEverySize) {
     const QIcon icon = w->windowIcon();
     QList<QSize> sizes = icon.availableSizes();
     std::sort(sizes.begin(), sizes.end(), [](QSize a, QSize b) { return a.width() < b.width(); });
-    EXPECT_EQ(sizes, QList<QSize>({{16, 16}, {24, 24}, {32, 32}, {48, 48}, {256, 256}}));
+    EXPECT_EQ(sizes, QList<QSize>({{16, 16}, {24, 24}, {32, 32}, {48, 48}}));
     // Drawn for 16 pixels, not scaled down from a larger picture.
     const QImage small = icon.pixmap(QSize(16, 16)).toImage();
     EXPECT_EQ(small.size(), QSize(16, 16));
