@@ -107,10 +107,10 @@ void TFormVESKA::BuildFrame() {
     PanelNavigation = Named(new QWidget(client), "PanelNavigation");
     SpeedButtonBack =
         Named(new QPushButton(QStringLiteral("&Back"), PanelNavigation), "SpeedButtonBack");
-    SpeedButtonBack->setIcon(NavigationGlyph(SpeedButtonBack, false));
+
     SpeedButtonNext =
         Named(new QPushButton(QStringLiteral("&Next"), PanelNavigation), "SpeedButtonNext");
-    SpeedButtonNext->setIcon(NavigationGlyph(SpeedButtonNext, true));
+    DrawNavigationGlyphs();
     SpeedButtonNext->setLayoutDirection(Qt::RightToLeft); // glyph right of the caption
     auto* buttons = new QHBoxLayout(PanelNavigation);
     buttons->setContentsMargins(0, 0, 0, 0);
@@ -133,6 +133,11 @@ void TFormVESKA::BuildFrame() {
     body->addWidget(TabBook);
     body->addWidget(PanelNavigation, 0, Qt::AlignHCenter);
     frame->addLayout(body);
+}
+
+void TFormVESKA::DrawNavigationGlyphs() {
+    SpeedButtonBack->setIcon(NavigationGlyph(SpeedButtonBack, false));
+    SpeedButtonNext->setIcon(NavigationGlyph(SpeedButtonNext, true));
 }
 
 void TFormVESKA::BuildAddressPage(QWidget* page) {

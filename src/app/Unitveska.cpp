@@ -110,6 +110,14 @@ void TFormVESKA::FormCreate() {
     }
 }
 
+// A theme changed while the program runs: the drawn glyphs follow it.
+void TFormVESKA::changeEvent(QEvent* event) {
+    QMainWindow::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange && SpeedButtonNext != nullptr) {
+        DrawNavigationGlyphs();
+    }
+}
+
 void TFormVESKA::InstallDeviceList(DeviceList list) {
     const QSignalBlocker blocker(ComboBoxDeviceSelect);
     ComboBoxDeviceSelect->clear();

@@ -76,8 +76,8 @@ public:
     QFrame* Bevel1;
     Notebook* TabBook;
     QWidget* PanelNavigation;
-    QPushButton* SpeedButtonBack;
-    QPushButton* SpeedButtonNext;
+    QPushButton* SpeedButtonBack = nullptr;
+    QPushButton* SpeedButtonNext = nullptr;
 
     QLabel *LabelCompName, *LabelContact, *LabelStreetAddress, *LabelMailStop, *LabelCity,
         *LabelState, *LabelZip, *LabelCountry, *LabelPhone, *LabelPAreaCode, *LabelPNumber, *Label1,
@@ -133,9 +133,11 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     void BuildFrame();
+    void DrawNavigationGlyphs();
     void BuildAddressPage(QWidget* page);
     void BuildDevicePage(QWidget* page);
     void BuildGlobalSpecsPage(QWidget* page);

@@ -299,6 +299,25 @@ TEST_F(IconTest, WindowAndDialogsCarryTheProgramsIconInEverySize) {
     EXPECT_EQ(box->windowIcon().cacheKey(), icon.cacheKey());
 }
 
+class ThemeChangeTest : public WizardTest {};
+
+// A desktop that turns dark while the program runs recolours the panels.
+TEST_F(ThemeChangeTest, PanelsFollowAThemeChangedWhileRunning) {
+    const QString savedStyle = QApplication::style()->name();
+    const QPalette savedPalette = QApplication::palette();
+    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    QApplication::setPalette(DarkPalette());
+    QApplication::processEvents();
+    for (const TextPanel* panel : {w->MemoDeviceSelect, w->MemoSave}) {
+        const QPalette colours = panel->palette();
+        EXPECT_GE(ContrastRatio(colours.color(QPalette::Text), colours.color(QPalette::Base)), 4.5)
+            << NameOf(panel).toStdString();
+        EXPECT_LT(colours.color(QPalette::Base).lightnessF(), 0.5) << NameOf(panel).toStdString();
+    }
+    QApplication::setStyle(QStyleFactory::create(savedStyle));
+    QApplication::setPalette(savedPalette);
+}
+
 TEST(ContrastRatioTest, MatchesTheGuidelinesFigures) {
     EXPECT_NEAR(ContrastRatio(Qt::black, Qt::white), 21.0, 1e-9);
     EXPECT_NEAR(ContrastRatio(Qt::white, Qt::white), 1.0, 1e-9);
