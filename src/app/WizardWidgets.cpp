@@ -82,6 +82,24 @@ template <typename Edit> void RouteMenuEntries(QMenu* menu, Edit* edit) {
     }
 }
 
+// Takes one step back (or forward) through an edit's history with its change
+// events held back. A step that brings text the edit's filter or limit
+// refuses is taken back at once, so the handlers never see it. True when the
+// text changed and stays.
+template <typename Edit, typename TextOf>
+bool TryHistoryStep(Edit& edit, bool back, TextOf textOf) {
+    const QString before = textOf();
+    const int limit = edit.Limit();
+    const QSignalBlocker blocker(&edit);
+    back ? edit.undo() : edit.redo();
+    const QString after = textOf();
+    if (!edit.Keeps(after, before.size(), limit)) {
+        back ? edit.redo() : edit.undo();
+        return false;
+    }
+    return after != before;
+}
+
 // An input method's composed text is typed text; what it is still
 // composing is shown as the platform shows it.
 QInputMethodEvent WithoutCommit(const QInputMethodEvent* event) {
@@ -138,27 +156,11 @@ void WizardLineEdit::RedoChecked() {
     StepHistory(false);
 }
 
-// The step is tried with the change events held back; a refused step is
-// taken back at once, so the handlers never see the text it brought.
 void WizardLineEdit::StepHistory(bool back) {
-    if (isReadOnly()) {
-        return;
+    if (!isReadOnly() && TryHistoryStep(*this, back, [this] { return text(); })) {
+        emit textChanged(text());
+        emit textEdited(text());
     }
-    const QString before = text();
-    {
-        const QSignalBlocker blocker(this);
-        back ? undo() : redo();
-        if (Keeps(text(), before.size(), Limit())) {
-            if (text() == before) {
-                return;
-            }
-        } else {
-            back ? redo() : undo();
-            return;
-        }
-    }
-    emit textChanged(text());
-    emit textEdited(text());
 }
 
 QSize WizardLineEdit::sizeHint() const {
@@ -257,23 +259,9 @@ void WizardMemo::RedoChecked() {
 }
 
 void WizardMemo::StepHistory(bool back) {
-    if (isReadOnly()) {
-        return;
+    if (!isReadOnly() && TryHistoryStep(*this, back, [this] { return toPlainText(); })) {
+        emit textChanged();
     }
-    const QString before = toPlainText();
-    {
-        const QSignalBlocker blocker(this);
-        back ? undo() : redo();
-        if (Keeps(toPlainText(), before.size(), Limit())) {
-            if (toPlainText() == before) {
-                return;
-            }
-        } else {
-            back ? redo() : undo();
-            return;
-        }
-    }
-    emit textChanged();
 }
 
 void WizardMemo::SetDisplaySize(int characters, int lines) {
