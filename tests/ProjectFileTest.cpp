@@ -87,3 +87,61 @@ TEST(ProjectFileTest, DirectoryPagesAreFilledFromTheDataText) {
 }
 
 } // namespace
+
+namespace {
+
+// The directory's page count is the number of data pages the file holds,
+// also when the serial field is longer than its count (a count of 0 or 1
+// still writes the one byte of the default start number; a start number
+// kept from another style keeps all its characters).
+struct PageCountCase {
+    const char* name;
+    const char* count;
+    std::string_view style;
+    const char* start;
+    const char* text1;
+    int pages; // data text bytes / 28, rounded up, worked out by hand
+};
+
+void PrintTo(const PageCountCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class PageCountTest : public ::testing::TestWithParam<PageCountCase> {};
+
+TEST_P(PageCountTest, DirectoryPromisesEveryPageWritten) {
+    const PageCountCase& c = GetParam();
+    WizardEntries entries = DirectoryFixtureOrder();
+    entries.serialByteCount = c.count;
+    entries.countStyle = c.style;
+    entries.serialStartNumber = c.start;
+    entries.charText1 = c.text1;
+    const ByteString file = BuildProjectFile(entries, kDirectoryFixtureTime);
+    EXPECT_EQ(static_cast<unsigned char>(file[14]), c.pages);
+    for (int page = 1; page <= 3; ++page) {
+        const bool written = static_cast<unsigned char>(file[32 * page]) != 0xFF;
+        EXPECT_EQ(written, page <= c.pages) << "page " << page;
+    }
+    // The page codes of the settings say the same.
+    const ByteString p2 = std::string("P2:") + (c.pages >= 2 ? "P" : "N");
+    EXPECT_NE(file.find(p2, 128), ByteString::npos);
+}
+
+INSTANTIATE_TEST_SUITE_P(Orders, PageCountTest,
+                         ::testing::Values(
+                             // 4 + 24 + 1 = 29 bytes: two pages, where the count alone gives one.
+                             PageCountCase{"countZeroWithText", "0", kStyleDecimalAscii, "0",
+                                           "ABCDEFGHIJKLMNOPQRSTUVWX", 2},
+                             // 4 + 23 + 1 = 28 bytes: one full page.
+                             PageCountCase{"countZeroOnePage", "0", kStyleDecimalAscii, "0",
+                                           "ABCDEFGHIJKLMNOPQRSTUVW", 1},
+                             // Eight digits kept from the hexadecimal style under Decimal (ASCII)
+                             // with a count of 4: 4 + 17 + 8 = 29 bytes, where the count gives 25.
+                             PageCountCase{"startLongerThanItsCount", "4", kStyleDecimalAscii,
+                                           "12345678", "0123456789ABCDEFG", 2},
+                             // The usual case, unchanged: 4 + 40 + 4 = 48 bytes.
+                             PageCountCase{"usualOrder", "4", kStyleDecimalAscii, "1234",
+                                           "0123456789012345678901234567890123456789", 2}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace

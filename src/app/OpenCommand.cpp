@@ -3,6 +3,7 @@
 #include "Unitveska.h"
 
 #include "DataText.h"
+#include "FileAccess.h"
 #include "PageLayout.h"
 #include "TextCodec.h"
 #include "UserDialogs.h"
@@ -13,6 +14,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QRadioButton>
+#include <algorithm>
 
 using namespace kelmark;
 
@@ -44,17 +46,15 @@ void TFormVESKA::OpenKelmarkFile() {
     if (!chosen) {
         return;
     }
-    QFile file(*chosen);
-    if (!file.open(QIODevice::ReadOnly)) {
+    // Only a regular file is read; anything else is refused at once.
+    const FileRead read = ReadRegularFile(*chosen, kMaxBytesRead);
+    if (!read.opened) {
         dialogs_.ShowMessage(QStringLiteral("Could Not Open Kelmark file."));
         return;
     }
     RememberFileFolder(*chosen);
-    const qint64 bytesRead = file.read(reinterpret_cast<char*>(buffer.Data()), kMaxBytesRead);
-    file.close();
-    if (bytesRead < 0) {
-        buffer = ReadBuffer();
-    }
+    const qint64 bytesRead = read.readFailed ? -1 : read.bytes.size();
+    std::copy(read.bytes.begin(), read.bytes.end(), buffer.Data());
     if (!LooksLikeProjectFile(buffer)) {
         dialogs_.ShowMessage(QStringLiteral("This is not a valid Kelmark file."));
         return;

@@ -4,6 +4,7 @@
 
 #include "Clock.h"
 #include "DirectoryPage.h"
+#include "FileAccess.h"
 #include "ProjectFile.h"
 #include "TextCodec.h"
 #include "UserDialogs.h"
@@ -81,6 +82,9 @@ void TFormVESKA::FillInSaveDefaults() {
 // Writes the whole file or nothing: a failed write leaves any earlier file
 // as it was and no temporary file behind.
 bool TFormVESKA::WriteProjectFile(const QString& path, const ByteString& bytes) {
+    if (!MayWriteFileAt(path)) {
+        return false; // a FIFO, device or directory is never replaced by a file
+    }
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) {
         return false;

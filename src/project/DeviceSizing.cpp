@@ -1,5 +1,7 @@
 #include "DeviceSizing.h"
 
+#include "DataText.h"
+
 namespace kelmark {
 
 namespace {
@@ -35,18 +37,16 @@ bool HasDirectory(const WizardEntries& entries) {
     return HasDirectory(DeviceCode(entries));
 }
 
-int CountedDataBytes(const WizardEntries& entries) {
-    return ParseInteger(entries.serialByteCount) + static_cast<int>(entries.charText1.size()) +
-           static_cast<int>(entries.charText2.size()) + HexByteCount(entries.hexText1.size()) +
-           HexByteCount(entries.hexText2.size());
-}
-
+// Measured on the data text that is written, so that the directory always
+// promises every page the file holds: a serial field can be longer than its
+// count (a count of 0 or 1 still writes the byte of its start number, and a
+// start number kept from another style keeps all its characters). For the
+// usual entries this is the count plus the bytes of the texts.
 int ImageSize(const WizardEntries& entries) {
-    const int counted = CountedDataBytes(entries);
+    const int dataText = static_cast<int>(BuildFileDataText(entries).size());
     if (!HasDirectory(entries)) {
-        return counted;
+        return dataText - kDataTextLeadBytes;
     }
-    const int dataText = counted + 4;
     return 32 * ((dataText + 27) / 28);
 }
 

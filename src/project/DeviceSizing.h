@@ -15,12 +15,9 @@ std::uint8_t DeviceCode(const WizardEntries& entries);
 bool HasDirectory(const WizardEntries& entries);
 bool HasDirectory(std::uint8_t deviceCode);
 
-// Counted data bytes: the serial byte count plus the bytes of both texts in
-// both forms (a hex text's odd digit counts as a whole byte).
-int CountedDataBytes(const WizardEntries& entries);
-
-// Raw layout: the counted data bytes. Directory layout: 32 bytes for every
-// 28-byte data page that the data text (counted bytes + 4 lead bytes) fills.
+// Raw layout: the data bytes written (serial field and texts). Directory
+// layout: 32 bytes for every 28-byte data page that the data text (data
+// bytes + 4 lead bytes) fills.
 int ImageSize(const WizardEntries& entries);
 
 } // namespace kelmark

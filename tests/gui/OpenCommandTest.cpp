@@ -6,6 +6,8 @@
 
 #include <QFile>
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <random>
@@ -477,6 +479,31 @@ TEST_F(OpenCommandTest, PathsThatCannotBeOpened) {
     Open(TempPath("vanished.0"));
     Open(dir.path() + "/no/such/dir/x.0");
     EXPECT_EQ(dialogs.messages, QStringList({kCouldNotOpen, kCouldNotOpen}));
+}
+
+// Only a regular file (or a link to one) is read: a FIFO, with or without a
+// writer that stays silent, a directory or a device is refused at once and
+// never blocks the window.
+TEST_F(OpenCommandTest, AnythingButARegularFileIsRefusedWithoutWaiting) {
+    Type(w->EditCompanyName, "Acme");
+    const QString fifo = TempPath("order.0");
+    ASSERT_EQ(mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    Open(fifo);
+    const int silentWriter = ::open(QFile::encodeName(fifo).constData(), O_RDWR | O_NONBLOCK);
+    ASSERT_GE(silentWriter, 0);
+    Open(fifo);
+    ::close(silentWriter);
+    Open(dir.path());
+    Open(QStringLiteral("/dev/zero"));
+    EXPECT_EQ(dialogs.messages, QStringList(4, kCouldNotOpen));
+    EXPECT_EQ(w->EditCompanyName->text(), "Acme");
+
+    const QString file = WriteBytes(ReadFixture("directory_16k.kmp"));
+    const QString link = TempPath("link.0");
+    ASSERT_TRUE(QFile::link(file, link));
+    Open(link);
+    EXPECT_EQ(dialogs.messages.size(), 4);
+    EXPECT_EQ(w->EditCompanyName->text(), "Acme Devices");
 }
 
 TEST_F(OpenCommandTest, ErrorLeavesEarlierStepsInPlace) {

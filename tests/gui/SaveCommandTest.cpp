@@ -10,6 +10,7 @@
 
 #include <csignal>
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -78,6 +79,22 @@ TEST_F(SaveCommandTest, FileDialogsStartInTheDocumentsThenInTheLastFilesFolder) 
     ASSERT_EQ(dialogs.fileRequests.size(), 5u);
     EXPECT_EQ(dialogs.fileRequests[4].directory, QFileInfo(saved).absolutePath());
     QDir(documents).removeRecursively();
+}
+
+// Saving over something that is not a regular file (a FIFO here; /dev/null
+// for root) must not replace it with a file.
+TEST_F(SaveCommandTest, TargetThatIsNoRegularFileIsLeftAlone) {
+    const QString fifo = TempPath("IDNR.0");
+    ASSERT_EQ(mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    SaveTo(fifo);
+    EXPECT_EQ(dialogs.messages, QStringList{kWriteError});
+    struct stat status {};
+    ASSERT_EQ(::lstat(QFile::encodeName(fifo).constData(), &status), 0);
+    EXPECT_TRUE(S_ISFIFO(status.st_mode));
+    // Nothing else in the folder: no temporary file left behind.
+    EXPECT_EQ(QDir(dir.path())
+                  .entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot),
+              QStringList{"IDNR.0"});
 }
 
 TEST_F(SaveCommandTest, OrderTypedIntoTheWindowMatchesTheReferenceFile) {
