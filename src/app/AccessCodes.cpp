@@ -1,17 +1,28 @@
 #include "AccessCodes.h"
 
 #include <QCryptographicHash>
+#include <QFile>
+#include <QFileInfo>
 #include <QMessageAuthenticationCode>
 #include <QPasswordDigestor>
 #include <QRandomGenerator>
 #include <QSettings>
+#include <QStringDecoder>
 #include <QStringList>
+
+#include <algorithm>
+#include <sys/stat.h>
 
 namespace {
 
 // Iterations keep a check of all three codes well under a quarter second.
 constexpr int kIterations = 20000;
 constexpr int kKeyLength = 32;
+constexpr int kSaltLength = 16;
+// A stored count outside these bounds is no hash this program wrote: too
+// few is no protection, too many would hold the window for minutes.
+constexpr int kFewestIterations = 1000;
+constexpr int kMostIterations = 1000000;
 
 // The hashes of the documented default codes, used until an administrator
 // stores others. Form: pbkdf2-sha256$iterations$salt$key (hex).
@@ -53,35 +64,118 @@ bool ConstantTimeEqual(const QByteArray& a, const QByteArray& b) {
 
 } // namespace
 
-bool AccessCodes::Matches(AccessCode code, const QString& typed) {
-    QSettings settings;
-    const QString stored =
-        settings.value(SettingsKey(code), QString::fromLatin1(DefaultHash(code))).toString();
+namespace {
+
+struct StoredHash {
+    int iterations = 0;
+    QByteArray salt, key;
+};
+
+// pbkdf2-sha256$iterations$salt$key with hex salt and key of their lengths.
+std::optional<StoredHash> ParseHash(const QString& stored) {
     const QStringList parts = stored.split(u'$');
     if (parts.size() != 4 || parts[0] != QLatin1String("pbkdf2-sha256")) {
-        return false;
+        return std::nullopt;
     }
     bool ok = false;
-    const int iterations = parts[1].toInt(&ok);
-    if (!ok || iterations < 1) {
-        return false;
+    StoredHash hash;
+    hash.iterations = parts[1].toInt(&ok);
+    if (!ok || hash.iterations < kFewestIterations || hash.iterations > kMostIterations) {
+        return std::nullopt;
     }
-    const QByteArray salt = QByteArray::fromHex(parts[2].toLatin1());
-    const QByteArray key = QByteArray::fromHex(parts[3].toLatin1());
-    return ConstantTimeEqual(Derive(typed, salt, iterations), key);
+    auto hex = [](const QString& text, int bytes) -> std::optional<QByteArray> {
+        const auto decoded = QByteArray::fromHex(text.toLatin1());
+        if (text.size() != 2 * bytes || decoded.size() != bytes ||
+            decoded.toHex() != text.toLatin1().toLower()) {
+            return std::nullopt;
+        }
+        return decoded;
+    };
+    const auto salt = hex(parts[2], kSaltLength);
+    const auto key = hex(parts[3], kKeyLength);
+    if (!salt || !key) {
+        return std::nullopt;
+    }
+    hash.salt = *salt;
+    hash.key = *key;
+    return hash;
 }
 
-std::optional<AccessCode> AccessCodes::Match(const QString& typed) {
-    for (AccessCode code : {AccessCode::A, AccessCode::B, AccessCode::C}) {
-        if (Matches(code, typed)) {
-            return code;
+// Whether the settings file, where there is one, is text that the settings
+// format can hold: lines of sections, comments and key=value pairs. Qt reads
+// almost any bytes without complaint, so a damaged file is caught here.
+bool SettingsFileIsSound(const QString& path) {
+    if (!QFileInfo::exists(path)) {
+        return true;
+    }
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        return false;
+    }
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError) {
+        return false;
+    }
+    QStringDecoder utf8(QStringDecoder::Utf8);
+    const QString text = utf8.decode(bytes);
+    if (utf8.hasError()) {
+        return false;
+    }
+    for (const QString& rawLine : text.split(u'\n')) {
+        const QString line = rawLine.trimmed();
+        for (QChar c : line) {
+            if (c.unicode() < 0x20 && c != u'\t') {
+                return false;
+            }
+        }
+        const bool sound = line.isEmpty() || line.startsWith(u';') || line.startsWith(u'#') ||
+                           (line.startsWith(u'[') && line.endsWith(u']')) || line.contains(u'=');
+        if (!sound) {
+            return false;
         }
     }
-    return std::nullopt;
+    return true;
+}
+
+} // namespace
+
+QString AccessCodes::SettingsFile() {
+    return QSettings().fileName();
+}
+
+AccessCheck AccessCodes::Check(const QString& typed) {
+    AccessCheck check;
+    QSettings settings;
+    if (settings.status() != QSettings::NoError || !SettingsFileIsSound(settings.fileName())) {
+        check.settingsReadable = false;
+        return check;
+    }
+    std::vector<std::pair<AccessCode, StoredHash>> hashes;
+    for (AccessCode code : {AccessCode::A, AccessCode::B, AccessCode::C}) {
+        const QString stored =
+            settings.value(SettingsKey(code), QString::fromLatin1(DefaultHash(code))).toString();
+        const std::optional<StoredHash> hash = ParseHash(stored);
+        if (!hash) {
+            check.settingsReadable = false;
+            return check;
+        }
+        hashes.emplace_back(code, *hash);
+    }
+    for (const auto& [code, hash] : hashes) {
+        if (ConstantTimeEqual(Derive(typed, hash.salt, hash.iterations), hash.key)) {
+            check.matching.push_back(code);
+        }
+    }
+    return check;
+}
+
+bool AccessCodes::Matches(AccessCode code, const QString& typed) {
+    const AccessCheck check = Check(typed);
+    return std::find(check.matching.begin(), check.matching.end(), code) != check.matching.end();
 }
 
 bool AccessCodes::Store(AccessCode code, const QString& newCode) {
-    QByteArray salt(16, '\0');
+    QByteArray salt(kSaltLength, '\0');
     QRandomGenerator::system()->generate(salt.begin(), salt.end());
     const QString hash = QStringLiteral("pbkdf2-sha256$%1$%2$%3")
                              .arg(kIterations)
@@ -89,7 +183,11 @@ bool AccessCodes::Store(AccessCode code, const QString& newCode) {
                              .arg(QString::fromLatin1(Derive(newCode, salt, kIterations).toHex()));
     QSettings settings;
     settings.setValue(SettingsKey(code), hash);
+    // The file is its owner's alone: created so, and kept so.
+    const mode_t previous = ::umask(077);
     settings.sync();
+    ::umask(previous);
+    QFile::setPermissions(settings.fileName(), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     return settings.status() == QSettings::NoError;
 }
 

@@ -6,14 +6,25 @@
 #include <QString>
 
 #include <optional>
+#include <vector>
 
 enum class AccessCode { A, B, C };
 
+struct AccessCheck {
+    // False when the settings exist but cannot be read or hold a value that
+    // is no hash of this program's: then no code is accepted at all.
+    bool settingsReadable = true;
+    std::vector<AccessCode> matching; // in the order A, B, C
+};
+
 class AccessCodes {
 public:
-    // Which code the typed text is, if any. Case matters; nothing is trimmed.
-    static std::optional<AccessCode> Match(const QString& typed);
+    // Which codes the typed text is. Case matters; nothing is trimmed.
+    static AccessCheck Check(const QString& typed);
     static bool Matches(AccessCode code, const QString& typed);
+
+    // The file the codes are kept in, for messages.
+    static QString SettingsFile();
 
     // Stores the hash of a new code under a fresh salt; false when the
     // settings could not be written.

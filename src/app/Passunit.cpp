@@ -60,21 +60,25 @@ void TPasswordDlg::reject() {
 }
 
 void TPasswordDlg::OKBtnClick() {
-    const QString typed = Password->text();
-    bool accepted = false;
-    const std::pair<AccessCode, DeviceList> codes[] = {{AccessCode::A, DeviceList::A},
-                                                       {AccessCode::B, DeviceList::B},
-                                                       {AccessCode::C, DeviceList::C}};
-    for (const auto& [code, list] : codes) {
-        if (AccessCodes::Matches(code, typed)) {
-            accepted = true;
-            dialogs_.ShowInformation(
-                QStringLiteral("Password has been verified and changes have taken affect."));
-            hide();
-            form_.InstallDeviceList(list);
-        }
+    const AccessCheck check = AccessCodes::Check(Password->text());
+    if (!check.settingsReadable) {
+        dialogs_.ShowMessage(
+            QStringLiteral("The access code settings in %1 cannot be read, so no password can be "
+                           "accepted. Please ask your administrator to repair or remove that file "
+                           "and set the access codes again.")
+                .arg(AccessCodes::SettingsFile()));
+        hide();
+        return;
     }
-    if (!accepted) {
+    for (AccessCode code : check.matching) {
+        dialogs_.ShowInformation(
+            QStringLiteral("Password has been verified and changes have taken affect."));
+        hide();
+        form_.InstallDeviceList(code == AccessCode::A   ? DeviceList::A
+                                : code == AccessCode::B ? DeviceList::B
+                                                        : DeviceList::C);
+    }
+    if (check.matching.empty()) {
         dialogs_.ShowMessage(QStringLiteral("Password is not a valid password."));
         hide();
     }

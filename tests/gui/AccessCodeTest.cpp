@@ -2,7 +2,10 @@
 #include "WizardFixture.h"
 
 #include <QComboBox>
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
 #include <QPushButton>
 #include <QSettings>
 #include <QTest>
@@ -112,6 +115,85 @@ TEST_F(AccessCodeTest, ChangedCodeIsStoredOnlyAsAHash) {
     EXPECT_TRUE(AccessCodes::Matches(AccessCode::A, QStringLiteral("newcode")));
     EXPECT_FALSE(AccessCodes::Matches(AccessCode::A, QStringLiteral("mirzol")));
     EXPECT_TRUE(AccessCodes::Matches(AccessCode::B, QStringLiteral("tavern")));
+}
+
+// Settings that exist but cannot be read, or hold a value that is no hash
+// this program stores, accept no code at all: the documented defaults must
+// not come back behind the administrator's back.
+class BrokenSettingsTest : public AccessCodeTest {
+protected:
+    void TearDown() override {
+        QFileInfo info(SettingsFile());
+        if (info.isDir()) {
+            QDir(info.filePath()).removeRecursively();
+        } else {
+            QFile::remove(info.filePath());
+        }
+        AccessCodeTest::TearDown();
+    }
+    static QString SettingsFile() { return QSettings().fileName(); }
+    static void WriteSettingsFile(const QByteArray& bytes) {
+        QDir().mkpath(QFileInfo(SettingsFile()).path());
+        QFile file(SettingsFile());
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(bytes);
+    }
+    void ExpectNoCodeAccepted() {
+        for (const char* code : {"mirzol", "tavern", "backwaters"}) {
+            dialogs.messages.clear();
+            EnterCode(QLatin1String(code));
+            ASSERT_EQ(dialogs.messages.size(), 1) << code;
+            EXPECT_TRUE(dialogs.messages[0].contains(QStringLiteral("cannot be read")))
+                << dialogs.messages[0].toStdString();
+            EXPECT_TRUE(dialogs.information.isEmpty());
+            EXPECT_EQ(Rows().size(), 3);
+            EXPECT_FALSE(w->PasswordDlg()->isVisible());
+        }
+    }
+};
+
+TEST_F(BrokenSettingsTest, RandomBytesAcceptNoCode) {
+    QByteArray noise;
+    std::uint32_t state = 12345;
+    for (int i = 0; i < 300; ++i) {
+        state = state * 1103515245u + 12345u;
+        noise.append(static_cast<char>(state >> 24));
+    }
+    WriteSettingsFile(noise);
+    ExpectNoCodeAccepted();
+}
+
+TEST_F(BrokenSettingsTest, SettingsThatCannotBeOpenedAcceptNoCode) {
+    // A folder where the file should be: no one, root included, can read it.
+    ASSERT_TRUE(QDir().mkpath(SettingsFile()));
+    ExpectNoCodeAccepted();
+}
+
+TEST_F(BrokenSettingsTest, MalformedOrUnreasonableHashesAcceptNoCode) {
+    const QString valid =
+        QStringLiteral("8b4a1bb4d99089e0f5d2f6c2604163f0$"
+                       "54766282e8dfc91dcbf3ce33432d9b225ad73c87a7d94a6cecb88aa7d9c3a3d7");
+    for (const QString& stored :
+         {QStringLiteral("garbage"), QStringLiteral("pbkdf2-sha256$2147483647$") + valid,
+          QStringLiteral("pbkdf2-sha256$999$") + valid,
+          QStringLiteral("pbkdf2-sha256$20000$zz$zz")}) {
+        QSettings().setValue(QStringLiteral("AccessCodes/B"), stored);
+        ExpectNoCodeAccepted();
+    }
+}
+
+TEST_F(BrokenSettingsTest, AMissingEntryStillMeansTheDefault) {
+    WriteSettingsFile("[General]\nSomething=else\n");
+    EnterCode(QStringLiteral("mirzol"));
+    EXPECT_EQ(dialogs.information, QStringList{kVerified});
+}
+
+TEST_F(BrokenSettingsTest, StoredCodesAreReadableByTheOwnerOnly) {
+    ASSERT_TRUE(AccessCodes::Store(AccessCode::C, QStringLiteral("newcode")));
+    EXPECT_EQ(QFile::permissions(SettingsFile()) &
+                  (QFileDevice::ReadGroup | QFileDevice::ReadOther | QFileDevice::WriteGroup |
+                   QFileDevice::WriteOther),
+              QFileDevice::Permissions{});
 }
 
 TEST_F(AccessCodeTest, MessagesNeverRepeatTheTypedText) {
