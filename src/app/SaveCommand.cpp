@@ -6,6 +6,7 @@
 #include "DirectoryPage.h"
 #include "FileAccess.h"
 #include "ProjectFile.h"
+#include "SaveCheck.h"
 #include "TextCodec.h"
 #include "UserDialogs.h"
 
@@ -44,6 +45,11 @@ void TFormVESKA::SaveProjectFile() {
         file = BuildProjectFile(entries, clock_.Now());
     } catch (const EntriesTooLargeError& error) {
         dialogs_.ShowMessage(QString::fromLatin1(error.what()));
+        return;
+    }
+    // A file whose own keys would be found in a text is not written.
+    if (const auto problem = ReadBackProblem(file, entries)) {
+        dialogs_.ShowMessage(QString::fromStdString(*problem));
         return;
     }
     // An empty specified name was replaced by the default one; show it.

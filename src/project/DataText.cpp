@@ -50,6 +50,11 @@ ByteString BuildFileDataText(const WizardEntries& entries) {
     return text;
 }
 
+ByteString TextSectionBytes(const WizardEntries& entries, int section) {
+    return section == 1 ? entries.charText1 + HexTextBytes(entries.hexText1)
+                        : entries.charText2 + HexTextBytes(entries.hexText2);
+}
+
 ByteString BuildRawDataText(const WizardEntries& entries) {
     return BuildFileDataText(entries);
 }

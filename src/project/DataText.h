@@ -15,6 +15,8 @@ inline constexpr int kDataTextLeadBytes = 4;
 ByteString SerialField(const WizardEntries& entries);
 
 ByteString BuildFileDataText(const WizardEntries& entries);
+// The bytes of text 1 or text 2 (section 1 or 2) in the data text.
+ByteString TextSectionBytes(const WizardEntries& entries, int section);
 ByteString BuildRawDataText(const WizardEntries& entries);
 
 // The start number as an unsigned integer, least significant byte first:

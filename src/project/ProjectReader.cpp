@@ -86,7 +86,11 @@ DirectoryEntry ReadDirectoryPage(const ReadBuffer& buffer) {
     return entry;
 }
 
-ScannedValues ScanKeys(const ReadBuffer& buffer, int bytesRead) {
+std::string_view KeyText(InfoKey key) {
+    return kKeys[static_cast<std::size_t>(key)];
+}
+
+ScannedValues ScanKeys(const ReadBuffer& buffer, int bytesRead, std::vector<KeyHit>* hits) {
     ScannedValues scanned;
     long p = -1;
     while (p < bytesRead) {
@@ -95,6 +99,9 @@ ScannedValues ScanKeys(const ReadBuffer& buffer, int bytesRead) {
             const std::string_view key = kKeys[k];
             if (!buffer.HasAt(p, key)) {
                 continue;
+            }
+            if (hits != nullptr) {
+                hits->push_back({static_cast<InfoKey>(k), p});
             }
             ByteString& value = scanned.values[k];
             switch (static_cast<InfoKey>(k)) {

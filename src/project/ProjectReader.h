@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <optional>
 #include <string_view>
+#include <vector>
 
 namespace kelmark {
 
@@ -78,9 +79,20 @@ struct ScannedValues {
     ByteString& operator[](InfoKey key) { return values[static_cast<std::size_t>(key)]; }
 };
 
+// Where the scan found a key.
+struct KeyHit {
+    InfoKey key;
+    long offset;
+};
+
 // Scans the buffer byte by byte from offset 0 for the keys; passes run at
-// offsets 0 to bytesRead. A key found twice gets both values joined.
-ScannedValues ScanKeys(const ReadBuffer& buffer, int bytesRead);
+// offsets 0 to bytesRead. A key found twice gets both values joined. With
+// hits, every key found is also listed with its offset, in scan order.
+ScannedValues ScanKeys(const ReadBuffer& buffer, int bytesRead,
+                       std::vector<KeyHit>* hits = nullptr);
+
+// The text of a key as it stands in a file ("DV:", "START#:", ...).
+std::string_view KeyText(InfoKey key);
 
 // The serial start address: the second SESTA byte, 5 for none or zero.
 // More than three SESTA bytes raise RangeError.

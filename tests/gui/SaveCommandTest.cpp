@@ -97,6 +97,29 @@ TEST_F(SaveCommandTest, TargetThatIsNoRegularFileIsLeftAlone) {
               QStringList{"IDNR.0"});
 }
 
+// A text that holds one of the file's own keys would be read as that key
+// when the file is opened: such a file is not written, and the message
+// names the text and the characters.
+TEST_F(SaveCommandTest, TextHoldingAKeyIsNotSaved) {
+    w->FileSize1024RadioGroup->Item(0)->click();
+    w->RadioGroupTxtChoices->Item(1)->click();
+    Choose(w->ComboBoxTextType, 0);
+    Type(w->EditCText1, "TEST:1");
+    ASSERT_EQ(w->EditCText1->text(), "TEST:1");
+    const QString path = TempPath("IDNR.0");
+    SaveTo(path);
+    EXPECT_EQ(dialogs.messages,
+              QStringList{"Text 1 contains \"ST:\", which project files reserve for their own "
+                          "entries. Please change Text 1."});
+    EXPECT_FALSE(QFile::exists(path));
+    // Changed, it saves.
+    dialogs.messages.clear();
+    w->EditCText1->setText("TEST 1");
+    SaveTo(path);
+    EXPECT_TRUE(dialogs.messages.isEmpty());
+    EXPECT_TRUE(QFile::exists(path));
+}
+
 TEST_F(SaveCommandTest, OrderTypedIntoTheWindowMatchesTheReferenceFile) {
     FillAddressPage();
     Choose(w->ComboBoxDeviceSelect, 1);
