@@ -1,11 +1,15 @@
 // Valid entries (every field within the wizard's limits, the data within the
 // chosen size) to a project file and back through the reader: the same
-// device, address, serial settings, start number and texts come out.
+// device, address, serial settings, start number, texts, file name, write
+// protection and text type come out. Texts may hold any byte, keys too:
+// whatever Save's read-back check lets through must read back whole, and
+// it may refuse only a file with a key in its device image.
 
 #include "DataText.h"
 #include "DeviceSizing.h"
 #include "ProjectFile.h"
 #include "ProjectReader.h"
+#include "SaveCheck.h"
 
 #include <fuzzer/FuzzedDataProvider.h>
 
@@ -31,14 +35,25 @@ std::string Text(FuzzedDataProvider& input, std::size_t limit, std::string_view 
     return text;
 }
 
-// Text-section bytes: any byte but a colon, which could complete a key.
 std::string SectionBytes(FuzzedDataProvider& input, int length) {
     std::string bytes;
     for (int i = 0; i < length; ++i) {
-        auto byte = input.ConsumeIntegral<std::uint8_t>();
-        bytes.push_back(static_cast<char>(byte == ':' ? '.' : byte));
+        bytes.push_back(static_cast<char>(input.ConsumeIntegral<std::uint8_t>()));
     }
     return bytes;
+}
+
+constexpr std::string_view kKeys[] = {
+    "DV:", "P0:", "P1:", "P2:", "P3:", "SESTA:", "LEN:", "CNT:", "COD:", "START#:",
+    "CN:", "CT:", "AD:", "MS:", "CI:", "ST:",    "ZI:",  "CO:",  "PH:",  "FX:"};
+
+bool KeyInDeviceImage(const ByteString& file) {
+    for (std::string_view key : kKeys) {
+        if (file.find(key) < kImageBytes) {
+            return true;
+        }
+    }
+    return false;
 }
 
 constexpr std::string_view kPrintable =
@@ -47,6 +62,8 @@ constexpr std::string_view kPrintable =
 constexpr std::string_view kPhone = "0123456789()+-";
 constexpr std::string_view kDigits = "0123456789";
 constexpr std::string_view kHex = "0123456789ABCDEFabcdef";
+constexpr std::string_view kNameCharacters =
+    "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
 constexpr std::string_view kDevices[] = {kDevice1024, kDevice8K, kDevice16K, kDevice64K,
                                          kDeviceSwitch};
 constexpr std::string_view kStyles[] = {kStyleHexadecimal, kStyleDecimalBcd, kStyleDecimalAscii};
@@ -70,16 +87,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     e.faxNumber = Text(input, 10, kPhone);
     e.deviceText = kDevices[input.ConsumeIntegralInRange<int>(0, 4)];
     e.fileSize1024Index = input.ConsumeIntegralInRange<int>(0, 3);
-    e.defaultNameChecked = true;
+    const bool specifiedName = input.ConsumeBool();
+    e.defaultNameChecked = !specifiedName;
+    e.specifiedNameChecked = specifiedName;
+    if (specifiedName) {
+        e.fileName = Text(input, 4, kNameCharacters);
+        e.fileExtension = Text(input, 2, kDigits);
+    }
     e.writeProtect = input.ConsumeBool();
     const int n = input.ConsumeIntegralInRange<int>(2, 24);
     e.serialByteCount = std::to_string(n);
     const int style = input.ConsumeIntegralInRange<int>(0, 2);
     e.countStyle = kStyles[style];
     e.serialStartNumber = Text(input, style == 2 ? n : 2 * n, style == 0 ? kHex : kDigits);
-    if (style == 0 && SerialField(e).find(':') != std::string::npos) {
-        return 0; // a colon in the serial field could complete a key
-    }
     e.textType = input.ConsumeBool() ? kTextTypeCharacters : kTextTypeHexadecimal;
     int room = MaxFileBytes(e) - n;
     const int first = input.ConsumeIntegralInRange<int>(0, room);
@@ -97,16 +117,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     WizardEntries saved = e;
     const ByteString file = BuildProjectFile(saved, {2026, 12, 15, 10, 0, 0});
     Require(file.size() % 32 == 0 && file.size() < kMaxBytesRead);
-    // A key that stands in the device image is read as that key, by design.
-    // With no colon in the entered bytes only a packet's CRC can complete
-    // one there (for example a text ending "CN" followed by a CRC byte 0x3A).
-    for (std::string_view key :
-         {"DV:", "P0:", "P1:", "P2:", "P3:", "SESTA:", "LEN:", "CNT:", "COD:", "START#:",
-          "CN:", "CT:", "AD:", "MS:", "CI:", "ST:",    "ZI:",  "CO:",  "PH:",  "FX:"}) {
-        const auto found = file.find(key);
-        if (found < kImageBytes) {
-            return 0;
-        }
+    // Save writes only what reads back, and refuses only for a key that
+    // stands in the device image.
+    if (ReadBackProblem(file, saved)) {
+        Require(KeyInDeviceImage(file));
+        return 0;
     }
 
     const ReadBuffer buffer(file);
@@ -131,9 +146,23 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Require(texts.text1 == text1 && texts.text2 == text2);
     const ByteString start = StartNumberBytes(buffer, n);
     Require(start == SerialStartBytes(e));
+    const auto codes = StoredPageCodes(buffer);
+    const char type = e.textType == kTextTypeHexadecimal ? 'H' : 'C';
     if (HasDirectory(e)) {
         const DirectoryEntry entry = ReadDirectoryPage(buffer);
-        Require(entry.isDefaultName && entry.pageCount == ImageSize(e) / 32);
+        // The name Save wrote (the default one for an empty specified name).
+        const ByteString name = specifiedName && !e.fileName.empty() ? e.fileName : "IDNR";
+        const ByteString extension =
+            specifiedName && !e.fileName.empty() && !e.fileExtension.empty()
+                ? std::to_string(std::stoi(e.fileExtension))
+                : "0";
+        Require(entry.name == name && entry.extensionText == extension);
+        Require(entry.isDefaultName == (name == "IDNR" && extension == "0"));
+        Require(entry.pageCount == ImageSize(e) / 32);
+        Require(codes[0].substr(0, 2) == (e.writeProtect ? "P " : "Y "));
+        Require(codes[1].substr(0, 2) == ByteString{'P', type});
+    } else {
+        Require(codes[0].substr(0, 2) == ByteString{'P', type});
     }
     return 0;
 }

@@ -54,6 +54,8 @@ struct WizardEntries {
     ByteString textType; // item text, empty when none is chosen
     ByteString charText1, charText2;
     ByteString hexText1, hexText2; // hex digits, two per byte
+
+    bool operator==(const WizardEntries&) const = default;
 };
 
 // The moment written into the date stamp of a file.

@@ -1,0 +1,133 @@
+// Any bytes opened through the real window's Open command, offscreen: the
+// restore of every page (page codes, serial fields, texts, the limits of a
+// full file) runs as it does for a user. After each input both of the
+// window's loading flags must be clear, and opening a known good file must
+// then restore it exactly, whatever the input left behind.
+
+#include "Clock.h"
+#include "ProjectFile.h"
+#include "Unitveska.h"
+#include "UserDialogs.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <cstdint>
+#include <cstdlib>
+
+using namespace kelmark;
+
+namespace {
+
+void Require(bool condition) {
+    if (!condition) {
+        std::abort();
+    }
+}
+
+// Every open dialog answers with the next path; every message is dropped.
+class AnsweringDialogs : public UserDialogs {
+public:
+    void ShowMessage(const QString&) override {}
+    void ShowInformation(const QString&) override {}
+    void ShowError(const QString&) override {}
+    bool AskYesNo(const QString&) override { return false; }
+    std::optional<QString> AskOpenFileName(const FileDialogRequest&) override { return next; }
+    std::optional<QString> AskSaveFileName(const FileDialogRequest&) override {
+        return std::nullopt;
+    }
+    QString next;
+};
+
+class FixedClock : public Clock {
+public:
+    StampTime Now() const override { return {2026, 12, 15, 9, 0, 0}; }
+};
+
+struct Harness {
+    QTemporaryDir folder;
+    AnsweringDialogs dialogs;
+    FixedClock clock;
+    TFormVESKA* window = nullptr;
+    QString inputPath, goodPath;
+    WizardEntries good;
+};
+Harness* harness = nullptr;
+
+void Open(const QString& path) {
+    harness->dialogs.next = path;
+    harness->window->MenuItemFileOpen->trigger(); // errors end in the (silent) error box
+    Require(!harness->window->IsUpdating() && !harness->window->IsFileLoading());
+}
+
+void Write(const QString& path, const char* data, std::size_t size) {
+    QFile file(path);
+    Require(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    Require(file.write(data, static_cast<qint64>(size)) == static_cast<qint64>(size));
+}
+
+// A full order with texts on both sides of a hexadecimal serial field.
+WizardEntries GoodOrder() {
+    WizardEntries e;
+    e.companyName = "Acme Devices";
+    e.contact = "Jo Smith";
+    e.streetAddress = "1 Main Street";
+    e.city = "Springfield";
+    e.zip = "62701";
+    e.country = "USA";
+    e.phoneAreaCode = "(217)";
+    e.phoneNumber = "555-0100";
+    e.deviceText = kDevice16K;
+    e.fileSize1024Index = 1;
+    e.specifiedNameChecked = true;
+    e.fileName = "AB";
+    e.fileExtension = "7";
+    e.writeProtect = true;
+    e.serialByteCount = "3";
+    e.countStyle = kStyleHexadecimal;
+    e.serialStartNumber = "ABCDEF";
+    e.textType = kTextTypeCharacters;
+    e.charText1 = "Hello";
+    e.charText2 = "World";
+    return e;
+}
+
+} // namespace
+
+// Fontconfig keeps what it loads for a new character (the first of a script
+// in a text) where the leak checker cannot see it: memory errors are
+// findings here, the font caches of the platform are not.
+extern "C" const char* __asan_default_options() {
+    return "detect_leaks=0";
+}
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    setenv("QT_LOGGING_RULES", "qt.qpa.*=false", 1);
+    static int argc = 1;
+    static char name[] = "FuzzOpenWindow";
+    static char* argv[] = {name, nullptr};
+    new QApplication(argc, argv);
+    harness = new Harness;
+    Require(harness->folder.isValid());
+    harness->window = new TFormVESKA(harness->dialogs, harness->clock);
+    harness->inputPath = harness->folder.filePath(QStringLiteral("input.0"));
+    harness->goodPath = harness->folder.filePath(QStringLiteral("good.0"));
+    WizardEntries order = GoodOrder();
+    const ByteString file = BuildProjectFile(order, harness->clock.Now());
+    Write(harness->goodPath, file.data(), file.size());
+    Open(harness->goodPath);
+    harness->good = harness->window->Entries();
+    Require(harness->good.companyName == "Acme Devices" && harness->good.charText2 == "World");
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    Write(harness->inputPath, reinterpret_cast<const char*>(data), size);
+    Open(harness->inputPath);
+    Open(harness->goodPath);
+    Require(harness->window->Entries() == harness->good);
+    return 0;
+}
