@@ -40,12 +40,25 @@ bool TFormVESKA::ReadKOVA(const ReadBuffer& buffer) {
 
 void TFormVESKA::OpenKelmarkFile() {
     const FlagScope updating(Updating);
-    ReadBuffer buffer;
     const std::optional<QString> chosen =
         dialogs_.AskOpenFileName({QString(), FileDialogFolder(), kOpenFilter, QStringLiteral("0")});
     if (!chosen) {
         return;
     }
+    OpenChosenFile(*chosen);
+}
+
+void TFormVESKA::OpenProjectFile(const QString& path) {
+    RunCommand([this, &path] {
+        const FlagScope updating(Updating);
+        OpenChosenFile(path);
+    });
+}
+
+// Everything Open does once a file is chosen. Runs with Updating set.
+void TFormVESKA::OpenChosenFile(const QString& path) {
+    const QString* chosen = &path;
+    ReadBuffer buffer;
     // Only a regular file is read; anything else is refused at once.
     const FileRead read = ReadRegularFile(*chosen, kMaxBytesRead);
     if (!read.opened) {

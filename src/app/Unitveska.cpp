@@ -12,17 +12,21 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QFileInfo>
 #include <QFontDatabase>
 #include <QIcon>
 #include <QLabel>
 #include <QMenuBar>
+#include <QMimeData>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
 #include <QStandardPaths>
 #include <QStyle>
 #include <QToolButton>
+#include <QUrl>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -60,6 +64,7 @@ TFormVESKA::TFormVESKA(UserDialogs& dialogs, const Clock& clock, QWidget* parent
     setObjectName(QStringLiteral("FormVESKA"));
     setWindowTitle(QStringLiteral("Kelmark Project Setup"));
     setWindowIcon(ProgramIcon()); // the dialogs of the window inherit it
+    setAcceptDrops(true);
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
     BuildMenu();
@@ -107,6 +112,30 @@ void TFormVESKA::FormCreate() {
     adjustSize();
     if (QScreen* screen = QGuiApplication::primaryScreen()) {
         move(screen->availableGeometry().center() - rect().center());
+    }
+}
+
+namespace {
+// The one local file a drag carries, if it carries exactly one.
+std::optional<QString> DroppedFile(const QMimeData* data) {
+    if (data == nullptr || !data->hasUrls() || data->urls().size() != 1 ||
+        !data->urls().front().isLocalFile()) {
+        return std::nullopt;
+    }
+    return data->urls().front().toLocalFile();
+}
+} // namespace
+
+void TFormVESKA::dragEnterEvent(QDragEnterEvent* event) {
+    if (DroppedFile(event->mimeData())) {
+        event->acceptProposedAction();
+    }
+}
+
+void TFormVESKA::dropEvent(QDropEvent* event) {
+    if (const auto path = DroppedFile(event->mimeData())) {
+        event->acceptProposedAction();
+        OpenProjectFile(*path);
     }
 }
 

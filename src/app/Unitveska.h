@@ -67,6 +67,9 @@ public:
     // The two file commands; each reports its own failures.
     void SaveProjectFile();
     void OpenKelmarkFile();
+    // Opens a file named outside the open dialog (the command line, a drop)
+    // exactly as Open does once its dialog has chosen it.
+    void OpenProjectFile(const QString& path);
     static bool ReadKOVA(const kelmark::ReadBuffer& buffer);
 
     bool IsUpdating() const { return Updating; }
@@ -134,6 +137,10 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void changeEvent(QEvent* event) override;
+    // A project file dropped on the window is opened as File, Open Project
+    // opens it.
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
     void BuildFrame();
@@ -186,6 +193,7 @@ private:
     bool WriteProjectFile(const QString& path, const kelmark::ByteString& bytes);
 
     // Open
+    void OpenChosenFile(const QString& path);
     void ResetWizard();
     void ResetAddressPage();
     void ResetDeviceList();

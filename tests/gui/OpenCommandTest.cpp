@@ -4,7 +4,12 @@
 #include "ProjectFile.h"
 #include "WizardFixture.h"
 
+#include <QApplication>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QFile>
+#include <QMimeData>
+#include <QUrl>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -504,6 +509,30 @@ TEST_F(OpenCommandTest, AnythingButARegularFileIsRefusedWithoutWaiting) {
     Open(link);
     EXPECT_EQ(dialogs.messages.size(), 4);
     EXPECT_EQ(w->EditCompanyName->text(), "Acme Devices");
+}
+
+// A file named on the command line or dropped on the window opens as File,
+// Open Project opens it, with the same checks and messages.
+TEST_F(OpenCommandTest, FileNamedAtStartOrDroppedOpensAsFromTheMenu) {
+    const QString path = WriteBytes(ReadFixture("directory_16k.kmp"));
+    w->OpenProjectFile(path);
+    EXPECT_EQ(w->EditCompanyName->text(), "Acme Devices");
+    EXPECT_FALSE(w->IsUpdating());
+    EXPECT_FALSE(w->IsFileLoading());
+    w->OpenProjectFile(TempPath("missing.0"));
+    EXPECT_EQ(dialogs.messages, QStringList{kCouldNotOpen});
+
+    Recreate();
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(path)});
+    const QPoint at = w->rect().center();
+    QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(w, &enter);
+    EXPECT_TRUE(enter.isAccepted());
+    QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(w, &drop);
+    EXPECT_EQ(w->EditCompanyName->text(), "Acme Devices");
+    EXPECT_EQ(w->ComboBoxDeviceSelect->currentText(), "16K-bits Kelmark (KM-16A/KM-16B)");
 }
 
 TEST_F(OpenCommandTest, ErrorLeavesEarlierStepsInPlace) {

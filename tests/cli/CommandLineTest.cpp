@@ -1,0 +1,222 @@
+// The installed program as a process: its command line, with and without a
+// display, and the administrator's access-code prompt on a terminal.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <cerrno>
+#include <csignal>
+#include <cstdlib>
+#include <fcntl.h>
+#include <fstream>
+#include <poll.h>
+#include <pty.h>
+#include <sstream>
+#include <string>
+#include <sys/wait.h>
+#include <termios.h>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+struct Outcome {
+    int exitCode = -1;
+    std::string out, err;
+};
+
+std::string Slurp(int fd) {
+    std::string text;
+    std::array<char, 4096> chunk{};
+    ssize_t got = 0;
+    while ((got = ::read(fd, chunk.data(), chunk.size())) > 0) {
+        text.append(chunk.data(), static_cast<std::size_t>(got));
+    }
+    return text;
+}
+
+// Runs the program with the arguments; the variables in unset are removed
+// from its environment, those in set are given.
+Outcome RunProgram(const std::vector<std::string>& arguments, const std::vector<const char*>& unset,
+                   const std::vector<std::pair<const char*, std::string>>& set = {}) {
+    int out[2], err[2];
+    EXPECT_EQ(::pipe(out), 0);
+    EXPECT_EQ(::pipe(err), 0);
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::dup2(out[1], STDOUT_FILENO);
+        ::dup2(err[1], STDERR_FILENO);
+        ::close(out[0]);
+        ::close(err[0]);
+        const int null = ::open("/dev/null", O_RDONLY);
+        ::dup2(null, STDIN_FILENO);
+        for (const char* name : unset) {
+            ::unsetenv(name);
+        }
+        for (const auto& [name, value] : set) {
+            ::setenv(name, value.c_str(), 1);
+        }
+        std::vector<char*> argv{const_cast<char*>(KELMARK_SETUP)};
+        for (const std::string& argument : arguments) {
+            argv.push_back(const_cast<char*>(argument.c_str()));
+        }
+        argv.push_back(nullptr);
+        ::execv(KELMARK_SETUP, argv.data());
+        ::_exit(127);
+    }
+    ::close(out[1]);
+    ::close(err[1]);
+    Outcome outcome;
+    outcome.out = Slurp(out[0]); // the program writes little: no deadlock on two pipes
+    outcome.err = Slurp(err[0]);
+    ::close(out[0]);
+    ::close(err[0]);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    outcome.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return outcome;
+}
+
+const std::vector<const char*> kNoDisplay{"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"};
+
+TEST(CommandLineTest, HelpAndVersionNeedNoDisplay) {
+    const Outcome help = RunProgram({"--help"}, kNoDisplay);
+    EXPECT_EQ(help.exitCode, 0);
+    EXPECT_EQ(help.out.rfind("Usage: kelmark-setup [FILE]\n", 0), 0u) << help.out;
+    EXPECT_NE(help.out.find("--set-access-code"), std::string::npos);
+    EXPECT_TRUE(help.err.empty()) << help.err;
+    const Outcome version = RunProgram({"--version"}, kNoDisplay);
+    EXPECT_EQ(version.exitCode, 0);
+    EXPECT_EQ(version.out, "Kelmark Project Setup 4.00\n");
+}
+
+TEST(CommandLineTest, WrongUseIsOneLineAndTheUsage) {
+    for (const std::vector<std::string>& arguments :
+         {std::vector<std::string>{"--bogus"}, {"--set-access-code"}, {"a.0", "b.0"}}) {
+        const Outcome outcome = RunProgram(arguments, kNoDisplay);
+        EXPECT_EQ(outcome.exitCode, 2) << arguments.front();
+        EXPECT_EQ(outcome.err.rfind("kelmark-setup: ", 0), 0u) << outcome.err;
+        const auto firstLineEnd = outcome.err.find('\n');
+        EXPECT_EQ(outcome.err.find("Usage: kelmark-setup", firstLineEnd), firstLineEnd + 1);
+        EXPECT_TRUE(outcome.out.empty());
+    }
+}
+
+TEST(CommandLineTest, WithoutADisplayItSaysSoAndEnds) {
+    const Outcome outcome = RunProgram({}, kNoDisplay);
+    EXPECT_EQ(outcome.exitCode, 1);
+    EXPECT_EQ(outcome.err.rfind("kelmark-setup: no display: ", 0), 0u) << outcome.err;
+    EXPECT_EQ(std::count(outcome.err.begin(), outcome.err.end(), '\n'), 1);
+}
+
+// The access-code prompt on a pseudo-terminal, as an administrator sees it.
+class AccessCodePromptTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        char folder[] = "/tmp/kelmark-cli-XXXXXX";
+        ASSERT_NE(::mkdtemp(folder), nullptr);
+        home_ = folder;
+    }
+    void TearDown() override {
+        const std::string command = "rm -rf '" + home_ + "'";
+        EXPECT_EQ(std::system(command.c_str()), 0);
+    }
+    void Start(const char* letter) {
+        child_ = ::forkpty(&terminal_, nullptr, nullptr, nullptr);
+        ASSERT_GE(child_, 0);
+        if (child_ == 0) {
+            ::setenv("XDG_CONFIG_HOME", (home_ + "/config").c_str(), 1);
+            ::setenv("HOME", home_.c_str(), 1);
+            ::execl(KELMARK_SETUP, KELMARK_SETUP, "--set-access-code", letter,
+                    static_cast<char*>(nullptr));
+            ::_exit(127);
+        }
+    }
+    // Reads what the program writes until text appears (or 10 s pass).
+    bool WaitFor(const std::string& text) {
+        for (int round = 0; round < 100; ++round) {
+            if (seen_.find(text) != std::string::npos) {
+                return true;
+            }
+            pollfd ready{terminal_, POLLIN, 0};
+            if (::poll(&ready, 1, 100) > 0) {
+                std::array<char, 512> chunk{};
+                const ssize_t got = ::read(terminal_, chunk.data(), chunk.size());
+                if (got > 0) {
+                    seen_.append(chunk.data(), static_cast<std::size_t>(got));
+                }
+            }
+        }
+        return seen_.find(text) != std::string::npos;
+    }
+    void Type(const std::string& line) {
+        ASSERT_EQ(::write(terminal_, line.data(), line.size()), static_cast<ssize_t>(line.size()));
+    }
+    bool Echoing() const {
+        termios settings{};
+        ::tcgetattr(terminal_, &settings);
+        return (settings.c_lflag & ECHO) != 0;
+    }
+    int Finish() {
+        WaitFor("\x04never"); // drains the rest
+        int status = 0;
+        ::waitpid(child_, &status, 0);
+        ::close(terminal_);
+        return status;
+    }
+    std::string SettingsText() const {
+        std::ifstream in(home_ + "/config/Kelmark/Project Setup.conf");
+        std::stringstream text;
+        text << in.rdbuf();
+        return text.str();
+    }
+
+    std::string home_, seen_;
+    int terminal_ = -1;
+    pid_t child_ = -1;
+};
+
+TEST_F(AccessCodePromptTest, TwoDifferentEntriesChangeNothing) {
+    Start("B");
+    ASSERT_TRUE(WaitFor("New access code B: "));
+    EXPECT_FALSE(Echoing());
+    Type("harbour\n");
+    ASSERT_TRUE(WaitFor("The same code again: "));
+    Type("harbor\n");
+    const int status = Finish();
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1);
+    EXPECT_NE(seen_.find("differ"), std::string::npos) << seen_;
+    EXPECT_EQ(seen_.find("harbour"), std::string::npos); // never echoed
+    EXPECT_EQ(SettingsText().find("AccessCodes"), std::string::npos);
+}
+
+TEST_F(AccessCodePromptTest, TheSameCodeTwiceIsStoredAsAHash) {
+    Start("C");
+    ASSERT_TRUE(WaitFor("New access code C: "));
+    Type("harbour\n");
+    ASSERT_TRUE(WaitFor("The same code again: "));
+    Type("harbour\n");
+    ASSERT_TRUE(WaitFor("stored in"));
+    EXPECT_TRUE(Echoing()); // back on once the code is read
+    const int status = Finish();
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << seen_;
+    EXPECT_NE(seen_.find("Project Setup.conf"), std::string::npos) << seen_; // names the file
+    const std::string settings = SettingsText();
+    EXPECT_NE(settings.find("C=pbkdf2-sha256$"), std::string::npos) << settings;
+    EXPECT_EQ(settings.find("harbour"), std::string::npos);
+}
+
+TEST_F(AccessCodePromptTest, CtrlCPutsTheEchoBack) {
+    Start("A");
+    ASSERT_TRUE(WaitFor("New access code A: "));
+    ASSERT_FALSE(Echoing());
+    ::kill(child_, SIGINT);
+    int status = 0;
+    ::waitpid(child_, &status, 0);
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGINT);
+    EXPECT_TRUE(Echoing());
+    ::close(terminal_);
+}
+
+} // namespace
