@@ -69,6 +69,23 @@ void CrcOverReadBuffer(benchmark::State& state) {
 }
 BENCHMARK(CrcOverReadBuffer);
 
+// The same buffer through the bitwise reference steps, for comparison.
+void CrcBitwiseOverReadBuffer(benchmark::State& state) {
+    std::string buffer(601, '\0');
+    for (std::size_t i = 0; i < buffer.size(); ++i) {
+        buffer[i] = static_cast<char>(i * 7);
+    }
+    for (auto _ : state) {
+        CrcRegister crc(4);
+        for (char c : buffer) {
+            crc.Crc16Step(static_cast<std::uint8_t>(c));
+        }
+        benchmark::DoNotOptimize(crc.Value());
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * 601);
+}
+BENCHMARK(CrcBitwiseOverReadBuffer);
+
 // Everything Open reads from the largest file: the scan, the texts and the
 // start number.
 void ReadLargestFile(benchmark::State& state) {

@@ -65,6 +65,31 @@ INSTANTIATE_TEST_SUITE_P(Forms, PacketLengthTest,
                                            LengthForm{256, Hex("FF 01")},
                                            LengthForm{510, Hex("FF FF")}));
 
+// The table-driven register agrees with the bitwise one on every byte value
+// from every seed it meets (a page number) and on long runs of any bytes.
+TEST(CrcTest, TableMatchesTheBitwiseSteps) {
+    std::string everyByte;
+    for (int b = 0; b < 256; ++b) {
+        everyByte.push_back(static_cast<char>(b));
+    }
+    std::uint32_t state = 1;
+    std::string noise;
+    for (int i = 0; i < 4096; ++i) {
+        state = state * 1664525u + 1013904223u;
+        noise.push_back(static_cast<char>(state >> 24));
+    }
+    for (std::uint16_t seed : {0, 1, 2, 3, 4, 0xFFFF, 0x1234}) {
+        for (const std::string& bytes : {everyByte, noise}) {
+            CrcRegister table(seed), bitwise(seed);
+            table.Feed(bytes);
+            for (char c : bytes) {
+                bitwise.Crc16Step(static_cast<std::uint8_t>(c));
+            }
+            EXPECT_EQ(table.Value(), bitwise.Value()) << "seed " << seed;
+        }
+    }
+}
+
 TEST(PacketTest, SeedChangesOnlyTheCrc) {
     const std::string a = BuildPacket("same data", 1);
     const std::string b = BuildPacket("same data", 3);

@@ -13,7 +13,10 @@ namespace kelmark {
 class CrcRegister {
 public:
     explicit CrcRegister(std::uint16_t seed) : value_(seed) {}
+    // One byte, bit by bit: the reference form of the CRC.
     void Crc16Step(std::uint8_t byte);
+    // Many bytes, eight at a time from tables: the same register as
+    // Crc16Step on each byte, many times faster.
     void Feed(std::string_view bytes);
     std::uint16_t Value() const { return value_; }
 
