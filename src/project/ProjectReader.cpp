@@ -14,6 +14,23 @@ constexpr std::string_view kKeys[] = {
 static_assert(std::size(kKeys) == static_cast<std::size_t>(InfoKey::Count));
 
 constexpr long kLastScanOffset = 503;
+
+// Whether a byte can begin a key. Where no key could reach past the buffer
+// (offsets up to kReadBufferSize - longest key), a byte that begins none
+// ends the search at that offset at once; nearer the end every key is still
+// tried, so that a key running past the buffer raises its range error.
+constexpr std::size_t kLongestKey = 7;
+constexpr std::array<bool, 256> MakeKeyStarts() {
+    std::array<bool, 256> starts{};
+    for (std::string_view key : kKeys) {
+        starts[static_cast<unsigned char>(key.front())] = true;
+    }
+    return starts;
+}
+constexpr std::array<bool, 256> kKeyStarts = MakeKeyStarts();
+static_assert(std::all_of(std::begin(kKeys), std::end(kKeys),
+                          [](std::string_view key) { return key.size() <= kLongestKey; }));
+constexpr long kLastShortcutOffset = static_cast<long>(kReadBufferSize - kLongestKey);
 constexpr std::size_t kMaxDecimalStartBytes = 64;
 constexpr std::size_t kMaxHexRestoreBytes = 201;
 
@@ -95,6 +112,9 @@ ScannedValues ScanKeys(const ReadBuffer& buffer, int bytesRead, std::vector<KeyH
     long p = -1;
     while (p < bytesRead) {
         ++p;
+        if (p >= 0 && p <= kLastShortcutOffset && !kKeyStarts[buffer.At(p)]) {
+            continue;
+        }
         for (std::size_t k = 0; k < std::size(kKeys); ++k) {
             const std::string_view key = kKeys[k];
             if (!buffer.HasAt(p, key)) {
@@ -234,7 +254,7 @@ int TextChoiceFor(const StoredTexts& texts) {
 ByteString StartNumberBytes(const ReadBuffer& buffer, int serialByteCount) {
     ByteString bytes;
     for (long k = 0; k <= kLastScanOffset; ++k) {
-        if (buffer.HasAt(k, "START#:")) {
+        if (buffer.At(k) == 'S' && buffer.HasAt(k, "START#:")) {
             bytes += buffer.Range(k + 7, serialByteCount);
         }
     }
@@ -259,6 +279,9 @@ ByteString StartNumberText(const ByteString& bytes, bool decimalStyle) {
 std::array<ByteString, 4> StoredPageCodes(const ReadBuffer& buffer) {
     std::array<ByteString, 4> codes;
     for (long k = 0; k <= kLastScanOffset; ++k) {
+        if (buffer.At(k) != 'P') {
+            continue; // every key looked for here begins with P
+        }
         if (buffer.HasAt(k, "P0:")) {
             long end = k + 3;
             while (!buffer.HasAt(end, "P1:")) {
