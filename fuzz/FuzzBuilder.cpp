@@ -3,7 +3,8 @@
 // device, address, serial settings, start number, texts, file name, write
 // protection and text type come out. Texts may hold any byte, keys too:
 // whatever Save's read-back check lets through must read back whole, and
-// it may refuse only a file with a key in its device image.
+// it may refuse only a file with a key in its device image, or with a page
+// or start key in an address field (those readers search the values too).
 
 #include "DataText.h"
 #include "DeviceSizing.h"
@@ -46,6 +47,19 @@ std::string SectionBytes(FuzzedDataProvider& input, int length) {
 constexpr std::string_view kKeys[] = {
     "DV:", "P0:", "P1:", "P2:", "P3:", "SESTA:", "LEN:", "CNT:", "COD:", "START#:",
     "CN:", "CT:", "AD:", "MS:", "CI:", "ST:",    "ZI:",  "CO:",  "PH:",  "FX:"};
+
+// The page codes and the start number are searched for in the values too.
+bool PageOrStartKeyInAddress(const WizardEntries& e) {
+    for (const ByteString* value : {&e.companyName, &e.contact, &e.streetAddress, &e.mailStop,
+                                    &e.city, &e.state, &e.zip, &e.country}) {
+        for (std::string_view key : {"P0:", "P1:", "P2:", "P3:", "START#:"}) {
+            if (value->find(key) != ByteString::npos) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
 
 bool KeyInDeviceImage(const ByteString& file) {
     for (std::string_view key : kKeys) {
@@ -118,9 +132,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const ByteString file = BuildProjectFile(saved, {2026, 12, 15, 10, 0, 0});
     Require(file.size() % 32 == 0 && file.size() < kMaxBytesRead);
     // Save writes only what reads back, and refuses only for a key that
-    // stands in the device image.
+    // stands in the device image or where a reader searches the values.
     if (ReadBackProblem(file, saved)) {
-        Require(KeyInDeviceImage(file));
+        Require(KeyInDeviceImage(file) || PageOrStartKeyInAddress(e));
         return 0;
     }
 

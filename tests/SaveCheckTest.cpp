@@ -106,6 +106,30 @@ TEST(SaveCheckTest, KeysFromHexDigitsAndAcrossTheSerialField) {
                                      kReserved + " Please change the starting number.");
 }
 
+// The page codes and the start number are searched for in the whole file,
+// values included: an address field that holds one of their keys would be
+// read as it (a company name with "P0:" made the file fail to open).
+TEST(SaveCheckTest, AddressFieldHoldingAPageOrStartKeyIsRefused) {
+    const std::pair<std::string, std::string> cases[] = {
+        {"P0:", "Company Name"}, {"P3:", "City"}, {"START#:", "Street Address"}};
+    for (const auto& [key, field] : cases) {
+        WizardEntries e = DirectoryFixtureOrder();
+        if (field == "Company Name") {
+            e.companyName = "Ab" + key;
+        } else if (field == "City") {
+            e.city = key + "x";
+        } else {
+            e.streetAddress = key + "12";
+        }
+        EXPECT_EQ(ProblemOf(e), field + " contains \"" + key + "\"" + kReserved +
+                                    " Please change " + field + ".");
+    }
+    // A key that no reader searches values for stays harmless there.
+    WizardEntries harmless = DirectoryFixtureOrder();
+    harmless.companyName = "CN: CO: ST:";
+    EXPECT_EQ(ProblemOf(harmless), std::nullopt);
+}
+
 TEST(SaveCheckTest, SerialFieldLongerThanItsCountIsRefused) {
     WizardEntries e = DirectoryFixtureOrder();
     e.serialByteCount = "0";

@@ -1,7 +1,9 @@
 #include "SaveCheck.h"
 
 #include "ArithmeticErrors.h"
+#include "DataPages.h"
 #include "DataText.h"
+#include "DeviceSizing.h"
 #include "ProjectReader.h"
 
 #include <algorithm>
@@ -55,7 +57,10 @@ std::string Reserved(std::string_view key) {
     return "\"" + std::string(key) + "\", which project files reserve for their own entries.";
 }
 
-// Names the field that holds a key, in the customer's words.
+// Names the field that holds a key, in the customer's words: the texts and
+// the serial field first (there any key is read as a key), then the address
+// fields (whose values the page codes and the start number are also
+// searched in).
 std::string KeyProblem(const WizardEntries& entries, std::optional<std::string_view> foundKey) {
     const ByteString text1 = TextSectionBytes(entries, 1);
     const ByteString text2 = TextSectionBytes(entries, 2);
@@ -74,10 +79,38 @@ std::string KeyProblem(const WizardEntries& entries, std::optional<std::string_v
         return "Text 1, the serialization field and Text 2 together form " + Reserved(*key) +
                " Please change Text 1 or Text 2.";
     }
+    const std::pair<const char*, const ByteString*> addressFields[] = {
+        {"Company Name", &entries.companyName},
+        {"Contact", &entries.contact},
+        {"Street Address", &entries.streetAddress},
+        {"Mail Stop", &entries.mailStop},
+        {"City", &entries.city},
+        {"State", &entries.state},
+        {"ZIP", &entries.zip},
+        {"Country", &entries.country}};
+    for (const auto& [name, value] : addressFields) {
+        if (const auto key = FirstKeyIn(*value)) {
+            return std::string(name) + " contains " + Reserved(*key) + " Please change " + name +
+                   ".";
+        }
+    }
     const std::string key = foundKey ? "\"" + std::string(*foundKey) + "\"" : "a key";
     return "The texts and the serialization field form " + key +
            " where the file is split into pages; project files reserve it for their own "
            "entries. Please change Text 1 or Text 2.";
+}
+
+// The page codes as the restore reads them (the first up to the next key,
+// the others three bytes each) against those written.
+bool PageCodesReadBack(const ReadBuffer& buffer, const WizardEntries& entries) {
+    const auto stored = StoredPageCodes(buffer);
+    const auto written = PageCodes(entries, ImageSize(entries));
+    for (std::size_t page = 0; page < written.size(); ++page) {
+        if (stored[page] != written[page] + '\r') {
+            return false;
+        }
+    }
+    return true;
 }
 
 } // namespace
@@ -111,15 +144,21 @@ std::optional<std::string> ReadBackProblem(const ByteString& file, const WizardE
                            "starting number or the number of bytes.");
     }
     try {
+        // The other readers search the whole file, values included.
+        if (!PageCodesReadBack(buffer, entries)) {
+            return KeyProblem(entries, std::nullopt);
+        }
+        if (StartNumberBytes(buffer, count) != SerialStartBytes(entries)) {
+            return KeyProblem(entries, KeyText(InfoKey::START));
+        }
         const StoredTexts texts = RecoverTexts(buffer, SerialStartAddress(values),
                                                SerialByteCountOf(values[InfoKey::LEN]));
-        const bool textsBack = texts.text1 == TextSectionBytes(entries, 1) &&
-                               texts.text2 == TextSectionBytes(entries, 2);
-        const bool startBack = StartNumberBytes(buffer, count) == SerialStartBytes(entries);
-        if (textsBack && startBack) {
+        if (texts.text1 == TextSectionBytes(entries, 1) &&
+            texts.text2 == TextSectionBytes(entries, 2)) {
             return std::nullopt;
         }
     } catch (const CommandError&) {
+        return KeyProblem(entries, std::nullopt);
     }
     return std::string("The entries would not read back from the file as they were entered. "
                        "Please check the texts and the serialization starting number.");
