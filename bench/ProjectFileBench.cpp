@@ -53,11 +53,17 @@ void AssembleLargestFile(benchmark::State& state) {
 }
 BENCHMARK(AssembleLargestFile);
 
-void CrcOverReadBuffer(benchmark::State& state) {
+// A full read buffer of varied bytes.
+std::string SampleReadBuffer() {
     std::string buffer(601, '\0');
     for (std::size_t i = 0; i < buffer.size(); ++i) {
         buffer[i] = static_cast<char>(i * 7);
     }
+    return buffer;
+}
+
+void CrcOverReadBuffer(benchmark::State& state) {
+    const std::string buffer = SampleReadBuffer();
     for (auto _ : state) {
         CrcRegister crc(4);
         crc.Feed(buffer);
@@ -71,10 +77,7 @@ BENCHMARK(CrcOverReadBuffer);
 
 // The same buffer through the bitwise reference steps, for comparison.
 void CrcBitwiseOverReadBuffer(benchmark::State& state) {
-    std::string buffer(601, '\0');
-    for (std::size_t i = 0; i < buffer.size(); ++i) {
-        buffer[i] = static_cast<char>(i * 7);
-    }
+    const std::string buffer = SampleReadBuffer();
     for (auto _ : state) {
         CrcRegister crc(4);
         for (char c : buffer) {

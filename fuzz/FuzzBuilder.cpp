@@ -44,10 +44,6 @@ std::string SectionBytes(FuzzedDataProvider& input, int length) {
     return bytes;
 }
 
-constexpr std::string_view kKeys[] = {
-    "DV:", "P0:", "P1:", "P2:", "P3:", "SESTA:", "LEN:", "CNT:", "COD:", "START#:",
-    "CN:", "CT:", "AD:", "MS:", "CI:", "ST:",    "ZI:",  "CO:",  "PH:",  "FX:"};
-
 // The page codes and the start number are searched for in the values too.
 bool PageOrStartKeyInAddress(const WizardEntries& e) {
     for (const ByteString* value : {&e.companyName, &e.contact, &e.streetAddress, &e.mailStop,
@@ -62,8 +58,8 @@ bool PageOrStartKeyInAddress(const WizardEntries& e) {
 }
 
 bool KeyInDeviceImage(const ByteString& file) {
-    for (std::string_view key : kKeys) {
-        if (file.find(key) < kImageBytes) {
+    for (int k = 0; k < static_cast<int>(InfoKey::Count); ++k) {
+        if (file.find(KeyText(static_cast<InfoKey>(k))) < kImageBytes) {
             return true;
         }
     }

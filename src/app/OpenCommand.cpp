@@ -57,15 +57,14 @@ void TFormVESKA::OpenProjectFile(const QString& path) {
 
 // Everything Open does once a file is chosen. Runs with Updating set.
 void TFormVESKA::OpenChosenFile(const QString& path) {
-    const QString* chosen = &path;
     ReadBuffer buffer;
     // Only a regular file is read; anything else is refused at once.
-    const FileRead read = ReadRegularFile(*chosen, kMaxBytesRead);
+    const FileRead read = ReadRegularFile(path, kMaxBytesRead);
     if (!read.opened) {
         dialogs_.ShowMessage(QStringLiteral("Could Not Open Kelmark file."));
         return;
     }
-    RememberFileFolder(*chosen);
+    RememberFileFolder(path);
     const qint64 bytesRead = read.readFailed ? -1 : read.bytes.size();
     std::copy(read.bytes.begin(), read.bytes.end(), buffer.Data());
     if (!LooksLikeProjectFile(buffer)) {
@@ -99,7 +98,7 @@ void TFormVESKA::ResetWizard() {
 }
 
 void TFormVESKA::ResetAddressPage() {
-    for (QLineEdit* edit :
+    for (WizardLineEdit* edit :
          {EditCompanyName, EditContact, EditStreetAddress, EditMailStop, EditCity, EditState,
           EditZip, EditCountry, EditPAreaCode, EditPNumber, EditFAreaCode, EditFNumber}) {
         edit->clear();
@@ -300,7 +299,7 @@ void TFormVESKA::RestoreDataFields(const ReadBuffer& buffer, int serialStartAddr
         if (hex.size() > memo->Limit()) {
             memo->SetLimit(static_cast<int>(hex.size()));
         }
-        memo->appendPlainText(hex);
+        memo->AppendLine(hex);
         lastLength = static_cast<int>(hex.size());
     };
     place(MemoHText1, hex1, LastHexLen1);

@@ -89,7 +89,7 @@ void TFormVESKA::OnPg5Change() {
                 --length;
                 Updating = true;
                 memo->ClearQuietly();
-                memo->appendPlainText(padded.mid(1, padded.size() - 2));
+                memo->AppendLine(padded.mid(1, padded.size() - 2));
                 memo->moveCursor(QTextCursor::End);
                 Updating = false;
             };

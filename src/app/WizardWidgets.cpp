@@ -53,6 +53,25 @@ KeyText TextOfKey(const QKeyEvent* event) {
     return first < 0x20 || first == 0x7F ? KeyText::Control : KeyText::Character;
 }
 
+// The keys both edit kinds handle themselves: undo and redo through their
+// checked steps, and every key that produces text through the filter (a
+// control character is dropped). False for the keys left to Qt.
+template <typename Edit> bool TakeTypedKey(Edit& edit, QKeyEvent* event) {
+    if (event->matches(QKeySequence::Undo)) {
+        edit.UndoChecked();
+    } else if (event->matches(QKeySequence::Redo)) {
+        edit.RedoChecked();
+    } else if (const KeyText typed = TextOfKey(event); typed != KeyText::None) {
+        if (typed == KeyText::Character) {
+            edit.InsertTyped(event->text());
+        }
+    } else {
+        return false;
+    }
+    event->accept();
+    return true;
+}
+
 // Which entry of an edit's standard context menu an action is: by its
 // name where Qt gives one, else by its caption in the edit's own words.
 bool IsMenuEntry(const QAction* action, const char* name, const char* lineEditCaption) {
@@ -189,19 +208,10 @@ QSize WizardLineEdit::minimumSizeHint() const {
 void WizardLineEdit::keyPressEvent(QKeyEvent* event) {
     if (event->matches(QKeySequence::Paste)) {
         PasteFiltered();
-    } else if (event->matches(QKeySequence::Undo)) {
-        UndoChecked();
-    } else if (event->matches(QKeySequence::Redo)) {
-        RedoChecked();
-    } else if (const KeyText typed = TextOfKey(event); typed != KeyText::None) {
-        if (typed == KeyText::Character) {
-            InsertTyped(event->text());
-        }
-    } else {
+        event->accept();
+    } else if (!TakeTypedKey(*this, event)) {
         QLineEdit::keyPressEvent(event);
-        return;
     }
-    event->accept();
 }
 
 void WizardLineEdit::inputMethodEvent(QInputMethodEvent* event) {
@@ -318,20 +328,10 @@ void WizardMemo::InsertTyped(const QString& text) {
 
 void WizardMemo::keyPressEvent(QKeyEvent* event) {
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-        // no line breaks
-    } else if (event->matches(QKeySequence::Undo)) {
-        UndoChecked();
-    } else if (event->matches(QKeySequence::Redo)) {
-        RedoChecked();
-    } else if (const KeyText typed = TextOfKey(event); typed != KeyText::None) {
-        if (typed == KeyText::Character) {
-            InsertTyped(event->text());
-        }
-    } else {
+        event->accept(); // no line breaks
+    } else if (!TakeTypedKey(*this, event)) {
         QPlainTextEdit::keyPressEvent(event);
-        return;
     }
-    event->accept();
 }
 
 void WizardMemo::insertFromMimeData(const QMimeData* source) {

@@ -14,33 +14,32 @@ namespace {
 
 constexpr long kInfoPacketOffset = 128;
 
-// The keys in the order the info packet holds them.
-constexpr InfoKey kWrittenOrder[] = {InfoKey::DV,  InfoKey::P0,    InfoKey::P1,  InfoKey::P2,
-                                     InfoKey::P3,  InfoKey::SESTA, InfoKey::LEN, InfoKey::CNT,
-                                     InfoKey::COD, InfoKey::START, InfoKey::CN,  InfoKey::CT,
-                                     InfoKey::AD,  InfoKey::MS,    InfoKey::CI,  InfoKey::ST,
-                                     InfoKey::ZI,  InfoKey::CO,    InfoKey::PH,  InfoKey::FX};
+constexpr auto kKeyCount = static_cast<std::size_t>(InfoKey::Count);
 
-// Each key once, in the written order, inside the info packet: every key
-// stands at its own line, since the scan steps over the values it reads.
-bool KeysStandAtTheirLines(const std::vector<KeyHit>& hits) {
-    if (hits.size() != std::size(kWrittenOrder)) {
-        return false;
-    }
+// The first key the scan found out of place, if any. The info packet holds
+// its keys in the order of InfoKey, and the scan steps over the values it
+// reads, so in a sound file it finds each key once, in that order, inside
+// the info packet. sound is false also when a key was never found.
+struct HitCheck {
+    bool sound = true;
+    std::optional<std::string_view> stray;
+};
+HitCheck CheckHits(const std::vector<KeyHit>& hits) {
     for (std::size_t i = 0; i < hits.size(); ++i) {
-        if (hits[i].key != kWrittenOrder[i] || hits[i].offset <= kInfoPacketOffset) {
-            return false;
+        if (i >= kKeyCount || hits[i].key != static_cast<InfoKey>(i) ||
+            hits[i].offset <= kInfoPacketOffset) {
+            return {false, KeyText(hits[i].key)};
         }
     }
-    return true;
+    return {hits.size() == kKeyCount, std::nullopt};
 }
 
 // The longest key that starts earliest in bytes, if any.
 std::optional<std::string_view> FirstKeyIn(const ByteString& bytes) {
     for (std::size_t at = 0; at < bytes.size(); ++at) {
         std::optional<std::string_view> found;
-        for (InfoKey key : kWrittenOrder) {
-            const std::string_view text = KeyText(key);
+        for (std::size_t k = 0; k < kKeyCount; ++k) {
+            const std::string_view text = KeyText(static_cast<InfoKey>(k));
             if (bytes.compare(at, text.size(), text) == 0 &&
                 (!found || text.size() > found->size())) {
                 found = text;
@@ -126,16 +125,8 @@ std::optional<std::string> ReadBackProblem(const ByteString& file, const WizardE
         return KeyProblem(entries,
                           hits.empty() ? std::nullopt : std::optional(KeyText(hits.back().key)));
     }
-    if (!KeysStandAtTheirLines(hits)) {
-        std::optional<std::string_view> stray;
-        for (std::size_t i = 0; i < hits.size(); ++i) {
-            if (i >= std::size(kWrittenOrder) || hits[i].key != kWrittenOrder[i] ||
-                hits[i].offset <= kInfoPacketOffset) {
-                stray = KeyText(hits[i].key);
-                break;
-            }
-        }
-        return KeyProblem(entries, stray);
+    if (const HitCheck check = CheckHits(hits); !check.sound) {
+        return KeyProblem(entries, check.stray);
     }
     const int count = ParseInteger(entries.serialByteCount);
     if (static_cast<int>(SerialField(entries).size()) != count) {
