@@ -3,6 +3,7 @@
 #include "ArithmeticErrors.h"
 
 #include <algorithm>
+#include <array>
 
 namespace kelmark {
 
@@ -35,39 +36,95 @@ void DecimalToHuge(std::string text, HugeInt& value) {
     if (negative) {
         text.erase(0, 1);
     }
-    for (std::size_t i = 0; !text.empty() && i < value.size(); ++i) {
-        value[i] = static_cast<std::uint8_t>(DecimalDivMod256(text));
+    for (char c : text) {
+        if (c < '0' || c > '9') {
+            throw ConversionError(text);
+        }
     }
+    // value = value * 10^k + next k digits, four digits at a time, on the
+    // bytes in use only; carries beyond byte 63 fall away (modulo 2^512).
+    HugeInt sum{};
+    std::size_t used = 1;
+    for (std::size_t i = 0; i < text.size();) {
+        const std::size_t k = std::min<std::size_t>(4, text.size() - i);
+        unsigned factor = 1;
+        unsigned carry = 0;
+        for (std::size_t d = 0; d < k; ++d, ++i) {
+            factor *= 10;
+            carry = carry * 10 + static_cast<unsigned>(text[i] - '0');
+        }
+        for (std::size_t j = 0; j < used; ++j) {
+            const unsigned t = sum[j] * factor + carry;
+            sum[j] = static_cast<std::uint8_t>(t & 0xFF);
+            carry = t >> 8;
+        }
+        for (; carry != 0 && used < sum.size(); carry >>= 8) {
+            sum[used++] = static_cast<std::uint8_t>(carry & 0xFF);
+        }
+    }
+    // As many bytes as the number has (at least one), as documented.
+    std::copy_n(sum.begin(), used, value.begin());
     if (negative) {
         HugeNegate(value);
     }
 }
+
+namespace {
+// Divides the value, taken as unsigned, by divisor (at most 65536) in place;
+// returns the remainder.
+int HugeDivMod(HugeInt& value, unsigned divisor) {
+    unsigned remainder = 0;
+    for (int i = HugeTopByte(value); i >= 0; --i) {
+        const auto index = static_cast<std::size_t>(i);
+        remainder = remainder * 256 + value[index];
+        value[index] = static_cast<std::uint8_t>(remainder / divisor);
+        remainder %= divisor;
+    }
+    return static_cast<int>(remainder);
+}
+} // namespace
 
 std::string HugeToDecimal(HugeInt value) {
     const bool negative = HugeIsNegative(value);
     if (negative) {
         HugeNegate(value);
     }
-    std::string pairs;
+    // The magnitude as sixteen 32-bit words, least significant first, divided
+    // by 10^9 until zero: nine digits per division, gathered last digit first.
+    std::array<std::uint32_t, 16> words{};
+    for (std::size_t i = 0; i < value.size(); ++i) {
+        words[i / 4] |= static_cast<std::uint32_t>(value[i]) << (8 * (i % 4));
+    }
+    std::size_t used = words.size();
+    while (used > 0 && words[used - 1] == 0) {
+        --used;
+    }
+    std::string reversed;
+    reversed.reserve(160);
     do {
-        pairs.insert(0, TwoDigitText(HugeDivMod100(value)));
-    } while (!HugeIsZero(value) && pairs.size() < kMaxDecimalLength);
-    const auto firstNonZero = pairs.find_first_not_of('0');
-    std::string digits = firstNonZero == std::string::npos ? "0" : pairs.substr(firstNonZero);
-    return negative ? "-" + digits : digits;
+        std::uint64_t remainder = 0;
+        for (std::size_t i = used; i-- > 0;) {
+            const std::uint64_t current = (remainder << 32) | words[i];
+            words[i] = static_cast<std::uint32_t>(current / 1000000000U);
+            remainder = current % 1000000000U;
+        }
+        while (used > 0 && words[used - 1] == 0) {
+            --used;
+        }
+        for (int d = 0; d < 9; ++d, remainder /= 10) {
+            reversed.push_back(static_cast<char>('0' + remainder % 10));
+        }
+    } while (used > 0 && reversed.size() < kMaxDecimalLength);
+    while (reversed.size() > 1 && reversed.back() == '0') {
+        reversed.pop_back();
+    }
+    std::string digits = negative ? "-" : "";
+    digits.append(reversed.rbegin(), reversed.rend());
+    return digits;
 }
 
 int HugeDivMod100(HugeInt& value) {
-    int remainder = 0;
-    HugeInt quotient{};
-    for (int i = HugeTopByte(value); i >= 0; --i) {
-        remainder = remainder * 256 + value[static_cast<std::size_t>(i)];
-        HugeShiftUp(quotient, 1);
-        quotient[0] = static_cast<std::uint8_t>(remainder / 100);
-        remainder %= 100;
-    }
-    value = quotient;
-    return remainder;
+    return HugeDivMod(value, 100);
 }
 
 void HugeNegate(HugeInt& value) {

@@ -3,6 +3,7 @@
 #include "ArithmeticErrors.h"
 
 #include <algorithm>
+#include <array>
 #include <limits>
 
 namespace kelmark {
@@ -25,17 +26,27 @@ bool IsDecimalDigit(char c) {
     return c >= '0' && c <= '9';
 }
 
+// The value of each byte as a hex digit, -1 for a byte that is none.
+constexpr std::array<signed char, 256> MakeHexValues() {
+    std::array<signed char, 256> values{};
+    values.fill(-1);
+    for (int d = 0; d < 10; ++d) {
+        values['0' + d] = static_cast<signed char>(d);
+    }
+    for (int d = 0; d < 6; ++d) {
+        values['A' + d] = static_cast<signed char>(10 + d);
+        values['a' + d] = static_cast<signed char>(10 + d);
+    }
+    return values;
+}
+constexpr std::array<signed char, 256> kHexValues = MakeHexValues();
+
 int HexValue(char c, std::string_view text) {
-    if (IsDecimalDigit(c)) {
-        return c - '0';
+    const int value = kHexValues[static_cast<unsigned char>(c)];
+    if (value < 0) {
+        throw ConversionError(std::string(text));
     }
-    if (c >= 'A' && c <= 'F') {
-        return c - 'A' + 10;
-    }
-    if (c >= 'a' && c <= 'f') {
-        return c - 'a' + 10;
-    }
-    throw ConversionError(std::string(text));
+    return value;
 }
 } // namespace
 

@@ -43,7 +43,11 @@ bool HasDirectory(const WizardEntries& entries) {
 // start number kept from another style keeps all its characters). For the
 // usual entries this is the count plus the bytes of the texts.
 int ImageSize(const WizardEntries& entries) {
-    const int dataText = static_cast<int>(BuildFileDataText(entries).size());
+    return ImageSize(entries, BuildFileDataText(entries).size());
+}
+
+int ImageSize(const WizardEntries& entries, std::size_t dataTextSize) {
+    const int dataText = static_cast<int>(dataTextSize);
     if (!HasDirectory(entries)) {
         return dataText - kDataTextLeadBytes;
     }

@@ -19,5 +19,7 @@ bool HasDirectory(std::uint8_t deviceCode);
 // layout: 32 bytes for every 28-byte data page that the data text (data
 // bytes + 4 lead bytes) fills.
 int ImageSize(const WizardEntries& entries);
+// The same from the entries' data text (BuildFileDataText), built once.
+int ImageSize(const WizardEntries& entries, std::size_t dataTextSize);
 
 } // namespace kelmark

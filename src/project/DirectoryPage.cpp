@@ -12,6 +12,10 @@ void PadWithSpaces(ByteString& text, std::size_t width) {
 }
 
 ByteString BuildDirectoryPage(WizardEntries& entries) {
+    return BuildDirectoryPage(entries, ImageSize(entries));
+}
+
+ByteString BuildDirectoryPage(WizardEntries& entries, int imageSize) {
     const std::uint8_t code = DeviceCode(entries);
     ByteString name(kDefaultFileName);
     ByteString extension(kDefaultFileExtension);
@@ -36,7 +40,7 @@ ByteString BuildDirectoryPage(WizardEntries& entries) {
     data += name.substr(0, 4);
     data += static_cast<char>(extensionByte & 0xFF);
     data += '\x01';
-    data += static_cast<char>((ImageSize(entries) / 32) & 0xFF);
+    data += static_cast<char>((imageSize / 32) & 0xFF);
     data += '\0';
     return BuildPacket(data, 0);
 }

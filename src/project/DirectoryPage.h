@@ -13,6 +13,8 @@ inline constexpr std::string_view kDefaultFileExtension = "0";
 // name, the default name is used and written back into the entries, so the
 // window can show it.
 ByteString BuildDirectoryPage(WizardEntries& entries);
+// The same with the entries' ImageSize already known.
+ByteString BuildDirectoryPage(WizardEntries& entries, int imageSize);
 
 // The name that the Save dialog proposes, for example "IDNR.0" or "AB.7".
 ByteString DefaultSaveName(const WizardEntries& entries);

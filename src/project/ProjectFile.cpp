@@ -16,26 +16,31 @@ void Place(ByteString& image, std::size_t offset, std::string_view packet) {
 } // namespace
 
 ByteString BuildProjectFile(WizardEntries& entries, const StampTime& time) {
-    ByteString image(kImageBytes, '\xFF');
+    // The data text is built once; the directory and the page codes are
+    // measured on it.
+    const ByteString dataText = BuildFileDataText(entries);
+    const int imageSize = ImageSize(entries, dataText.size());
+    ByteString image;
+    image.reserve(kImageBytes + kMaxRecordLength * 2 + 4);
+    image.assign(kImageBytes, '\xFF');
     if (HasDirectory(entries)) {
-        const ByteString dataText = BuildFileDataText(entries);
         if (dataText.size() > kMaxDirectoryDataText) {
             throw EntriesTooLargeError();
         }
-        Place(image, 0, BuildDirectoryPage(entries));
+        Place(image, 0, BuildDirectoryPage(entries, imageSize));
         int pageCounter = 0;
         const auto pages = SplitDataPages(dataText, pageCounter);
         for (std::size_t k = 0; k < pages.size(); ++k) {
             Place(image, kFilePageBytes * (k + 1), pages[k]);
         }
     } else {
-        const ByteString dataText = BuildRawDataText(entries);
         if (dataText.size() > kMaxRawDataText) {
             throw EntriesTooLargeError();
         }
         Place(image, 0, BuildPacket(dataText, 0));
     }
-    const ByteString infoText = BuildSettingsRecord(entries) + BuildContactRecord(entries, time);
+    ByteString infoText = BuildSettingsRecord(entries, imageSize);
+    infoText += BuildContactRecord(entries, time);
     image += BuildPacket(infoText, 4);
     const std::size_t length =
         (image.size() + kFilePageBytes - 1) / kFilePageBytes * kFilePageBytes;

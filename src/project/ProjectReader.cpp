@@ -4,6 +4,7 @@
 #include "HugeInts.h"
 
 #include <algorithm>
+#include <bit>
 
 namespace kelmark {
 
@@ -14,23 +15,45 @@ constexpr std::string_view kKeys[] = {
 static_assert(std::size(kKeys) == static_cast<std::size_t>(InfoKey::Count));
 
 constexpr long kLastScanOffset = 503;
+static_assert(kLastScanOffset < static_cast<long>(kReadBufferSize));
 
-// Whether a byte can begin a key. Where no key could reach past the buffer
-// (offsets up to kReadBufferSize - longest key), a byte that begins none
-// ends the search at that offset at once; nearer the end every key is still
-// tried, so that a key running past the buffer raises its range error.
+// The keys each byte can begin, one bit per key. Where no key could reach
+// past the buffer (offsets up to kReadBufferSize - longest key), an offset at
+// which no key stands is passed over at once; nearer the end every key is
+// still tried, so that a key running past the buffer raises its range error.
 constexpr std::size_t kLongestKey = 7;
-constexpr std::array<bool, 256> MakeKeyStarts() {
-    std::array<bool, 256> starts{};
-    for (std::string_view key : kKeys) {
-        starts[static_cast<unsigned char>(key.front())] = true;
+constexpr std::array<std::uint32_t, 256> MakeKeyStarts() {
+    std::array<std::uint32_t, 256> starts{};
+    for (std::size_t k = 0; k < std::size(kKeys); ++k) {
+        starts[static_cast<unsigned char>(kKeys[k].front())] |= std::uint32_t{1} << k;
     }
     return starts;
 }
-constexpr std::array<bool, 256> kKeyStarts = MakeKeyStarts();
+constexpr std::array<std::uint32_t, 256> kKeyStarts = MakeKeyStarts();
 static_assert(std::all_of(std::begin(kKeys), std::end(kKeys),
                           [](std::string_view key) { return key.size() <= kLongestKey; }));
 constexpr long kLastShortcutOffset = static_cast<long>(kReadBufferSize - kLongestKey);
+
+// Whether key k stands at p. Up to kLastShortcutOffset the key cannot run
+// past the buffer and is compared directly; beyond, the checked HasAt raises
+// the range error of a key that would.
+bool KeyAt(const ReadBuffer& buffer, long p, std::size_t k) {
+    if (p < 0 || p > kLastShortcutOffset) {
+        return buffer.HasAt(p, kKeys[k]);
+    }
+    const std::uint8_t* bytes = buffer.Bytes() + p;
+    const std::string_view key = kKeys[k];
+    return (kKeyStarts[*bytes] >> k & 1) != 0 &&
+           std::equal(key.begin(), key.end(), bytes,
+                      [](char a, std::uint8_t b) { return static_cast<std::uint8_t>(a) == b; });
+}
+
+// Whether no key can stand at p: p lies where keys are compared directly and
+// its byte begins none.
+bool NoKeyBegins(const ReadBuffer& buffer, long p) {
+    return p >= 0 && p <= kLastShortcutOffset && kKeyStarts[buffer.Bytes()[p]] == 0;
+}
+
 constexpr std::size_t kMaxDecimalStartBytes = 64;
 constexpr std::size_t kMaxHexRestoreBytes = 201;
 
@@ -51,8 +74,10 @@ ByteString RangeWithoutGaps(const ReadBuffer& buffer, long first, long last, boo
 }
 } // namespace
 
-ReadBuffer::ReadBuffer(std::string_view data) : ReadBuffer() {
-    std::copy_n(data.begin(), std::min(data.size(), kMaxBytesRead), bytes_.begin());
+ReadBuffer::ReadBuffer(std::string_view data) {
+    const std::size_t n = std::min(data.size(), kMaxBytesRead);
+    std::copy_n(data.begin(), n, bytes_.begin());
+    std::fill(bytes_.begin() + static_cast<std::ptrdiff_t>(n), bytes_.end(), 0);
 }
 
 std::uint8_t ReadBuffer::At(long offset) const {
@@ -64,6 +89,7 @@ std::uint8_t ReadBuffer::At(long offset) const {
 
 ByteString ReadBuffer::Range(long offset, long count) const {
     ByteString bytes;
+    bytes.reserve(static_cast<std::size_t>(std::max(count, 0L)));
     for (long i = 0; i < count; ++i) {
         bytes.push_back(static_cast<char>(At(offset + i)));
     }
@@ -107,19 +133,45 @@ std::string_view KeyText(InfoKey key) {
     return kKeys[static_cast<std::size_t>(key)];
 }
 
+namespace {
+// Appends the bytes from first up to the next carriage return to value and
+// returns the return's offset; a value running past the buffer raises
+// RangeError.
+long ValueEnd(const ReadBuffer& buffer, long first, ByteString& value) {
+    buffer.At(first);
+    const std::uint8_t* begin = buffer.Bytes() + first;
+    const std::uint8_t* end = buffer.Bytes() + kReadBufferSize;
+    const std::uint8_t* found = std::find(begin, end, std::uint8_t{0x0D});
+    if (found == end) {
+        throw RangeError();
+    }
+    value.append(begin, found);
+    return first + (found - begin);
+}
+} // namespace
+
 ScannedValues ScanKeys(const ReadBuffer& buffer, int bytesRead, std::vector<KeyHit>* hits) {
     ScannedValues scanned;
     long p = -1;
     while (p < bytesRead) {
         ++p;
-        if (p >= 0 && p <= kLastShortcutOffset && !kKeyStarts[buffer.At(p)]) {
+        if (NoKeyBegins(buffer, p)) {
             continue;
         }
         for (std::size_t k = 0; k < std::size(kKeys); ++k) {
-            const std::string_view key = kKeys[k];
-            if (!buffer.HasAt(p, key)) {
+            if (p <= kLastShortcutOffset) {
+                // Straight to the next key that the byte at p begins; p moves
+                // only when a key is found.
+                const std::uint32_t later = kKeyStarts[buffer.Bytes()[p]] >> k;
+                if (later == 0) {
+                    break;
+                }
+                k += static_cast<std::size_t>(std::countr_zero(later));
+            }
+            if (!KeyAt(buffer, p, k)) {
                 continue;
             }
+            const std::string_view key = kKeys[k];
             if (hits != nullptr) {
                 hits->push_back({static_cast<InfoKey>(k), p});
             }
@@ -142,15 +194,7 @@ ScannedValues ScanKeys(const ReadBuffer& buffer, int bytesRead, std::vector<KeyH
                 break;
             }
             default:
-                p += static_cast<long>(key.size()) - 1;
-                for (;;) {
-                    ++p;
-                    const std::uint8_t byte = buffer.At(p);
-                    if (byte == 0x0D) {
-                        break;
-                    }
-                    value.push_back(static_cast<char>(byte));
-                }
+                p = ValueEnd(buffer, p + static_cast<long>(key.size()), value);
                 break;
             }
         }
@@ -254,7 +298,7 @@ int TextChoiceFor(const StoredTexts& texts) {
 ByteString StartNumberBytes(const ReadBuffer& buffer, int serialByteCount) {
     ByteString bytes;
     for (long k = 0; k <= kLastScanOffset; ++k) {
-        if (buffer.At(k) == 'S' && buffer.HasAt(k, "START#:")) {
+        if (buffer.Bytes()[k] == 'S' && buffer.HasAt(k, "START#:")) { // k is inside the buffer
             bytes += buffer.Range(k + 7, serialByteCount);
         }
     }
@@ -279,8 +323,8 @@ ByteString StartNumberText(const ByteString& bytes, bool decimalStyle) {
 std::array<ByteString, 4> StoredPageCodes(const ReadBuffer& buffer) {
     std::array<ByteString, 4> codes;
     for (long k = 0; k <= kLastScanOffset; ++k) {
-        if (buffer.At(k) != 'P') {
-            continue; // every key looked for here begins with P
+        if (buffer.Bytes()[k] != 'P') { // k is inside the buffer
+            continue;                   // every key looked for here begins with P
         }
         if (buffer.HasAt(k, "P0:")) {
             long end = k + 3;

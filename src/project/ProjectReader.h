@@ -28,6 +28,7 @@ public:
     ByteString Range(long offset, long count) const;
     bool HasAt(long offset, std::string_view text) const;
     std::uint8_t* Data() { return bytes_.data(); }
+    const std::uint8_t* Bytes() const { return bytes_.data(); }
 
 private:
     std::array<std::uint8_t, kReadBufferSize> bytes_;

@@ -10,11 +10,10 @@
 namespace kelmark {
 
 namespace {
-ByteString Line(std::string_view key, std::string_view value) {
-    ByteString line(key);
-    line += value;
-    line += kLineEnd;
-    return line;
+void AppendLine(ByteString& record, std::string_view key, std::string_view value) {
+    record += key;
+    record += value;
+    record += kLineEnd;
 }
 
 ByteString CheckedRecord(ByteString record) {
@@ -76,36 +75,53 @@ ByteString DateVersionStamp(const StampTime& time) {
 }
 
 ByteString BuildSettingsRecord(const WizardEntries& entries) {
-    const int imageSize = ImageSize(entries);
+    return BuildSettingsRecord(entries, ImageSize(entries));
+}
+
+ByteString BuildSettingsRecord(const WizardEntries& entries, int imageSize) {
     char deviceCode[3];
     std::snprintf(deviceCode, sizeof deviceCode, "%02X", DeviceCode(entries));
     const auto codes = PageCodes(entries, imageSize);
 
-    ByteString record = Line("DV:", deviceCode);
-    record += Line("P0:", codes[0]);
-    record += Line("P1:", codes[1]);
-    record += Line("P2:", codes[2]);
-    record += Line("P3:", codes[3]);
-    record += "SESTA:" + SerialStartValue(entries);
-    record += "LEN:" + SerialLengthValue(entries);
-    record += Line("CNT:", CountStyleCode(entries));
-    record += Line("COD:", SerialCodingCode(entries));
-    record += Line("START#:", SerialStartBytes(entries));
-    record += Line("CN:", entries.companyName);
-    record += Line("CT:", entries.contact);
+    ByteString record;
+    record.reserve(kMaxRecordLength);
+    AppendLine(record, "DV:", deviceCode);
+    AppendLine(record, "P0:", codes[0]);
+    AppendLine(record, "P1:", codes[1]);
+    AppendLine(record, "P2:", codes[2]);
+    AppendLine(record, "P3:", codes[3]);
+    record += "SESTA:";
+    record += SerialStartValue(entries);
+    record += "LEN:";
+    record += SerialLengthValue(entries);
+    AppendLine(record, "CNT:", CountStyleCode(entries));
+    AppendLine(record, "COD:", SerialCodingCode(entries));
+    AppendLine(record, "START#:", SerialStartBytes(entries));
+    AppendLine(record, "CN:", entries.companyName);
+    AppendLine(record, "CT:", entries.contact);
     return CheckedRecord(std::move(record));
 }
 
 ByteString BuildContactRecord(const WizardEntries& entries, const StampTime& time) {
-    ByteString record = Line("AD:", entries.streetAddress);
-    record += Line("MS:", entries.mailStop);
-    record += Line("CI:", entries.city);
-    record += Line("ST:", entries.state);
-    record += Line("ZI:", entries.zip);
-    record += Line("CO:", entries.country);
-    record += Line("PH:", entries.phoneAreaCode + " " + entries.phoneNumber);
-    record += Line("FX:", entries.faxAreaCode + " " + entries.faxNumber);
-    record += Line("DC:", DateVersionStamp(time));
+    ByteString record;
+    record.reserve(kMaxRecordLength);
+    AppendLine(record, "AD:", entries.streetAddress);
+    AppendLine(record, "MS:", entries.mailStop);
+    AppendLine(record, "CI:", entries.city);
+    AppendLine(record, "ST:", entries.state);
+    AppendLine(record, "ZI:", entries.zip);
+    AppendLine(record, "CO:", entries.country);
+    const auto appendPhone = [&](std::string_view key, const ByteString& area,
+                                 const ByteString& number) {
+        record += key;
+        record += area;
+        record += ' ';
+        record += number;
+        record += kLineEnd;
+    };
+    appendPhone("PH:", entries.phoneAreaCode, entries.phoneNumber);
+    appendPhone("FX:", entries.faxAreaCode, entries.faxNumber);
+    AppendLine(record, "DC:", DateVersionStamp(time));
     return CheckedRecord(std::move(record));
 }
 

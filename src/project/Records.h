@@ -22,6 +22,8 @@ ByteString DateVersionStamp(const StampTime& time);
 
 // DV, P0..P3, SESTA, LEN, CNT, COD, START#, CN, CT.
 ByteString BuildSettingsRecord(const WizardEntries& entries);
+// The same with the entries' ImageSize already known.
+ByteString BuildSettingsRecord(const WizardEntries& entries, int imageSize);
 // AD, MS, CI, ST, ZI, CO, PH, FX, DC.
 ByteString BuildContactRecord(const WizardEntries& entries, const StampTime& time);
 
