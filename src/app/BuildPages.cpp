@@ -268,18 +268,14 @@ void TFormVESKA::BuildGlobalSpecsPage(QWidget* page) {
         MakeLabel(page, "LabelTabPg3Title", QStringLiteral("Kelmark File, Global Specification"));
     SetStyle(LabelTabPg3Title, true, true);
     LabelFileSize = MakeLabel(page, "LabelFileSize", QStringLiteral("Select Total File Size:"));
-    FileSize1024RadioGroup =
-        Named(new RadioGroup(QStringLiteral("1024-bit And Above Devices"),
-                             {QStringLiteral("Up to 24 bytes"), QStringLiteral("25 to 52 bytes"),
-                              QStringLiteral("53 to 80 bytes"),
-                              QStringLiteral("Up to 121 bytes (no file name)")},
-                             page),
-              "FileSize1024RadioGroup");
-    FileSize512RadioGroup = Named(new RadioGroup(QStringLiteral("512-bit Device"),
-                                                 {QStringLiteral("Up to 24 bytes"),
-                                                  QStringLiteral("Up to 57 bytes (no file name)")},
-                                                 page),
-                                  "FileSize512RadioGroup");
+    FileSize1024RadioGroup = Named(
+        new RadioGroup(QStringLiteral("1024-bit And Above Devices"),
+                       ToStrings({std::begin(kFileSizes1024), std::end(kFileSizes1024)}), page),
+        "FileSize1024RadioGroup");
+    FileSize512RadioGroup =
+        Named(new RadioGroup(QStringLiteral("512-bit Device"),
+                             ToStrings({std::begin(kFileSizes512), std::end(kFileSizes512)}), page),
+              "FileSize512RadioGroup");
     FileSize512RadioGroup->setVisible(false);
     FileSize512RadioGroup->setEnabled(false);
     LabelFileSize->setBuddy(FileSize1024RadioGroup->Item(0));

@@ -214,16 +214,14 @@ int TFormVESKA::RestoreLayoutFields(const ReadBuffer& buffer, int bytesRead, int
 
 // P0 protects the directory, P1 names the text type.
 void TFormVESKA::RestorePageCodes(const ByteString& p0, const ByteString& p1) {
-    if (!p0.empty() && p0[0] == 'P') {
+    if (ProtectsDirectory(p0)) {
         CheckBoxWriteProtect->setEnabled(true);
         CheckBoxWriteProtect->setChecked(true);
     }
-    if (p1.empty() || p1[0] != 'N') {
-        const char type = p1.size() >= 2 ? p1[1] : '\0';
-        if (type == 'C' || type == 'H') {
-            ComboBoxTextType->setEnabled(true);
-            ComboBoxTextType->setCurrentIndex(type == 'C' ? 0 : 1);
-        }
+    const std::string_view type = SettingsTextType(p1);
+    if (!type.empty()) {
+        ComboBoxTextType->setEnabled(true);
+        ComboBoxTextType->setCurrentIndex(type == kTextTypeCharacters ? 0 : 1);
     }
 }
 
@@ -232,12 +230,13 @@ void TFormVESKA::RestoreSerialFields(const ByteString& cnt, const ByteString& co
     LabelHex->setVisible(false);
     const int count = SerialByteCountOf(len);
     EditNum->setText(QString::number(count));
-    if (cnt == "HEX") {
+    const std::string_view style = CountStyleFor(cnt, cod);
+    if (style == kStyleHexadecimal) {
         ComboBoxCountStyle->setCurrentIndex(0);
         LabelHex->setVisible(true);
         EditSerialStartNum->SetLimit(2 * count);
-    } else if (cnt == "DEC") {
-        const bool binary = cod == "BIN";
+    } else if (!style.empty()) {
+        const bool binary = style == kStyleDecimalBcd;
         ComboBoxCountStyle->setCurrentIndex(binary ? 1 : 2);
         EditSerialStartNum->SetLimit(binary ? 2 * count : count);
     }
@@ -251,37 +250,25 @@ void TFormVESKA::RestoreDataFields(const ReadBuffer& buffer, int serialStartAddr
 
     const ByteString startBytes = StartNumberBytes(buffer, count);
     EditSerialStartNum->setEnabled(true);
-    const ByteString style = ToFileBytes(ComboBoxCountStyle->currentText());
-    const bool decimal = style == kStyleDecimalBcd || style == kStyleDecimalAscii;
+    const bool decimal = IsDecimalStyle(ToFileBytes(ComboBoxCountStyle->currentText()));
     EditSerialStartNum->setText(FromFileBytes(StartNumberText(startBytes, decimal)));
 
     const auto codes = StoredPageCodes(buffer);
     if (choice > 0) {
         const bool first = choice == 1 || choice == 3;
         const bool second = choice == 2 || choice == 3;
-        auto anyCodeStartsWith = [&](std::string_view prefix) {
-            for (const ByteString& code : codes) {
-                if (code.compare(0, prefix.size(), prefix) == 0) {
-                    return true;
-                }
-            }
-            return false;
-        };
         // Selects the text type and opens its fields for the sections that exist.
         auto openType = [&](int type, QWidget* field1, QWidget* field2) {
             ComboBoxTextType->setCurrentIndex(type);
             SetFieldOpen(field1, first || field1->isEnabled());
             SetFieldOpen(field2, second || field2->isEnabled());
         };
-        auto openHex = [&] { openType(1, MemoHText1, MemoHText2); };
-        if (anyCodeStartsWith("PC")) {
+        const PageTextTypes types = TextTypesOfPages(codes, ReadKOVA(buffer));
+        if (types.characters) {
             openType(0, EditCText1, EditCText2);
         }
-        if (anyCodeStartsWith("PH")) {
-            openHex();
-        }
-        if (!ReadKOVA(buffer) && codes[0].size() >= 2 && codes[0][1] == ' ') {
-            openHex();
+        if (types.hexadecimal) {
+            openType(1, MemoHText1, MemoHText2);
         }
     }
 

@@ -34,20 +34,6 @@
 using namespace kelmark;
 using namespace page_layout;
 
-std::vector<std::string_view> DeviceRows(DeviceList list) {
-    switch (list) {
-    case DeviceList::Default:
-        return {kDevice1024, kDevice16K, kDevice64K};
-    case DeviceList::A:
-        return {kDevice1024, kDevice16K, kDevice64K, kDeviceSwitch};
-    case DeviceList::B:
-        return {kDevice1024, kDevice8K, kDevice16K, kDevice64K};
-    case DeviceList::C:
-        return {kDevice1024, kDevice8K, kDevice16K, kDevice64K, kDeviceSwitch};
-    }
-    return {};
-}
-
 // The renditions a window's title bar and task switcher use; the 256-pixel
 // one is installed for the desktop only, and decoding it would cost every
 // start a few milliseconds.

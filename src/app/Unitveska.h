@@ -6,6 +6,7 @@
 // TextPage.cpp page 5, KeyFilters.cpp the character sets, SaveCommand.cpp
 // and OpenCommand.cpp the two file commands.
 
+#include "DeviceSizing.h"
 #include "ProjectReader.h"
 #include "WizardEntries.h"
 #include "WizardWidgets.h"
@@ -35,8 +36,8 @@ class TPasswordDlg;
 class UserDialogs;
 
 // The device lists that the device page can offer.
-enum class DeviceList { Default, A, B, C };
-std::vector<std::string_view> DeviceRows(DeviceList list);
+using kelmark::DeviceList;
+using kelmark::DeviceRows;
 
 // The program's icon in every size it is drawn at.
 QIcon ProgramIcon();

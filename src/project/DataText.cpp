@@ -13,10 +13,6 @@ ByteString HexTextBytes(ByteString hex) {
     return HexPairsToBytes(hex);
 }
 
-bool IsDecimalStyle(std::string_view style) {
-    return style == kStyleDecimalBcd || style == kStyleDecimalAscii;
-}
-
 void PadToLittleEndian(ByteString& bytes, int n) {
     while (static_cast<int>(bytes.size()) < n) {
         AddLeadingNul(bytes);
@@ -24,6 +20,10 @@ void PadToLittleEndian(ByteString& bytes, int n) {
     ReverseText(bytes);
 }
 } // namespace
+
+bool IsDecimalStyle(std::string_view style) {
+    return style == kStyleDecimalBcd || style == kStyleDecimalAscii;
+}
 
 ByteString SerialField(const WizardEntries& entries) {
     const int n = ParseInteger(entries.serialByteCount);

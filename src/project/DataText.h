@@ -14,6 +14,9 @@ inline constexpr int kDataTextLeadBytes = 4;
 // digits taken as hex pairs, least significant byte first, padded to n bytes.
 ByteString SerialField(const WizardEntries& entries);
 
+// "Decimal (BCD)" and "Decimal (ASCII)".
+bool IsDecimalStyle(std::string_view style);
+
 ByteString BuildFileDataText(const WizardEntries& entries);
 // The bytes of text 1 or text 2 (section 1 or 2) in the data text.
 ByteString TextSectionBytes(const WizardEntries& entries, int section);

@@ -22,6 +22,20 @@ std::uint8_t DeviceBase(std::string_view deviceText) {
 }
 } // namespace
 
+std::vector<std::string_view> DeviceRows(DeviceList list) {
+    switch (list) {
+    case DeviceList::Default:
+        return {kDevice1024, kDevice16K, kDevice64K};
+    case DeviceList::A:
+        return {kDevice1024, kDevice16K, kDevice64K, kDeviceSwitch};
+    case DeviceList::B:
+        return {kDevice1024, kDevice8K, kDevice16K, kDevice64K};
+    case DeviceList::C:
+        return {kDevice1024, kDevice8K, kDevice16K, kDevice64K, kDeviceSwitch};
+    }
+    return {};
+}
+
 std::uint8_t DeviceCode(const WizardEntries& entries) {
     const int sizeIndex =
         entries.fileSize512Index >= 0 ? entries.fileSize512Index : entries.fileSize1024Index;

@@ -5,11 +5,17 @@
 #include "WizardEntries.h"
 
 #include <cstdint>
+#include <string_view>
+#include <vector>
 
 namespace kelmark {
 
 inline constexpr std::uint8_t kDirectoryLayout = 0x0E;
 inline constexpr std::uint8_t kRawLayout = 0x0D;
+
+// The device lists: the default one, and the three that access codes open.
+enum class DeviceList { Default, A, B, C };
+std::vector<std::string_view> DeviceRows(DeviceList list);
 
 std::uint8_t DeviceCode(const WizardEntries& entries);
 bool HasDirectory(const WizardEntries& entries);

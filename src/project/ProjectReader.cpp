@@ -1,6 +1,7 @@
 #include "ProjectReader.h"
 
 #include "ArithmeticErrors.h"
+#include "DeviceSizing.h"
 #include "HugeInts.h"
 
 #include <algorithm>
@@ -244,6 +245,14 @@ DeviceRowChoice DeviceRowFor(const ByteString& dv) {
     }
 }
 
+std::string_view DeviceRowText(const DeviceRowChoice& choice) {
+    const auto rows =
+        DeviceRows(choice.list == DeviceListChoice::Extended ? DeviceList::C : DeviceList::Default);
+    return choice.row >= 0 && choice.row < static_cast<int>(rows.size())
+               ? rows[static_cast<std::size_t>(choice.row)]
+               : std::string_view();
+}
+
 FileSizeChoice FileSizeFor(const ByteString& dv, int entryPageCount) {
     const char first = dv.empty() ? '\0' : dv[0];
     const char second = dv.size() < 2 ? '\0' : dv[1];
@@ -341,6 +350,55 @@ std::array<ByteString, 4> StoredPageCodes(const ReadBuffer& buffer) {
         }
     }
     return codes;
+}
+
+bool ProtectsDirectory(const ByteString& p0) {
+    return !p0.empty() && p0[0] == 'P';
+}
+
+std::string_view CountStyleFor(const ByteString& cnt, const ByteString& cod) {
+    if (cnt == "HEX") {
+        return kStyleHexadecimal;
+    }
+    if (cnt == "DEC") {
+        return cod == "BIN" ? kStyleDecimalBcd : kStyleDecimalAscii;
+    }
+    return {};
+}
+
+std::string_view SettingsTextType(const ByteString& p1) {
+    if (!p1.empty() && p1[0] == 'N') {
+        return {};
+    }
+    const char type = p1.size() >= 2 ? p1[1] : '\0';
+    return type == 'C' ? kTextTypeCharacters : type == 'H' ? kTextTypeHexadecimal : "";
+}
+
+PageTextTypes TextTypesOfPages(const std::array<ByteString, 4>& codes, bool directoryLayout) {
+    PageTextTypes types;
+    for (const ByteString& code : codes) {
+        types.characters = types.characters || code.starts_with("PC");
+        types.hexadecimal = types.hexadecimal || code.starts_with("PH");
+    }
+    if (!directoryLayout && codes[0].size() >= 2 && codes[0][1] == ' ') {
+        types.hexadecimal = true;
+    }
+    return types;
+}
+
+std::string_view RestoredTextType(const ByteString& p1, const std::array<ByteString, 4>& codes,
+                                  int textChoice, bool directoryLayout) {
+    std::string_view type = SettingsTextType(p1);
+    if (textChoice > 0) {
+        const PageTextTypes pages = TextTypesOfPages(codes, directoryLayout);
+        if (pages.characters) {
+            type = kTextTypeCharacters;
+        }
+        if (pages.hexadecimal) {
+            type = kTextTypeHexadecimal;
+        }
+    }
+    return type;
 }
 
 ByteString RestoredHexText(const ByteString& text) {

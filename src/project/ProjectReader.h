@@ -116,6 +116,8 @@ struct DeviceRowChoice {
     int row = -1;
 };
 DeviceRowChoice DeviceRowFor(const ByteString& dv);
+// The text of the row a choice selects, empty for none.
+std::string_view DeviceRowText(const DeviceRowChoice& choice);
 
 // Which file size item a DV value and directory page count select.
 struct FileSizeChoice {
@@ -141,6 +143,32 @@ ByteString StartNumberText(const ByteString& bytes, bool decimalStyle);
 
 // The page codes P0 to P3 as the text page restore reads them.
 std::array<ByteString, 4> StoredPageCodes(const ReadBuffer& buffer);
+
+// Whether a P0 code protects the directory: it begins with 'P'.
+bool ProtectsDirectory(const ByteString& p0);
+
+// The counting style that the CNT and COD values name: "HEX" hexadecimal,
+// "DEC" decimal (BCD) with "BIN" and decimal (ASCII) otherwise; empty for
+// anything else.
+std::string_view CountStyleFor(const ByteString& cnt, const ByteString& cod);
+
+// The text type that the P1 code names (its second character 'C' or 'H',
+// unless it begins with 'N'); empty for none.
+std::string_view SettingsTextType(const ByteString& p1);
+
+// The text types that the stored page codes name: any code beginning "PC"
+// characters, "PH" hexadecimal; in the raw layout a first code "? " also
+// hexadecimal.
+struct PageTextTypes {
+    bool characters = false;
+    bool hexadecimal = false;
+};
+PageTextTypes TextTypesOfPages(const std::array<ByteString, 4>& codes, bool directoryLayout);
+
+// The text type an opened file ends with: the page codes' type, where texts
+// are stored (hexadecimal over characters when both are named), else P1's.
+std::string_view RestoredTextType(const ByteString& p1, const std::array<ByteString, 4>& codes,
+                                  int textChoice, bool directoryLayout);
 
 // Hex digits of a restored text section; above 201 bytes a RangeError.
 ByteString RestoredHexText(const ByteString& text);

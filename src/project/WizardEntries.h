@@ -28,6 +28,12 @@ inline constexpr std::string_view kTextTypeHexadecimal = "Hexadecimal";
 inline constexpr int kRawSize1024Index = 3;
 inline constexpr int kRawSize512Index = 1;
 
+// The items of the two file size groups.
+inline constexpr std::string_view kFileSizes1024[] = {
+    "Up to 24 bytes", "25 to 52 bytes", "53 to 80 bytes", "Up to 121 bytes (no file name)"};
+inline constexpr std::string_view kFileSizes512[] = {"Up to 24 bytes",
+                                                     "Up to 57 bytes (no file name)"};
+
 struct WizardEntries {
     // Address page
     ByteString companyName, contact, streetAddress, mailStop, city, state, zip, country;
