@@ -1,7 +1,12 @@
 #include "TextCodec.h"
 
+#include "CodePage.h"
+
 #include <QSet>
 #include <QStringDecoder>
+
+using kelmark::CharacterOfByte;
+using kelmark::kWindowsHighCharacters;
 
 namespace {
 // The printable characters above ASCII that a single-byte code page has.
@@ -26,16 +31,6 @@ const QSet<char16_t>& OemCharacters() {
     return characters;
 }
 
-// Windows-1252 bytes 0x80 to 0x9F; the five bytes without a character map to
-// the C1 control of the same number, so every byte survives a round trip.
-constexpr char16_t kWindowsHighCharacters[32] = {
-    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
-
-char16_t CharacterOfByte(unsigned char byte) {
-    return byte >= 0x80 && byte <= 0x9F ? kWindowsHighCharacters[byte - 0x80] : char16_t{byte};
-}
 } // namespace
 
 kelmark::ByteString ToFileBytes(const QString& text) {

@@ -115,6 +115,13 @@ FileCheck CheckProjectFile(std::string_view file) {
             // last must name the next.
             for (int page = 1; page <= std::min(promised, kMaxDataPages); ++page) {
                 const std::size_t at = kFilePageBytes * static_cast<std::size_t>(page);
+                const std::string_view pageBytes =
+                    file.substr(std::min(at, file.size()), kFilePageBytes);
+                if (pageBytes.find_first_not_of('\xFF') == std::string_view::npos) {
+                    check.problems.push_back("data page " + std::to_string(page) +
+                                             ", which the directory promises, is missing");
+                    continue;
+                }
                 if (!add(CheckPacketAt(file, at, static_cast<std::uint16_t>(page), kFilePageBytes),
                          PacketRole::DataPage, page)) {
                     continue;

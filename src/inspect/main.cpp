@@ -1,0 +1,155 @@
+// kelmark-inspect: reads Kelmark project files and says, for each, whether
+// it arrived whole and what order it holds, as JSON for the next program or
+// as a short summary for a person.
+
+#include "Inspection.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <iostream>
+#include <string>
+#include <string_view>
+#include <system_error>
+#include <vector>
+
+namespace {
+
+constexpr std::string_view kUsage = "Usage: kelmark-inspect [OPTION]... FILE...";
+
+constexpr std::string_view kHelp = R"(Usage: kelmark-inspect [OPTION]... FILE...
+Reads Kelmark project files and reports, for each, whether it arrived whole
+and the order it holds. A FILE that is a directory stands for the files in it
+(not its subdirectories), in name order; "-" reads standard input.
+
+Each file gets a verdict, and the run goes on after a bad file:
+  ok                  every packet is whole and its CRC is right
+  damaged             a packet's CRC or length is wrong, a page the directory
+                      promises is missing, or the wizard could not open it
+  not-a-project-file  the file has no "DV" at offset 129 or 130
+  unreadable          the file cannot be read (missing, no permission, not a
+                      regular file)
+
+Options:
+  --jsonl           one JSON document per line (JSON Lines) instead of one
+                    indented document per file
+  --format FORMAT   "json" (the default) or "text": a short summary per file
+                    for a person
+  --check           print nothing; exit with 1 when any file is not ok
+  --help            show this help and exit
+  --version         show the version and exit
+
+Exit status: 0 when every file was reported (and, with --check, is ok);
+1 with --check when a file is not ok; 2 on wrong use.
+
+The JSON of a file holds "file", "verdict", "reason", "size", "layout"
+("directory" or "raw"), "directory" (name, extension, default_name,
+page_count, write_protected), "device" (code, row), "file_size" (group, item,
+text), "page_codes", "packets" (role, page, offset, length, seed, stored_crc,
+computed_crc, ok) and "order" (contact fields, phone and fax as area code and
+number, serial byte count, counting style and start number as the wizard
+shows them, text type and both texts, date stamp in ISO 8601 and version).
+Texts are UTF-8 (the files hold Windows-1252); hexadecimal texts are hex
+digits. Fields that cannot be read are null or missing.
+)";
+
+int WrongUse(const std::string& message) {
+    std::cerr << "kelmark-inspect: " << message << "\n"
+              << kUsage << "\n"
+              << "Try 'kelmark-inspect --help' for more information.\n";
+    return 2;
+}
+
+// The inputs a FILE argument stands for.
+void AddInputs(const std::string& argument, std::vector<std::string>& paths) {
+    std::error_code error;
+    if (argument != "-" && std::filesystem::is_directory(argument, error)) {
+        std::vector<std::string> inside;
+        for (const auto& entry : std::filesystem::directory_iterator(argument, error)) {
+            if (!entry.is_directory(error)) {
+                inside.push_back(entry.path().string());
+            }
+        }
+        if (!error) {
+            std::sort(inside.begin(), inside.end());
+            paths.insert(paths.end(), inside.begin(), inside.end());
+            return;
+        }
+    }
+    paths.push_back(argument); // a directory that cannot be listed is reported unreadable
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    std::ios::sync_with_stdio(false);
+    bool jsonLines = false;
+    bool checkOnly = false;
+    bool text = false;
+    bool optionsEnd = false;
+    std::vector<std::string> arguments;
+    for (int i = 1; i < argc; ++i) {
+        const std::string argument = argv[i];
+        if (optionsEnd || argument == "-" || argument.rfind("--", 0) != 0) {
+            if (!optionsEnd && argument.size() > 1 && argument[0] == '-' && argument != "-") {
+                return WrongUse("unknown option '" + argument + "'");
+            }
+            arguments.push_back(argument);
+        } else if (argument == "--") {
+            optionsEnd = true;
+        } else if (argument == "--help") {
+            std::cout << kHelp;
+            return 0;
+        } else if (argument == "--version") {
+            std::cout << "kelmark-inspect 4.00\n";
+            return 0;
+        } else if (argument == "--jsonl") {
+            jsonLines = true;
+        } else if (argument == "--check") {
+            checkOnly = true;
+        } else if (argument == "--format" || argument.rfind("--format=", 0) == 0) {
+            std::string format;
+            if (argument == "--format") {
+                if (i + 1 >= argc) {
+                    return WrongUse("--format needs json or text");
+                }
+                format = argv[++i];
+            } else {
+                format = argument.substr(9);
+            }
+            if (format != "json" && format != "text") {
+                return WrongUse("unknown format '" + format + "' (json or text)");
+            }
+            text = format == "text";
+        } else {
+            return WrongUse("unknown option '" + argument + "'");
+        }
+    }
+    if (arguments.empty()) {
+        return WrongUse("no file named");
+    }
+
+    std::vector<std::string> paths;
+    for (const std::string& argument : arguments) {
+        AddInputs(argument, paths);
+    }
+    bool allOk = true;
+    for (const std::string& path : paths) {
+        const kelmark::inspect::Input input = path == "-" ? kelmark::inspect::ReadStandardInput()
+                                                          : kelmark::inspect::ReadInputFile(path);
+        const kelmark::inspect::Report report = kelmark::inspect::Inspect(input);
+        allOk = allOk && report["verdict"] == kelmark::inspect::kOk;
+        if (checkOnly) {
+            continue;
+        }
+        if (text) {
+            std::cout << kelmark::inspect::TextSummary(report);
+        } else {
+            // Bytes that are not UTF-8 (file names) are replaced, never an error.
+            std::cout << report.dump(jsonLines ? -1 : 2, ' ', false,
+                                     nlohmann::ordered_json::error_handler_t::replace)
+                      << '\n';
+        }
+    }
+    std::cout.flush();
+    return checkOnly && !allOk ? 1 : 0;
+}

@@ -1,0 +1,104 @@
+// kelmark-inspect as a process: options, exit status, output formats.
+
+#include "FixtureOrders.h"
+
+#include <nlohmann/json.hpp>
+
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace {
+
+struct Outcome {
+    int status = -1;
+    std::string out;
+};
+
+// Runs the inspector with arguments (a shell word list) and stdin from input.
+Outcome Inspector(const std::string& arguments, const std::string& input = "") {
+    const std::string command = std::string(KELMARK_INSPECT) + " " + arguments + " 2>/dev/null";
+    const std::filesystem::path in =
+        std::filesystem::temp_directory_path() / ("inspect-stdin-" + std::to_string(::getpid()));
+    std::ofstream(in, std::ios::binary) << input;
+    Outcome run;
+    FILE* pipe = ::popen((command + " <" + in.string()).c_str(), "r");
+    char chunk[4096];
+    for (std::size_t n; (n = std::fread(chunk, 1, sizeof chunk, pipe)) > 0;) {
+        run.out.append(chunk, n);
+    }
+    const int status = ::pclose(pipe);
+    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    std::filesystem::remove(in);
+    return run;
+}
+
+const std::string kData = KELMARK_TEST_DATA;
+
+TEST(InspectCommandTest, HelpDocumentsEveryOption) {
+    const Outcome run = Inspector("--help");
+    EXPECT_EQ(run.status, 0);
+    for (const char* option : {"--jsonl", "--format", "--check", "--help", "--version", "\"-\"",
+                               "ok", "damaged", "not-a-project-file", "unreadable"}) {
+        EXPECT_NE(run.out.find(option), std::string::npos) << option;
+    }
+}
+
+TEST(InspectCommandTest, WrongUseExitsWithTwo) {
+    for (const char* arguments : {"", "--bogus x", "--format xml x", "-q x"}) {
+        EXPECT_EQ(Inspector(arguments).status, 2) << arguments;
+    }
+}
+
+TEST(InspectCommandTest, JsonLinesGiveOneDocumentPerFileAndTheRunGoesOn) {
+    const Outcome run = Inspector("--jsonl " + kData + "/directory_16k.kmp /nonexistent " + kData +
+                                  "/make_fixtures.py " + kData + "/raw_64k.kmp");
+    EXPECT_EQ(run.status, 0);
+    std::istringstream lines(run.out);
+    std::vector<std::string> verdicts;
+    for (std::string line; std::getline(lines, line);) {
+        verdicts.push_back(nlohmann::json::parse(line)["verdict"]);
+    }
+    EXPECT_EQ(verdicts, (std::vector<std::string>{"ok", "unreadable", "not-a-project-file", "ok"}));
+}
+
+TEST(InspectCommandTest, CheckExitsWithOneWhenAFileIsNotOk) {
+    EXPECT_EQ(Inspector("--check " + kData + "/directory_16k.kmp " + kData + "/raw_64k.kmp").status,
+              0);
+    const Outcome bad = Inspector("--check " + kData + "/directory_16k.kmp /nonexistent");
+    EXPECT_EQ(bad.status, 1);
+    EXPECT_EQ(bad.out, "");
+}
+
+TEST(InspectCommandTest, ReadsStandardInputAndDirectories) {
+    const Outcome piped = Inspector("--format text -", ReadFixture("raw_64k.kmp"));
+    EXPECT_EQ(piped.status, 0);
+    EXPECT_EQ(piped.out.rfind("-: ok (", 0), 0U) << piped.out;
+    EXPECT_NE(piped.out.find("Text 2: World! (Characters)"), std::string::npos) << piped.out;
+
+    // A directory stands for its files, in name order.
+    const Outcome folder = Inspector("--jsonl " + kData);
+    std::istringstream lines(folder.out);
+    std::vector<std::string> files;
+    for (std::string line; std::getline(lines, line);) {
+        files.push_back(nlohmann::json::parse(line)["file"]);
+    }
+    EXPECT_EQ(files,
+              (std::vector<std::string>{kData + "/directory_16k.kmp", kData + "/make_fixtures.py",
+                                        kData + "/raw_64k.kmp"}));
+}
+
+TEST(InspectCommandTest, DefaultOutputIsIndentedJson) {
+    const Outcome run = Inspector(kData + "/directory_16k.kmp");
+    const auto report = nlohmann::json::parse(run.out);
+    EXPECT_EQ(report["verdict"], "ok");
+    EXPECT_NE(run.out.find("\n  \"verdict\": \"ok\""), std::string::npos);
+}
+
+} // namespace
