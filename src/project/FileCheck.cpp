@@ -154,8 +154,8 @@ FileCheck CheckProjectFile(std::string_view file) {
 }
 
 std::string_view InfoPacketData(std::string_view file, const PacketCheck& info) {
-    if (!info.Ok()) {
-        return {};
+    if (!info.computedCrc) {
+        return {}; // the length is wrong or the file ends inside the packet
     }
     return file.substr(info.DataOffset(), info.dataLength);
 }

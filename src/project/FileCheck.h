@@ -52,7 +52,8 @@ struct FileCheck {
 // the data pages it promises, or the raw packet, and the info packet.
 FileCheck CheckProjectFile(std::string_view file);
 
-// The info packet's data when the packet is whole, else empty.
+// The info packet's data when the file holds all of it (its CRC may be
+// wrong), else empty.
 std::string_view InfoPacketData(std::string_view file, const PacketCheck& info);
 
 } // namespace kelmark
