@@ -41,23 +41,22 @@ constexpr std::array<signed char, 256> MakeHexValues() {
 }
 constexpr std::array<signed char, 256> kHexValues = MakeHexValues();
 
-int HexValue(char c, std::string_view text) {
-    const int value = kHexValues[static_cast<unsigned char>(c)];
-    if (value < 0) {
-        throw ConversionError(std::string(text));
-    }
-    return value;
-}
 } // namespace
 
 ByteString HexDigitsToBytes(std::string_view hex, std::size_t workArea) {
     if (hex.size() > workArea) {
         throw RangeError();
     }
-    ByteString bytes;
-    bytes.reserve(hex.size() / 2);
+    ByteString bytes(hex.size() / 2, '\0');
+    int invalid = 0; // negative once any digit is not a hex digit
     for (std::size_t i = 0; i + 1 < hex.size(); i += 2) {
-        bytes.push_back(static_cast<char>(16 * HexValue(hex[i], hex) + HexValue(hex[i + 1], hex)));
+        const int high = kHexValues[static_cast<unsigned char>(hex[i])];
+        const int low = kHexValues[static_cast<unsigned char>(hex[i + 1])];
+        invalid |= high | low;
+        bytes[i / 2] = static_cast<char>(16 * high + low);
+    }
+    if (invalid < 0) {
+        throw ConversionError(std::string(hex));
     }
     return bytes;
 }

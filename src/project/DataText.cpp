@@ -6,9 +6,11 @@
 namespace kelmark {
 
 namespace {
-ByteString HexTextBytes(ByteString hex) {
+ByteString HexTextBytes(const ByteString& hex) {
     if (hex.size() % 2 != 0) {
-        AddLeadingZero(hex);
+        ByteString padded = hex;
+        AddLeadingZero(padded);
+        return HexPairsToBytes(padded);
     }
     return HexPairsToBytes(hex);
 }
@@ -41,7 +43,9 @@ ByteString SerialField(const WizardEntries& entries) {
 
 ByteString BuildFileDataText(const WizardEntries& entries) {
     ParseInteger(entries.serialByteCount); // the count is checked before anything else is read
-    ByteString text(kDataTextLeadBytes, '\0');
+    ByteString text;
+    text.reserve(kDataTextLeadBytes + 128);
+    text.assign(kDataTextLeadBytes, '\0');
     text += entries.charText1;
     text += HexTextBytes(entries.hexText1);
     text += SerialField(entries);

@@ -5,7 +5,7 @@
 #include "DataText.h"
 #include "DeviceSizing.h"
 
-#include <cstdio>
+#include <string>
 
 namespace kelmark {
 
@@ -67,10 +67,27 @@ ByteString SerialCodingCode(const WizardEntries& entries) {
 }
 
 ByteString DateVersionStamp(const StampTime& time) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%02d%02d%02d %02d:%02d:%02d 4.00", time.month % 100,
-                  time.day % 100, time.year % 100, time.hour % 100, time.minute % 100,
-                  time.second % 100);
+    ByteString text;
+    text.reserve(20);
+    auto two = [&](int value) {
+        value %= 100;
+        if (value < 0) { // never from a clock; written as printf's %02d would
+            text += std::to_string(value);
+            return;
+        }
+        text += static_cast<char>('0' + value / 10);
+        text += static_cast<char>('0' + value % 10);
+    };
+    two(time.month);
+    two(time.day);
+    two(time.year);
+    text += ' ';
+    two(time.hour);
+    text += ':';
+    two(time.minute);
+    text += ':';
+    two(time.second);
+    text += " 4.00";
     return text;
 }
 
@@ -79,8 +96,9 @@ ByteString BuildSettingsRecord(const WizardEntries& entries) {
 }
 
 ByteString BuildSettingsRecord(const WizardEntries& entries, int imageSize) {
-    char deviceCode[3];
-    std::snprintf(deviceCode, sizeof deviceCode, "%02X", DeviceCode(entries));
+    static constexpr char kDigits[] = "0123456789ABCDEF";
+    const std::uint8_t code = DeviceCode(entries);
+    const char deviceCode[] = {kDigits[code >> 4], kDigits[code & 0x0F], '\0'};
     const auto codes = PageCodes(entries, imageSize);
 
     ByteString record;
