@@ -515,13 +515,26 @@ void TFormVESKA::BuildSavePage(QWidget* page) {
         "do this, please click on the \"Save\" \nbutton below.  Please e-mail the \n"
         "resulting file back to Pellion/Zentrova \nwhen you are finished."));
     MemoSave->setAccessibleName(QStringLiteral("Save instructions"));
+    MemoryMapSave = Named(new MemoryMapView(page), "MemoryMapSave");
+    LabelMapProblem = Named(new QLabel(page), "LabelMapProblem");
+    LabelMapProblem->setWordWrap(true);
+    LabelMapProblem->setAlignment(Qt::AlignCenter);
+    SetStyle(LabelMapProblem, true, false);
+    // Room for a message of two lines, so the window keeps its size.
+    LabelMapProblem->setFixedSize(MemoryMapSave->sizeHint().width(),
+                                  2 * LabelMapProblem->fontMetrics().lineSpacing());
     ButtonSave = Named(new QPushButton(QStringLiteral("&Save"), page), "ButtonSave");
     ButtonSave->setMinimumWidth(LineGap(page, 5.5));
+    ButtonSendEmail =
+        Named(new QPushButton(QStringLiteral("Send by E-&mail..."), page), "ButtonSendEmail");
+    ButtonSendEmail->setMinimumWidth(LineGap(page, 5.5));
 
     auto* column = new QVBoxLayout;
-    column->addSpacing(LineGap(page, 3.5));
     column->addWidget(MemoSave, 0, Qt::AlignHCenter);
-    column->addSpacing(LineGap(page, 3.5));
-    column->addWidget(ButtonSave, 0, Qt::AlignHCenter);
+    column->addSpacing(LineGap(page, 0.75));
+    column->addWidget(MemoryMapSave, 0, Qt::AlignHCenter);
+    column->addWidget(LabelMapProblem);
+    column->addSpacing(LineGap(page, 0.5));
+    column->addLayout(CentredRow({ButtonSave, ButtonSendEmail}, LineGap(page, 1)));
     CentreOnPage(page, column);
 }

@@ -72,8 +72,11 @@ void TFormVESKA::OpenChosenFile(const QString& path) {
         return;
     }
     ResetWizard();
-    const FlagScope loading(FileLoading);
-    LoadProjectFile(buffer, static_cast<int>(bytesRead));
+    {
+        const FlagScope loading(FileLoading);
+        LoadProjectFile(buffer, static_cast<int>(bytesRead));
+    }
+    UpdateMemoryMap();
 }
 
 void TFormVESKA::LoadProjectFile(const ReadBuffer& buffer, int bytesRead) {

@@ -24,18 +24,18 @@ const QString kSaveFilter =
 const QString kWriteError = QStringLiteral("Error:  Unable to Write to disk.");
 } // namespace
 
-void TFormVESKA::SaveProjectFile() {
+std::optional<QString> TFormVESKA::SaveProjectFile() {
     const FileDialogRequest request{FromFileBytes(DefaultSaveName(Entries())), FileDialogFolder(),
                                     kSaveFilter, QString()};
     const std::optional<QString> chosen = dialogs_.AskSaveFileName(request);
     if (!chosen) {
-        return;
+        return std::nullopt;
     }
     const QString path = *chosen;
     if (QFileInfo::exists(path) &&
         !dialogs_.AskYesNo(QStringLiteral("The file ") + path +
                            QStringLiteral(" already exists.  Do you want to overwrite?"))) {
-        return;
+        return std::nullopt;
     }
     FillInSaveDefaults();
 
@@ -45,12 +45,12 @@ void TFormVESKA::SaveProjectFile() {
         file = BuildProjectFile(entries, clock_.Now());
     } catch (const EntriesTooLargeError& error) {
         dialogs_.ShowMessage(QString::fromLatin1(error.what()));
-        return;
+        return std::nullopt;
     }
     // A file whose own keys would be found in a text is not written.
     if (const auto problem = ReadBackProblem(file, entries)) {
         dialogs_.ShowMessage(QString::fromStdString(*problem));
-        return;
+        return std::nullopt;
     }
     // An empty specified name was replaced by the default one; show it.
     if (RadioButtonFileName->isChecked()) {
@@ -59,11 +59,14 @@ void TFormVESKA::SaveProjectFile() {
     }
     if (!WriteProjectFile(path, file)) {
         dialogs_.ShowMessage(kWriteError);
-        return;
+        return std::nullopt;
     }
     RememberFileFolder(path);
+    return path;
 }
 
+// The defaults below and those of EntriesAsSaved are the same choices: one
+// sets the controls, the other a copy of the entries.
 void TFormVESKA::FillInSaveDefaults() {
     if (ComboBoxDeviceSelect->currentIndex() < 0) {
         ComboBoxDeviceSelect->setCurrentIndex(1);
@@ -83,6 +86,33 @@ void TFormVESKA::FillInSaveDefaults() {
     if (RadioGroupTxtChoices->ItemIndex() < 0) {
         RadioGroupTxtChoices->SetItemIndex(0);
     }
+}
+
+WizardEntries TFormVESKA::EntriesAsSaved() const {
+    WizardEntries e = Entries();
+    if (ComboBoxDeviceSelect->currentIndex() < 0 && ComboBoxDeviceSelect->count() > 1) {
+        e.deviceText = ToFileBytes(ComboBoxDeviceSelect->itemText(1));
+    }
+    if (e.fileSize1024Index < 0) {
+        e.fileSize1024Index = 0;
+    }
+    if (!e.specifiedNameChecked) {
+        e.defaultNameChecked = true;
+    }
+    if (ComboBoxCountStyle->currentIndex() < 0) {
+        e.countStyle = ToFileBytes(ComboBoxCountStyle->itemText(2));
+    }
+    if (e.serialStartNumber.empty()) {
+        e.serialStartNumber.assign(1, '0');
+    }
+    if (RadioGroupTxtChoices->ItemIndex() < 0) {
+        // Choosing "omit" closes and empties the four text fields.
+        e.charText1.clear();
+        e.charText2.clear();
+        e.hexText1.clear();
+        e.hexText2.clear();
+    }
+    return e;
 }
 
 // Writes the whole file or nothing: a failed write leaves any earlier file

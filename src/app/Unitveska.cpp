@@ -71,6 +71,8 @@ void TFormVESKA::BuildMenu() {
         Named(MenuItemOpen->addAction(QStringLiteral("&Open Project")), "MenuItemFileOpen");
     N2 = Named(MenuItemOpen->addSeparator(), "N2");
     MenuItemFileSave = Named(MenuItemOpen->addAction(QStringLiteral("&Save")), "MenuItemFileSave");
+    MenuItemFileSendEmail = Named(MenuItemOpen->addAction(QStringLiteral("Send by E-&mail...")),
+                                  "MenuItemFileSendEmail");
     N1 = Named(MenuItemOpen->addSeparator(), "N1");
     MenuItemFileExit = Named(MenuItemOpen->addAction(QStringLiteral("E&xit")), "MenuItemFileExit");
     MenuItemEdit = Named(MainMenuVESKA->addMenu(QStringLiteral("&Edit")), "MenuItemEdit");
@@ -264,6 +266,14 @@ void TFormVESKA::ConnectEvents() {
     }
 
     connect(ButtonSave, &QPushButton::clicked, this, command(&TFormVESKA::ButtonSaveClick));
+    connect(ButtonSendEmail, &QPushButton::clicked, this, command(&TFormVESKA::SendByEmail));
+    connect(MenuItemFileSendEmail, &QAction::triggered, this, command(&TFormVESKA::SendByEmail));
+    // The memory map shows the entries as they are whenever its page is shown.
+    connect(TabBook, &QTabWidget::currentChanged, this, [this](int index) {
+        if (TabBook->widget(index) == MemoryMapSave->parentWidget()) {
+            UpdateMemoryMap();
+        }
+    });
     connect(MenuItemFileSave, &QAction::triggered, this,
             command(&TFormVESKA::MenuItemFileSaveClick));
     connect(MenuItemFileOpen, &QAction::triggered, this,

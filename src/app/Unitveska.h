@@ -7,6 +7,7 @@
 // and OpenCommand.cpp the two file commands.
 
 #include "DeviceSizing.h"
+#include "MemoryMap.h"
 #include "ProjectReader.h"
 #include "WizardEntries.h"
 #include "WizardWidgets.h"
@@ -16,6 +17,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -55,6 +57,11 @@ public:
 
     // What the project file builders read: the controls as they are now.
     kelmark::WizardEntries Entries() const;
+    // The entries Save would build from now, with the defaults it fills in
+    // for choices not made; the controls are left as they are.
+    kelmark::WizardEntries EntriesAsSaved() const;
+    // Redraws the Save page's memory map from the entries as they are now.
+    void UpdateMemoryMap();
 
     void InstallDeviceList(DeviceList list);
 
@@ -65,8 +72,11 @@ public:
     bool Page4Check() const;
     bool Page5Check() const;
 
-    // The two file commands; each reports its own failures.
-    void SaveProjectFile();
+    // The file commands; each reports its own failures. Save returns the path
+    // written, if it wrote one.
+    std::optional<QString> SaveProjectFile();
+    // Saves, then opens the user's mail program with the file attached.
+    void SendByEmail();
     void OpenKelmarkFile();
     // Opens a file named outside the open dialog (the command line, a drop)
     // exactly as Open does once its dialog has chosen it.
@@ -124,10 +134,14 @@ public:
     WizardMemo* MemoHText2;
 
     TextPanel* MemoSave;
+    MemoryMapView* MemoryMapSave;
+    QLabel* LabelMapProblem;
     QPushButton* ButtonSave;
+    QPushButton* ButtonSendEmail;
 
     QMenuBar* MainMenuVESKA;
     QMenu *MenuItemOpen, *MenuItemEdit, *MenuItemHelp;
+    QAction* MenuItemFileSendEmail;
     QAction *MenuItemFileOpen, *N2, *MenuItemFileSave, *N1, *MenuItemFileExit, *MenuItemSettings,
         *MenuItemHelpAbout;
 

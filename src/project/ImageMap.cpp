@@ -81,7 +81,8 @@ ImageMap MapImage(WizardEntries entries, const StampTime& time) {
     ImageMap map;
     map.directoryLayout = HasDirectory(entries);
     try {
-        map.bytes = BuildProjectFile(entries, time).substr(0, kImageBytes);
+        map.file = BuildProjectFile(entries, time);
+        map.bytes = map.file.substr(0, kImageBytes);
     } catch (const EntriesTooLargeError&) {
         map.fits = false;
     }

@@ -30,8 +30,9 @@ std::string_view RoleName(ByteRole role);
 
 struct ImageMap {
     bool directoryLayout = false;
-    // The image bytes as the file holds them (128), empty when the entries
-    // do not fit.
+    // The whole file as Save writes it, and its image bytes (128); both
+    // empty when the entries do not fit.
+    ByteString file;
     ByteString bytes;
     // One role per byte. When the entries do not fit, the roles run past
     // byte 127 as far as the packets would: that part is the overflow.

@@ -1,5 +1,5 @@
 // Shows the wizard on a given page with sample entries, for looking at it:
-//   screenshot-tour PAGE [--font-size PT] [--dark] [--output FILE.png]
+//   screenshot-tour PAGE [--font-size PT] [--dark] [--raw | --overflow] [--output FILE.png]
 // PAGE is 1 to 6, 7 for the password dialog, 8 for the About box. With
 // --output the window is written to the file and the program ends; without
 // it the window stays for a minute (for `import -window root` under Xvfb).
@@ -71,7 +71,9 @@ int main(int argc, char** argv) {
     const QCommandLineOption fontSize("font-size", "application font size in points", "points");
     const QCommandLineOption dark("dark", "a dark Fusion palette");
     const QCommandLineOption output("output", "write the picture to this file and end", "file");
-    parser.addOptions({fontSize, dark, output});
+    const QCommandLineOption raw("raw", "the sample order in the raw layout (no file name)");
+    const QCommandLineOption overflow("overflow", "a serial field too long for the image");
+    parser.addOptions({fontSize, dark, output, raw, overflow});
     parser.process(application);
     const int page =
         parser.positionalArguments().isEmpty() ? 1 : parser.positionalArguments().front().toInt();
@@ -90,6 +92,17 @@ int main(int argc, char** argv) {
     TFormVESKA form(dialogs, clock);
     dialogs.SetParent(&form);
     FillSampleOrder(form);
+    if (parser.isSet(raw)) {
+        form.FileSize1024RadioGroup->SetItemIndex(3);
+        form.EditCText2->setEnabled(true);
+        form.RadioGroupTxtChoices->SetItemIndex(3);
+        form.MemoHText2->appendPlainText("CAFE");
+    }
+    if (parser.isSet(overflow)) {
+        form.EditNum->setText("24");
+        form.EditSerialStartNum->setText(QString(48, '9'));
+        form.MemoHText2->appendPlainText(QString(64, 'E'));
+    }
     form.TabBook->setCurrentIndex(std::clamp(page, 1, 6) - 1);
     form.show();
     QWidget* dialog = nullptr;

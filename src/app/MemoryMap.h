@@ -1,0 +1,56 @@
+#pragma once
+// The picture of the device image on the Save page: one row per 32-byte page,
+// one cell per byte, coloured by what the byte holds, with the page codes, a
+// legend and the bytes used. Fed with the core's map of the image; draws
+// itself with the palette's colours.
+
+#include "ImageMap.h"
+
+#include <QColor>
+#include <QString>
+#include <QWidget>
+
+class QPalette;
+
+class MemoryMapView : public QWidget {
+    Q_OBJECT
+public:
+    explicit MemoryMapView(QWidget* parent = nullptr);
+
+    // The map to show. startNumber is shown on the serial field's cells.
+    void SetMap(const kelmark::ImageMap& map, const QString& startNumber);
+    // No picture: the entries cannot be built at all.
+    void Clear();
+    const kelmark::ImageMap& Map() const { return map_; }
+
+    // The tool tip of the cell under pos, empty elsewhere.
+    QString ToolTipAt(QPoint pos) const;
+    // Where byte index (0 to 127, then the overflow) is drawn.
+    QRect CellRect(int index) const;
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override { return sizeHint(); }
+
+    // Overflow rows drawn below the image; more is told in words.
+    static constexpr int kOverflowRows = 2;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    bool event(QEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    int CellSize() const;
+    int Gutter() const;
+    int LegendColumnWidth() const;
+    int LegendTop() const;
+    int IndexAt(QPoint pos) const;
+
+    kelmark::ImageMap map_;
+    QString startNumber_;
+    bool empty_ = true;
+};
+
+// The colour of a role: the palette's base tinted with the role's hue, so
+// that the cells read on light and dark themes alike.
+QColor RoleColour(kelmark::ByteRole role, const QPalette& palette);

@@ -1,0 +1,210 @@
+// The Save page: its memory map follows the entries, and Send by E-mail
+// saves and hands the file to the mail program.
+
+#include "FixtureOrders.h"
+#include "OrderRoundTrip.h"
+#include "WizardFixture.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QHelpEvent>
+#include <QProcess>
+#include <QTest>
+#include <QToolTip>
+
+namespace {
+
+class SavePageTest : public WizardTest {
+protected:
+    void ShowSavePage() {
+        w->TabBook->setCurrentIndex(0);
+        w->TabBook->setCurrentIndex(5);
+    }
+    QString Description() const { return w->MemoryMapSave->accessibleDescription(); }
+    QString OpenFixture(const char* name) {
+        const QString path = TempPath(name);
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        const std::string bytes = ReadFixture(name);
+        file.write(bytes.data(), static_cast<qint64>(bytes.size()));
+        file.close();
+        w->OpenProjectFile(path);
+        return path;
+    }
+};
+
+TEST_F(SavePageTest, MapDescribesTheEntriesWheneverThePageIsShown) {
+    // Nothing chosen: Save's defaults, a four-byte ASCII serial field "   0".
+    ShowSavePage();
+    EXPECT_EQ(Description(),
+              "Directory layout, 1 data page; serial field bytes 37 to 40; 30 of 128 bytes used");
+    EXPECT_EQ(w->MemoryMapSave->accessibleName(), "Memory map");
+    EXPECT_EQ(w->LabelMapProblem->text(), "");
+
+    w->EditNum->setText("6");
+    ShowSavePage();
+    EXPECT_EQ(Description(),
+              "Directory layout, 1 data page; serial field bytes 37 to 42; 32 of 128 bytes used");
+}
+
+TEST_F(SavePageTest, MapFollowsAnOpenedFile) {
+    OpenFixture("raw_64k.kmp");
+    EXPECT_EQ(Description(), "Raw layout; Text 1 bytes 5 to 9, serial field bytes 10 to 15, "
+                             "Text 2 bytes 16 to 21; 24 of 128 bytes used");
+    OpenFixture("directory_16k.kmp");
+    EXPECT_EQ(Description(),
+              "Directory layout, 1 data page; serial field bytes 37 to 39; 29 of 128 bytes used");
+    EXPECT_TRUE(dialogs.messages.isEmpty());
+}
+
+TEST_F(SavePageTest, HoveringACellShowsItsOffsetByteAndRole) {
+    ShowSavePage();
+    w->show();
+    MemoryMapView* map = w->MemoryMapSave;
+    const QPoint serial = map->CellRect(37).center();
+    QHelpEvent hover(QEvent::ToolTip, serial, map->mapToGlobal(serial));
+    QApplication::sendEvent(map, &hover);
+    EXPECT_EQ(QToolTip::text(), "Offset 37: 20, serial field, starting at 0");
+    EXPECT_EQ(map->ToolTipAt(map->CellRect(0).center()), "Offset 0: 0F, packet length");
+    EXPECT_EQ(map->ToolTipAt(map->CellRect(127).center()), "Offset 127: FF, unused (FF)");
+    EXPECT_EQ(map->ToolTipAt(QPoint(0, 0)), ""); // the page labels
+    QToolTip::hideText();
+}
+
+TEST_F(SavePageTest, EntriesThatDoNotFitShowTheOverflowAndSavesMessage) {
+    // The largest text beside a four-byte serial field, then a longer field:
+    // 4 + 76 + 24 bytes of data text, more than the image's 84.
+    Order order;
+    order.size = 2; // 53 to 80 bytes
+    order.choice = 1;
+    order.text1 = QString(76, 'a');
+    EnterOrder(*w, order);
+    ASSERT_EQ(w->EditCText1->text().size(), 76);
+    w->EditNum->setText("24");
+    const kelmark::WizardEntries before = w->Entries();
+
+    ShowSavePage();
+    EXPECT_EQ(w->LabelMapProblem->text(), "The entries do not fit the chosen file size.");
+    EXPECT_FALSE(w->MemoryMapSave->Map().fits);
+    EXPECT_NE(Description().indexOf("more bytes do not fit"), -1) << Description().toStdString();
+    EXPECT_NE(w->MemoryMapSave->ToolTipAt(w->MemoryMapSave->CellRect(130).center())
+                  .indexOf("does not fit"),
+              -1);
+    EXPECT_EQ(w->Entries(), before); // the map changes nothing
+
+    // Save gives the same message.
+    SaveTo(TempPath("big.0"));
+}
+
+TEST_F(SavePageTest, EntriesAsSavedAreWhatSaveFillsIn) {
+    // Empty, then with a few choices made: the copy matches what Save sets.
+    for (int round = 0; round < 2; ++round) {
+        if (round == 1) {
+            Recreate();
+            w->EditCompanyName->setText("Acme");
+            w->ComboBoxCountStyle->setCurrentIndex(0);
+            w->EditNum->setText("3");
+        }
+        const kelmark::WizardEntries expected = w->EntriesAsSaved();
+        SaveTo(TempPath(QStringLiteral("round%1.0").arg(round)));
+        EXPECT_EQ(w->Entries(), expected) << "round " << round;
+    }
+}
+
+// Send by E-mail with a stand-in for xdg-email on PATH.
+class SendByEmailTest : public SavePageTest {
+protected:
+    void SetUp() override {
+        SavePageTest::SetUp();
+        oldPath = qgetenv("PATH");
+        bin = TempPath("bin");
+        ASSERT_TRUE(QDir().mkpath(bin));
+        qputenv("PATH", (bin + ":" + QString::fromLocal8Bit(oldPath)).toLocal8Bit());
+    }
+    void TearDown() override {
+        qputenv("PATH", oldPath);
+        SavePageTest::TearDown();
+    }
+    // A stub that records its arguments and a copy of the attached file, then
+    // exits with status.
+    void InstallStub(int status) {
+        const QString stub = bin + "/xdg-email";
+        QFile file(stub);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(QStringLiteral("#!/bin/sh\n"
+                                  "printf '%s\\n' \"$@\" > '%1/args'\n"
+                                  "cp \"$2\" '%1/attached'\n"
+                                  "exit %2\n")
+                       .arg(bin)
+                       .arg(status)
+                       .toUtf8());
+        file.close();
+        ASSERT_TRUE(file.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    }
+    // Runs Send by E-mail to path and waits until the mail program has ended.
+    void Send(const QString& path) {
+        dialogs.fileAnswers.push_back(path);
+        w->MenuItemFileSendEmail->trigger();
+        for (int i = 0; i < 1000 && !w->findChildren<QProcess*>().isEmpty(); ++i) {
+            QTest::qWait(10);
+        }
+        EXPECT_TRUE(w->findChildren<QProcess*>().isEmpty()) << "the mail program did not end";
+    }
+
+    QByteArray oldPath;
+    QString bin;
+};
+
+TEST_F(SendByEmailTest, AttachesTheSavedFile) {
+    InstallStub(0);
+    w->EditCompanyName->setText("Acme Devices");
+    const QString path = TempPath("IDNR.0");
+    Send(path);
+    EXPECT_EQ(QString::fromUtf8(ReadFile(bin + "/args")).split('\n'),
+              (QStringList{"--attach", QFileInfo(path).absoluteFilePath(), "--subject",
+                           "Kelmark order Acme Devices", ""}));
+    const QByteArray saved = ReadFile(path);
+    EXPECT_GE(saved.size(), 160);
+    EXPECT_EQ(ReadFile(bin + "/attached"), saved);
+    EXPECT_TRUE(dialogs.messages.isEmpty()) << dialogs.messages.join('|').toStdString();
+
+    // The button beside Save does the same.
+    dialogs.fileAnswers.push_back(path);
+    dialogs.yesNoAnswers.push_back(true);
+    QFile::remove(bin + "/args");
+    w->ButtonSendEmail->click();
+    for (int i = 0; i < 1000 && !w->findChildren<QProcess*>().isEmpty(); ++i) {
+        QTest::qWait(10);
+    }
+    EXPECT_TRUE(QFile::exists(bin + "/args"));
+}
+
+TEST_F(SendByEmailTest, NoMailProgramSaysWhereTheFileIs) {
+    InstallStub(3); // xdg-email: a required tool could not be found
+    const QString path = TempPath("IDNR.0");
+    Send(path);
+    ASSERT_EQ(dialogs.messages.size(), 1);
+    EXPECT_NE(dialogs.messages[0].indexOf(QFileInfo(path).absoluteFilePath()), -1);
+    EXPECT_NE(dialogs.messages[0].indexOf("by hand"), -1);
+    EXPECT_EQ(ReadFile(bin + "/attached"), ReadFile(path)); // the file is kept as saved
+
+    // No xdg-email at all.
+    dialogs.messages.clear();
+    QFile::remove(bin + "/xdg-email");
+    qputenv("PATH", bin.toLocal8Bit());
+    dialogs.yesNoAnswers.push_back(true);
+    Send(path);
+    ASSERT_EQ(dialogs.messages.size(), 1);
+    EXPECT_NE(dialogs.messages[0].indexOf(QFileInfo(path).absoluteFilePath()), -1);
+}
+
+TEST_F(SendByEmailTest, CancelledSaveSendsNothing) {
+    InstallStub(0);
+    dialogs.fileAnswers.push_back(QString()); // cancel
+    w->MenuItemFileSendEmail->trigger();
+    QTest::qWait(50);
+    EXPECT_FALSE(QFile::exists(bin + "/args"));
+    EXPECT_TRUE(dialogs.messages.isEmpty());
+}
+
+} // namespace
