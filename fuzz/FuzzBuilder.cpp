@@ -6,8 +6,11 @@
 // it may refuse only a file with a key in its device image, or with a page
 // or start key in an address field (those readers search the values too).
 
+#include "CodePage.h"
 #include "DataText.h"
 #include "DeviceSizing.h"
+#include "ImageMap.h"
+#include "Inspection.h"
 #include "ProjectFile.h"
 #include "ProjectReader.h"
 #include "SaveCheck.h"
@@ -127,11 +130,53 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     WizardEntries saved = e;
     const ByteString file = BuildProjectFile(saved, {2026, 12, 15, 10, 0, 0});
     Require(file.size() % 32 == 0 && file.size() < kMaxBytesRead);
+
+    // The Save page's map shows these bytes: texts, serial field and fill
+    // where its roles say.
+    const ImageMap map = MapImage(e, {2026, 12, 15, 10, 0, 0});
+    Require(map.fits && map.file == file && map.roles.size() == kImageBytes);
+    auto bytesOf = [&](ByteRole role) {
+        ByteString bytes;
+        for (std::size_t i = 0; i < kImageBytes; ++i) {
+            if (map.roles[i] == role) {
+                bytes.push_back(file[i]);
+            }
+        }
+        return bytes;
+    };
+    Require(bytesOf(ByteRole::Text1) == text1 && bytesOf(ByteRole::Text2) == text2);
+    Require(bytesOf(ByteRole::Serial) == SerialField(e));
+    Require(bytesOf(ByteRole::Lead) == ByteString(4, '\0'));
+    const ByteString unused = bytesOf(ByteRole::Unused);
+    Require(unused == ByteString(unused.size(), '\xFF'));
     // Save writes only what reads back, and refuses only for a key that
     // stands in the device image or where a reader searches the values.
     if (ReadBackProblem(file, saved)) {
         Require(KeyInDeviceImage(file) || PageOrStartKeyInAddress(e));
         return 0;
+    }
+
+    // The maker's inspector finds the file whole and the same order in it.
+    inspect::Input received;
+    received.name = "order";
+    received.read = true;
+    received.bytes = file;
+    received.size = file.size();
+    const inspect::Report report = inspect::Inspect(received);
+    Require(report["verdict"] == inspect::kOk);
+    const inspect::Report& order = report["order"];
+    Require(order["company_name"] == Windows1252ToUtf8(e.companyName));
+    Require(order["serial"]["byte_count"] == n);
+    if (!text1.empty() || !text2.empty()) {
+        Require(order["text"]["type"] == e.textType);
+        const bool characters = e.textType == kTextTypeCharacters;
+        auto shown = [&](const std::string& bytes) -> inspect::Report {
+            if (bytes.empty()) {
+                return nullptr;
+            }
+            return characters ? Windows1252ToUtf8(bytes) : BytesToHexDigits(bytes);
+        };
+        Require(order["text"]["text1"] == shown(text1) && order["text"]["text2"] == shown(text2));
     }
 
     const ReadBuffer buffer(file);
