@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstring>
 
 namespace kelmark {
 
@@ -66,9 +67,16 @@ bool InPageGap(long offset) {
 
 ByteString RangeWithoutGaps(const ReadBuffer& buffer, long first, long last, bool skipGaps) {
     ByteString bytes;
+    if (first > last) {
+        return bytes;
+    }
+    // Every offset read must lie in the buffer (the gaps do).
+    buffer.At(first);
+    buffer.At(last);
+    bytes.reserve(static_cast<std::size_t>(last - first + 1));
     for (long offset = first; offset <= last; ++offset) {
         if (!(skipGaps && InPageGap(offset))) {
-            bytes.push_back(static_cast<char>(buffer.At(offset)));
+            bytes.push_back(static_cast<char>(buffer.Bytes()[offset]));
         }
     }
     return bytes;
@@ -77,7 +85,7 @@ ByteString RangeWithoutGaps(const ReadBuffer& buffer, long first, long last, boo
 
 ReadBuffer::ReadBuffer(std::string_view data) {
     const std::size_t n = std::min(data.size(), kMaxBytesRead);
-    std::copy_n(data.begin(), n, bytes_.begin());
+    std::memcpy(bytes_.data(), data.data(), n);
     std::fill(bytes_.begin() + static_cast<std::ptrdiff_t>(n), bytes_.end(), 0);
 }
 
@@ -306,8 +314,14 @@ int TextChoiceFor(const StoredTexts& texts) {
 
 ByteString StartNumberBytes(const ReadBuffer& buffer, int serialByteCount) {
     ByteString bytes;
-    for (long k = 0; k <= kLastScanOffset; ++k) {
-        if (buffer.Bytes()[k] == 'S' && buffer.HasAt(k, "START#:")) { // k is inside the buffer
+    const std::uint8_t* begin = buffer.Bytes();
+    const std::uint8_t* end = begin + kLastScanOffset + 1; // inside the buffer
+    for (const std::uint8_t* s = begin;
+         (s = static_cast<const std::uint8_t*>(
+              std::memchr(s, 'S', static_cast<std::size_t>(end - s)))) != nullptr;
+         ++s) {
+        const long k = s - begin;
+        if (buffer.HasAt(k, "START#:")) {
             bytes += buffer.Range(k + 7, serialByteCount);
         }
     }
