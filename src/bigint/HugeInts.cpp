@@ -41,29 +41,45 @@ void DecimalToHuge(std::string text, HugeInt& value) {
             throw ConversionError(text);
         }
     }
-    // value = value * 10^k + next k digits, four digits at a time, on the
-    // bytes in use only; carries beyond byte 63 fall away (modulo 2^512).
-    HugeInt sum{};
+    // value = value * 10^k + the next k digits, nine digits at a time, on
+    // 32-bit words; carries beyond the top word fall away (modulo 2^512).
+    std::array<std::uint32_t, 16> words{};
     std::size_t used = 1;
+    bool wrapped = false;
     for (std::size_t i = 0; i < text.size();) {
-        const std::size_t k = std::min<std::size_t>(4, text.size() - i);
-        unsigned factor = 1;
-        unsigned carry = 0;
+        const std::size_t k = std::min<std::size_t>(9, text.size() - i);
+        std::uint64_t factor = 1;
+        std::uint64_t carry = 0;
         for (std::size_t d = 0; d < k; ++d, ++i) {
             factor *= 10;
-            carry = carry * 10 + static_cast<unsigned>(text[i] - '0');
+            carry = carry * 10 + static_cast<std::uint64_t>(text[i] - '0');
         }
         for (std::size_t j = 0; j < used; ++j) {
-            const unsigned t = sum[j] * factor + carry;
-            sum[j] = static_cast<std::uint8_t>(t & 0xFF);
-            carry = t >> 8;
+            const std::uint64_t t = words[j] * factor + carry;
+            words[j] = static_cast<std::uint32_t>(t);
+            carry = t >> 32;
         }
-        for (; carry != 0 && used < sum.size(); carry >>= 8) {
-            sum[used++] = static_cast<std::uint8_t>(carry & 0xFF);
+        if (carry != 0) {
+            if (used < words.size()) {
+                words[used++] = static_cast<std::uint32_t>(carry);
+            } else {
+                wrapped = true;
+            }
         }
     }
-    // As many bytes as the number has (at least one), as documented.
-    std::copy_n(sum.begin(), used, value.begin());
+    HugeInt sum{};
+    for (std::size_t i = 0; i < sum.size(); ++i) {
+        sum[i] = static_cast<std::uint8_t>(words[i / 4] >> (8 * (i % 4)));
+    }
+    // As many bytes as the number has (at least one digit's worth; all 64
+    // once it wrapped), as documented.
+    std::size_t bytes = sum.size();
+    if (text.empty()) {
+        bytes = 0; // a lone "-": no digits, nothing written
+    } else if (!wrapped) {
+        bytes = static_cast<std::size_t>(HugeTopByte(sum)) + 1;
+    }
+    std::copy_n(sum.begin(), bytes, value.begin());
     if (negative) {
         HugeNegate(value);
     }
