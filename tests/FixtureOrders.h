@@ -5,6 +5,7 @@
 #include "WizardEntries.h"
 
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <string>
 
@@ -63,3 +64,10 @@ inline kelmark::WizardEntries RawFixtureOrder() {
     return e;
 }
 inline constexpr kelmark::StampTime kRawFixtureTime{2026, 12, 31, 23, 59, 58};
+
+// A fixture order with a few entries changed.
+inline kelmark::WizardEntries Varied(kelmark::WizardEntries e,
+                                     const std::function<void(kelmark::WizardEntries&)>& change) {
+    change(e);
+    return e;
+}

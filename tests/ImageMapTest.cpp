@@ -23,11 +23,6 @@ struct MapCase {
     std::string text1, serial, text2; // the bytes each section must hold
 };
 
-WizardEntries Varied(WizardEntries e, const std::function<void(WizardEntries&)>& change) {
-    change(e);
-    return e;
-}
-
 // The bytes of the image whose role is role, in order.
 std::string BytesOf(const ImageMap& map, ByteRole role) {
     std::string bytes;

@@ -154,11 +154,6 @@ struct RoundTripCase {
     const char* layout;
 };
 
-WizardEntries Varied(WizardEntries e, const std::function<void(WizardEntries&)>& change) {
-    change(e);
-    return e;
-}
-
 class InspectRoundTripTest : public ::testing::TestWithParam<RoundTripCase> {};
 
 TEST_P(InspectRoundTripTest, GivesBackTheOrder) {
