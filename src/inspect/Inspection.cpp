@@ -15,16 +15,16 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <iostream>
 
 namespace kelmark::inspect {
 
 namespace {
 
-// Reads fd to its end, keeping the first kMaxInspectedBytes bytes.
-bool ReadAll(int fd, Input& input) {
+// Reads fd to its end, or to kMaxInspectedBytes when stopEarly, keeping the
+// first kMaxInspectedBytes bytes and counting all it read.
+bool ReadAll(int fd, Input& input, bool stopEarly) {
     char chunk[4096];
-    for (;;) {
+    while (!(stopEarly && input.bytes.size() >= kMaxInspectedBytes)) {
         const ssize_t n = ::read(fd, chunk, sizeof chunk);
         if (n == 0) {
             return true;
@@ -42,6 +42,7 @@ bool ReadAll(int fd, Input& input) {
             input.bytes.append(chunk, std::min(count, kMaxInspectedBytes - input.bytes.size()));
         }
     }
+    return true;
 }
 
 std::string Hex4(unsigned value) {
@@ -173,7 +174,10 @@ Input ReadInputFile(const std::string& path) {
     } else if (!S_ISREG(status.st_mode)) {
         input.error = S_ISDIR(status.st_mode) ? "a directory" : "not a regular file";
     } else {
-        input.read = ReadAll(fd, input);
+        // The size from the file system; only the bytes inspected are read.
+        input.read = ReadAll(fd, input, true);
+        input.size =
+            std::max<std::uintmax_t>(input.size, static_cast<std::uintmax_t>(status.st_size));
     }
     ::close(fd);
     return input;
@@ -182,7 +186,7 @@ Input ReadInputFile(const std::string& path) {
 Input ReadStandardInput() {
     Input input;
     input.name = "-";
-    input.read = ReadAll(STDIN_FILENO, input);
+    input.read = ReadAll(STDIN_FILENO, input, false);
     return input;
 }
 

@@ -64,18 +64,20 @@ void AddInputs(const std::string& argument, std::vector<std::string>& paths) {
     std::error_code error;
     if (argument != "-" && std::filesystem::is_directory(argument, error)) {
         std::vector<std::string> inside;
-        for (const auto& entry : std::filesystem::directory_iterator(argument, error)) {
-            if (!entry.is_directory(error)) {
-                inside.push_back(entry.path().string());
+        try {
+            for (const auto& entry : std::filesystem::directory_iterator(argument)) {
+                if (!entry.is_directory(error)) {
+                    inside.push_back(entry.path().string());
+                }
             }
-        }
-        if (!error) {
             std::sort(inside.begin(), inside.end());
             paths.insert(paths.end(), inside.begin(), inside.end());
             return;
+        } catch (const std::filesystem::filesystem_error&) {
+            // A folder that cannot be listed is reported unreadable below.
         }
     }
-    paths.push_back(argument); // a directory that cannot be listed is reported unreadable
+    paths.push_back(argument);
 }
 
 } // namespace
