@@ -51,6 +51,19 @@ std::string PromisingPages(int pages) {
     return file;
 }
 
+// The raw fixture with its serial byte count set to 255 and the info
+// packet's CRC made right again: every packet is sound, but the serial field
+// would run past what the window reads.
+std::string UnopenableButWhole() {
+    std::string file = ReadFixture("raw_64k.kmp");
+    const std::size_t length = static_cast<unsigned char>(file[128]);
+    std::string data = file.substr(129, length);
+    data[data.find("LEN:") + 4] = '\xFF';
+    const std::string packet = BuildPacket(data, 4);
+    file.replace(128, packet.size(), packet);
+    return file;
+}
+
 struct VerdictCase {
     const char* name;
     std::string bytes;
@@ -89,6 +102,8 @@ INSTANTIATE_TEST_SUITE_P(
                     "data page 2, which the directory promises, is missing"},
         VerdictCase{"TooManyPagesPromised", PromisingPages(5), kDamaged,
                     "the directory promises 5 data pages"},
+        VerdictCase{"UnopenableButWhole", UnopenableButWhole(), kDamaged,
+                    "the wizard cannot open it: Range check error"},
         VerdictCase{"Empty", "", kNotAProjectFile, "no \"DV\""},
         VerdictCase{"Text", std::string(300, 'x'), kNotAProjectFile, "no \"DV\""}),
     [](const auto& info) { return std::string(info.param.name); });
