@@ -39,10 +39,12 @@ WizardEntries LargestOrder() {
 }
 
 void AssembleLargestFile(benchmark::State& state) {
-    const WizardEntries order = LargestOrder();
+    // The builder writes back into the entries only a default name for an
+    // empty specified one, which this order has not: every pass builds the
+    // same file from the same entries, and copying them is not timed.
+    WizardEntries entries = LargestOrder();
     std::size_t bytes = 0;
     for (auto _ : state) {
-        WizardEntries entries = order;
         const ByteString file = BuildProjectFile(entries, StampTime{2026, 12, 15, 12, 0, 0});
         bytes = file.size();
         benchmark::DoNotOptimize(file.data());

@@ -28,17 +28,17 @@ int DecimalDivMod256(std::string& text) {
     return remainder;
 }
 
-void DecimalToHuge(std::string text, HugeInt& value) {
+void DecimalToHuge(std::string_view text, HugeInt& value) {
     if (text.empty()) {
         text = "0";
     }
     const bool negative = text.front() == '-';
     if (negative) {
-        text.erase(0, 1);
+        text.remove_prefix(1);
     }
     for (char c : text) {
         if (c < '0' || c > '9') {
-            throw ConversionError(text);
+            throw ConversionError(std::string(text));
         }
     }
     // value = value * 10^k + the next k digits, nine digits at a time, on
@@ -68,7 +68,7 @@ void DecimalToHuge(std::string text, HugeInt& value) {
         }
     }
     HugeInt sum{};
-    for (std::size_t i = 0; i < sum.size(); ++i) {
+    for (std::size_t i = 0; i < 4 * used; ++i) {
         sum[i] = static_cast<std::uint8_t>(words[i / 4] >> (8 * (i % 4)));
     }
     // As many bytes as the number has (at least one digit's worth; all 64

@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace kelmark {
 
@@ -15,7 +16,7 @@ using HugeInt = std::array<std::uint8_t, 64>;
 // pass a zero-filled value. Magnitudes beyond 64 bytes are kept modulo 2^512.
 // Throws ConversionError for any other character and OverflowError for a
 // negative zero ("-", "-0").
-void DecimalToHuge(std::string text, HugeInt& value);
+void DecimalToHuge(std::string_view text, HugeInt& value);
 
 // Decimal text of the value, "-" in front when negative.
 std::string HugeToDecimal(HugeInt value);

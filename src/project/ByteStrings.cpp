@@ -49,11 +49,13 @@ ByteString HexDigitsToBytes(std::string_view hex, std::size_t workArea) {
     }
     ByteString bytes(hex.size() / 2, '\0');
     int invalid = 0; // negative once any digit is not a hex digit
-    for (std::size_t i = 0; i + 1 < hex.size(); i += 2) {
-        const int high = kHexValues[static_cast<unsigned char>(hex[i])];
-        const int low = kHexValues[static_cast<unsigned char>(hex[i + 1])];
+    const auto* digit = reinterpret_cast<const unsigned char*>(hex.data());
+    for (char& byte : bytes) {
+        const int high = kHexValues[digit[0]];
+        const int low = kHexValues[digit[1]];
+        digit += 2;
         invalid |= high | low;
-        bytes[i / 2] = static_cast<char>(16 * high + low);
+        byte = static_cast<char>(16 * high + low);
     }
     if (invalid < 0) {
         throw ConversionError(std::string(hex));

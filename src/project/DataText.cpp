@@ -65,15 +65,15 @@ ByteString BuildRawDataText(const WizardEntries& entries) {
 
 ByteString SerialStartBytes(const WizardEntries& entries) {
     const int n = ParseInteger(entries.serialByteCount);
-    ByteString digits = entries.serialStartNumber;
     if (IsDecimalStyle(entries.countStyle)) {
         HugeInt value{};
-        DecimalToHuge(digits, value);
+        DecimalToHuge(entries.serialStartNumber, value);
         if (n > static_cast<int>(value.size())) {
             throw RangeError();
         }
         return n <= 0 ? ByteString() : ByteString(value.begin(), value.begin() + n);
     }
+    ByteString digits = entries.serialStartNumber;
     if (digits.size() % 2 != 0) {
         AddLeadingZero(digits);
     }
