@@ -537,4 +537,8 @@ void TFormVESKA::BuildSavePage(QWidget* page) {
     column->addSpacing(LineGap(page, 0.5));
     column->addLayout(CentredRow({ButtonSave, ButtonSendEmail}, LineGap(page, 1)));
     CentreOnPage(page, column);
+    // Save takes the focus first; the map, read with the arrow keys, after
+    // the buttons.
+    QWidget::setTabOrder(ButtonSave, ButtonSendEmail);
+    QWidget::setTabOrder(ButtonSendEmail, MemoryMapSave);
 }

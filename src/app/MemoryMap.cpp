@@ -3,8 +3,10 @@
 #include "ProjectFile.h"
 #include "WizardWidgets.h"
 
+#include <QAccessible>
 #include <QEvent>
 #include <QHelpEvent>
+#include <QKeyEvent>
 #include <QPainter>
 #include <QToolTip>
 
@@ -56,7 +58,7 @@ QColor RoleColour(ByteRole role, const QPalette& palette) {
 
 MemoryMapView::MemoryMapView(QWidget* parent) : QWidget(parent) {
     setAccessibleName(QStringLiteral("Memory map"));
-    setMouseTracking(false);
+    setFocusPolicy(Qt::TabFocus);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
 }
 
@@ -64,6 +66,7 @@ void MemoryMapView::SetMap(const kelmark::ImageMap& map, const QString& startNum
     map_ = map;
     startNumber_ = startNumber;
     empty_ = false;
+    current_ = std::min(current_, CellCount() - 1);
     setAccessibleDescription(QString::fromStdString(kelmark::DescribeImage(map_)));
     update();
 }
@@ -72,6 +75,7 @@ void MemoryMapView::Clear() {
     map_ = {};
     startNumber_.clear();
     empty_ = true;
+    current_ = -1;
     setAccessibleDescription(QStringLiteral("No memory map: the entries cannot be built."));
     update();
 }
@@ -159,6 +163,65 @@ bool MemoryMapView::event(QEvent* event) {
     return QWidget::event(event);
 }
 
+int MemoryMapView::CellCount() const {
+    if (empty_) {
+        return 0;
+    }
+    return std::min(static_cast<int>(map_.roles.size()), (kImageRows + kOverflowRows) * kRowBytes);
+}
+
+void MemoryMapView::MoveTo(int index) {
+    if (CellCount() == 0) {
+        return;
+    }
+    current_ = std::clamp(index, 0, CellCount() - 1);
+    const QRect cell = CellRect(current_);
+    const QString text = ToolTipAt(cell.center());
+    QToolTip::showText(mapToGlobal(cell.bottomRight()), text, this, cell);
+    // A screen reader hears the cell as the map's value.
+    QAccessibleValueChangeEvent changed(this, text);
+    QAccessible::updateAccessibility(&changed);
+    update();
+}
+
+void MemoryMapView::keyPressEvent(QKeyEvent* event) {
+    const int last = CellCount() - 1;
+    switch (event->key()) {
+    case Qt::Key_Left:
+        MoveTo(current_ - 1);
+        break;
+    case Qt::Key_Right:
+        MoveTo(current_ + 1);
+        break;
+    case Qt::Key_Up:
+        MoveTo(current_ - kRowBytes);
+        break;
+    case Qt::Key_Down:
+        MoveTo(std::min(current_ + kRowBytes, last));
+        break;
+    case Qt::Key_Home:
+        MoveTo(0);
+        break;
+    case Qt::Key_End:
+        MoveTo(last);
+        break;
+    default:
+        QWidget::keyPressEvent(event);
+        break;
+    }
+}
+
+void MemoryMapView::focusInEvent(QFocusEvent* event) {
+    QWidget::focusInEvent(event);
+    MoveTo(std::max(current_, 0));
+}
+
+void MemoryMapView::focusOutEvent(QFocusEvent* event) {
+    QWidget::focusOutEvent(event);
+    QToolTip::hideText();
+    update();
+}
+
 void MemoryMapView::changeEvent(QEvent* event) {
     if (event->type() == QEvent::PaletteChange || event->type() == QEvent::FontChange) {
         update();
@@ -214,6 +277,12 @@ void MemoryMapView::paintEvent(QPaintEvent* /*event*/) {
         painter.setPen(pen);
         const QRect first = CellRect(static_cast<int>(kelmark::kImageBytes));
         painter.drawLine(first.left(), first.top(), first.left() + kRowBytes * cell, first.top());
+    }
+
+    // The current cell, framed while the map has the focus.
+    if (hasFocus() && current_ >= 0) {
+        painter.setPen(QPen(pal.color(QPalette::Highlight), 2));
+        painter.drawRect(CellRect(current_).adjusted(1, 1, -1, -1));
     }
 
     // The legend, three columns.

@@ -2,7 +2,8 @@
 // The picture of the device image on the Save page: one row per 32-byte page,
 // one cell per byte, coloured by what the byte holds, with the page codes, a
 // legend and the bytes used. Fed with the core's map of the image; draws
-// itself with the palette's colours.
+// itself with the palette's colours. Hovering a cell tells what it holds; so
+// does moving a framed cell with the arrow keys once the map has the focus.
 
 #include "ImageMap.h"
 
@@ -27,6 +28,8 @@ public:
     QString ToolTipAt(QPoint pos) const;
     // Where byte index (0 to 127, then the overflow) is drawn.
     QRect CellRect(int index) const;
+    // The cell the arrow keys move, -1 before the map first has the focus.
+    int CurrentCell() const { return current_; }
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override { return sizeHint(); }
@@ -38,6 +41,9 @@ protected:
     void paintEvent(QPaintEvent* event) override;
     bool event(QEvent* event) override;
     void changeEvent(QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
 
 private:
     int CellSize() const;
@@ -45,10 +51,14 @@ private:
     int LegendColumnWidth() const;
     int LegendTop() const;
     int IndexAt(QPoint pos) const;
+    int CellCount() const;
+    // Makes index the current cell and tells what it holds.
+    void MoveTo(int index);
 
     kelmark::ImageMap map_;
     QString startNumber_;
     bool empty_ = true;
+    int current_ = -1;
 };
 
 // The colour of a role: the palette's base tinted with the role's hue, so

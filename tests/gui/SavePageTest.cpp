@@ -71,6 +71,36 @@ TEST_F(SavePageTest, HoveringACellShowsItsOffsetByteAndRole) {
     QToolTip::hideText();
 }
 
+TEST_F(SavePageTest, KeyboardReadsTheMapCellByCell) {
+    w->show();
+    ShowSavePage();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    // Save first, the map after the buttons.
+    EXPECT_EQ(FirstInputOf(w->TabBook->currentWidget()), w->ButtonSave);
+    EXPECT_EQ(w->ButtonSendEmail->nextInFocusChain(), w->MemoryMapSave);
+
+    MemoryMapView* map = w->MemoryMapSave;
+    map->setFocus(Qt::TabFocusReason);
+    EXPECT_EQ(map->CurrentCell(), 0);
+    EXPECT_EQ(QToolTip::text(), "Offset 0: 0F, packet length");
+    QTest::keyClick(map, Qt::Key_Down);
+    QTest::keyClick(map, Qt::Key_Right);
+    QTest::keyClick(map, Qt::Key_Right);
+    QTest::keyClick(map, Qt::Key_Right);
+    QTest::keyClick(map, Qt::Key_Right);
+    QTest::keyClick(map, Qt::Key_Right);
+    EXPECT_EQ(map->CurrentCell(), 37);
+    EXPECT_EQ(QToolTip::text(), "Offset 37: 20, serial field, starting at 0");
+    QTest::keyClick(map, Qt::Key_End);
+    EXPECT_EQ(map->CurrentCell(), 127);
+    QTest::keyClick(map, Qt::Key_Down); // stays on the last cell
+    EXPECT_EQ(map->CurrentCell(), 127);
+    QTest::keyClick(map, Qt::Key_Home);
+    QTest::keyClick(map, Qt::Key_Up); // and on the first
+    EXPECT_EQ(map->CurrentCell(), 0);
+    QToolTip::hideText();
+}
+
 TEST_F(SavePageTest, EntriesThatDoNotFitShowTheOverflowAndSavesMessage) {
     // The largest text beside a four-byte serial field, then a longer field:
     // 4 + 76 + 24 bytes of data text, more than the image's 84.
