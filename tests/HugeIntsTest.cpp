@@ -111,28 +111,10 @@ TEST(HugeIntsTest, NonDigitsAreAConversionError) {
     }
 }
 
-TEST(HugeIntsTest, BuildingBlocks) {
-    std::string text = "1000";
-    EXPECT_EQ(DecimalDivMod256(text), 0xE8);
-    EXPECT_EQ(text, "3");
-    EXPECT_EQ(DecimalDivMod256(text), 3);
-    EXPECT_EQ(text, "");
-
-    HugeInt value = WithBytes({0x01, 0x00, 0x02});
-    EXPECT_EQ(HugeTopByte(value), 2);
+TEST(HugeIntsTest, TopByte) {
+    EXPECT_EQ(HugeTopByte(WithBytes({0x01, 0x00, 0x02})), 2);
     EXPECT_EQ(HugeTopByte(WithBytes({0x7F})), 0);
-    HugeShiftUp(value, 1);
-    EXPECT_EQ(value, WithBytes({0x00, 0x01, 0x00, 0x02}));
-    HugeShiftUp(value, 0);
-    EXPECT_EQ(value, WithBytes({0x00, 0x01, 0x00, 0x02}));
-    HugeShiftUp(value, 64);
-    EXPECT_TRUE(HugeIsZero(value));
-
-    HugeInt thousand = WithBytes({0xE8, 0x03});
-    EXPECT_EQ(HugeDivMod100(thousand), 0);
-    EXPECT_EQ(thousand, WithBytes({10}));
-    EXPECT_EQ(TwoDigitText(7), "07");
-    EXPECT_EQ(TwoDigitText(99), "99");
+    EXPECT_EQ(HugeTopByte(WithBytes({})), 0);
 }
 
 } // namespace

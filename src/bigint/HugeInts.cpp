@@ -11,23 +11,6 @@ namespace {
 constexpr std::size_t kMaxDecimalLength = 254;
 }
 
-int DecimalDivMod256(std::string& text) {
-    int remainder = 0;
-    std::string quotient;
-    quotient.reserve(text.size());
-    for (char c : text) {
-        if (c < '0' || c > '9') {
-            throw ConversionError(text);
-        }
-        remainder = remainder * 10 + (c - '0');
-        quotient.push_back(static_cast<char>('0' + remainder / 256));
-        remainder %= 256;
-    }
-    const auto firstNonZero = quotient.find_first_not_of('0');
-    text = firstNonZero == std::string::npos ? std::string() : quotient.substr(firstNonZero);
-    return remainder;
-}
-
 void DecimalToHuge(std::string_view text, HugeInt& value) {
     if (text.empty()) {
         text = "0";
@@ -85,21 +68,6 @@ void DecimalToHuge(std::string_view text, HugeInt& value) {
     }
 }
 
-namespace {
-// Divides the value, taken as unsigned, by divisor (at most 65536) in place;
-// returns the remainder.
-int HugeDivMod(HugeInt& value, unsigned divisor) {
-    unsigned remainder = 0;
-    for (int i = HugeTopByte(value); i >= 0; --i) {
-        const auto index = static_cast<std::size_t>(i);
-        remainder = remainder * 256 + value[index];
-        value[index] = static_cast<std::uint8_t>(remainder / divisor);
-        remainder %= divisor;
-    }
-    return static_cast<int>(remainder);
-}
-} // namespace
-
 std::string HugeToDecimal(HugeInt value) {
     const bool negative = HugeIsNegative(value);
     if (negative) {
@@ -139,10 +107,6 @@ std::string HugeToDecimal(HugeInt value) {
     return digits;
 }
 
-int HugeDivMod100(HugeInt& value) {
-    return HugeDivMod(value, 100);
-}
-
 void HugeNegate(HugeInt& value) {
     for (auto& byte : value) {
         byte = static_cast<std::uint8_t>(~byte);
@@ -177,24 +141,6 @@ int HugeTopByte(const HugeInt& value) {
         }
     }
     return 0;
-}
-
-void HugeShiftUp(HugeInt& value, int k) {
-    if (k <= 0) {
-        return;
-    }
-    if (k >= 64) {
-        value.fill(0);
-        return;
-    }
-    const auto shift = static_cast<std::size_t>(k);
-    std::copy_backward(value.begin(), value.end() - static_cast<std::ptrdiff_t>(shift),
-                       value.end());
-    std::fill(value.begin(), value.begin() + static_cast<std::ptrdiff_t>(shift), 0);
-}
-
-std::string TwoDigitText(int r) {
-    return {static_cast<char>('0' + r / 10), static_cast<char>('0' + r % 10)};
 }
 
 } // namespace kelmark

@@ -21,21 +21,11 @@ void DecimalToHuge(std::string_view text, HugeInt& value);
 // Decimal text of the value, "-" in front when negative.
 std::string HugeToDecimal(HugeInt value);
 
-// Divides the decimal digit text by 256 in place (a zero quotient becomes
-// empty) and returns the remainder.
-int DecimalDivMod256(std::string& text);
-// Divides the value, taken as unsigned, by 100 in place; returns the remainder.
-int HugeDivMod100(HugeInt& value);
-
 void HugeNegate(HugeInt& value);
 void HugeIncrement(HugeInt& value);
 bool HugeIsNegative(const HugeInt& value);
 bool HugeIsZero(const HugeInt& value);
 // The highest index 1..63 of a non-zero byte, 0 when bytes 1..63 are zero.
 int HugeTopByte(const HugeInt& value);
-// Multiplies by 256^k modulo 2^512; k <= 0 changes nothing.
-void HugeShiftUp(HugeInt& value, int k);
-// "00" to "99".
-std::string TwoDigitText(int r);
 
 } // namespace kelmark
