@@ -1,44 +1,19 @@
 #include "FileAccess.h"
 
+#include "RegularFile.h"
+
 #include <QFile>
 
 #include <cerrno>
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 FileRead ReadRegularFile(const QString& path, qint64 maxBytes) {
+    const kelmark::RegularFileRead read = kelmark::ReadRegularFile(
+        QFile::encodeName(path).toStdString(), static_cast<std::size_t>(maxBytes));
     FileRead result;
-    const int fd =
-        ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0) {
-        return result;
-    }
-    struct stat status {};
-    if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
-        ::close(fd);
-        return result;
-    }
-    result.opened = true;
-    result.bytes.resize(maxBytes);
-    qint64 total = 0;
-    while (total < maxBytes) {
-        const ssize_t got =
-            ::read(fd, result.bytes.data() + total, static_cast<std::size_t>(maxBytes - total));
-        if (got < 0 && errno == EINTR) {
-            continue;
-        }
-        if (got < 0) {
-            result.readFailed = true;
-            break;
-        }
-        if (got == 0) {
-            break;
-        }
-        total += got;
-    }
-    ::close(fd);
-    result.bytes.resize(result.readFailed ? 0 : total);
+    result.opened = read.opened;
+    result.readFailed = read.readFailed;
+    result.bytes = QByteArray(read.bytes.data(), static_cast<qsizetype>(read.bytes.size()));
     return result;
 }
 

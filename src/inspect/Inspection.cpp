@@ -6,10 +6,9 @@
 #include "FileCheck.h"
 #include "ProjectReader.h"
 #include "Records.h"
+#include "RegularFile.h"
 #include "StoredOrder.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -20,11 +19,11 @@ namespace kelmark::inspect {
 
 namespace {
 
-// Reads fd to its end, or to kMaxInspectedBytes when stopEarly, keeping the
-// first kMaxInspectedBytes bytes and counting all it read.
-bool ReadAll(int fd, Input& input, bool stopEarly) {
+// Reads fd to its end, keeping the first kMaxInspectedBytes bytes and
+// counting all it read.
+bool ReadAll(int fd, Input& input) {
     char chunk[4096];
-    while (!(stopEarly && input.bytes.size() >= kMaxInspectedBytes)) {
+    for (;;) {
         const ssize_t n = ::read(fd, chunk, sizeof chunk);
         if (n == 0) {
             return true;
@@ -42,13 +41,6 @@ bool ReadAll(int fd, Input& input, bool stopEarly) {
             input.bytes.append(chunk, std::min(count, kMaxInspectedBytes - input.bytes.size()));
         }
     }
-    return true;
-}
-
-std::string Hex4(unsigned value) {
-    char text[5];
-    std::snprintf(text, sizeof text, "%04X", value & 0xFFFF);
-    return text;
 }
 
 std::string Utf8(std::string_view bytes) {
@@ -81,8 +73,9 @@ Report PacketReport(const PacketCheck& packet) {
     json["offset"] = packet.offset;
     json["length"] = packet.dataLength;
     json["seed"] = packet.seed;
-    json["stored_crc"] = packet.storedCrc ? Report(Hex4(*packet.storedCrc)) : Report(nullptr);
-    json["computed_crc"] = packet.computedCrc ? Report(Hex4(*packet.computedCrc)) : Report(nullptr);
+    json["stored_crc"] = packet.storedCrc ? Report(CrcText(*packet.storedCrc)) : Report(nullptr);
+    json["computed_crc"] =
+        packet.computedCrc ? Report(CrcText(*packet.computedCrc)) : Report(nullptr);
     json["ok"] = packet.Ok();
     if (!packet.Ok()) {
         json["problem"] = packet.problem;
@@ -161,32 +154,20 @@ std::string JoinProblems(const std::vector<std::string>& problems) {
 } // namespace
 
 Input ReadInputFile(const std::string& path) {
+    const RegularFileRead file = ReadRegularFile(path, kMaxInspectedBytes);
     Input input;
     input.name = path;
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-    if (fd < 0) {
-        input.error = std::strerror(errno);
-        return input;
-    }
-    struct stat status {};
-    if (::fstat(fd, &status) != 0) {
-        input.error = std::strerror(errno);
-    } else if (!S_ISREG(status.st_mode)) {
-        input.error = S_ISDIR(status.st_mode) ? "a directory" : "not a regular file";
-    } else {
-        // The size from the file system; only the bytes inspected are read.
-        input.read = ReadAll(fd, input, true);
-        input.size =
-            std::max<std::uintmax_t>(input.size, static_cast<std::uintmax_t>(status.st_size));
-    }
-    ::close(fd);
+    input.read = file.opened && !file.readFailed;
+    input.error = file.error;
+    input.bytes = file.bytes;
+    input.size = file.size;
     return input;
 }
 
 Input ReadStandardInput() {
     Input input;
     input.name = "-";
-    input.read = ReadAll(STDIN_FILENO, input, false);
+    input.read = ReadAll(STDIN_FILENO, input);
     return input;
 }
 

@@ -91,10 +91,7 @@ int main(int argc, char** argv) {
     std::vector<std::string> arguments;
     for (int i = 1; i < argc; ++i) {
         const std::string argument = argv[i];
-        if (optionsEnd || argument == "-" || argument.rfind("--", 0) != 0) {
-            if (!optionsEnd && argument.size() > 1 && argument[0] == '-' && argument != "-") {
-                return WrongUse("unknown option '" + argument + "'");
-            }
+        if (optionsEnd || argument == "-" || argument.empty() || argument[0] != '-') {
             arguments.push_back(argument);
         } else if (argument == "--") {
             optionsEnd = true;

@@ -17,12 +17,6 @@ std::uint8_t ByteAt(std::string_view file, std::size_t offset) {
     return static_cast<std::uint8_t>(file[offset]);
 }
 
-std::string Hex4(std::uint16_t value) {
-    static constexpr char kDigits[] = "0123456789ABCDEF";
-    return {kDigits[value >> 12], kDigits[(value >> 8) & 0xF], kDigits[(value >> 4) & 0xF],
-            kDigits[value & 0xF]};
-}
-
 std::string PacketName(const PacketCheck& packet) {
     switch (packet.role) {
     case PacketRole::Directory:
@@ -37,6 +31,10 @@ std::string PacketName(const PacketCheck& packet) {
     return "the info packet";
 }
 } // namespace
+
+std::string CrcText(std::uint16_t crc) {
+    return BytesToHexDigits(ByteString{static_cast<char>(crc >> 8), static_cast<char>(crc & 0xFF)});
+}
 
 std::size_t PacketCheck::DataOffset() const {
     return offset + (dataLength >= 255 ? 2 : 1);
@@ -81,8 +79,8 @@ PacketCheck CheckPacketAt(std::string_view file, std::size_t offset, std::uint16
     packet.storedCrc =
         static_cast<std::uint16_t>(ByteAt(file, crcOffset) | ByteAt(file, crcOffset + 1) << 8);
     if (*packet.storedCrc != *packet.computedCrc) {
-        packet.problem = "its CRC is " + Hex4(*packet.storedCrc) + ", its bytes give " +
-                         Hex4(*packet.computedCrc);
+        packet.problem = "its CRC is " + CrcText(*packet.storedCrc) + ", its bytes give " +
+                         CrcText(*packet.computedCrc);
     }
     return packet;
 }

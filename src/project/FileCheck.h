@@ -37,6 +37,9 @@ struct PacketCheck {
     std::size_t DataOffset() const;
 };
 
+// A CRC as four upper-case hex digits, high byte first ("E213").
+std::string CrcText(std::uint16_t crc);
+
 // The packet at offset, seeded with seed, which may take room bytes.
 PacketCheck CheckPacketAt(std::string_view file, std::size_t offset, std::uint16_t seed,
                           std::size_t room);

@@ -20,9 +20,9 @@ constexpr long kLastScanOffset = 503;
 static_assert(kLastScanOffset < static_cast<long>(kReadBufferSize));
 
 // The keys each byte can begin, one bit per key. Where no key could reach
-// past the buffer (offsets up to kReadBufferSize - longest key), an offset at
-// which no key stands is passed over at once; nearer the end every key is
-// still tried, so that a key running past the buffer raises its range error.
+// past the buffer (offsets up to kReadBufferSize - longest key), the scan
+// tries only the keys the byte begins; nearer the end every key is still
+// tried, so that a key running past the buffer raises its range error.
 constexpr std::size_t kLongestKey = 7;
 constexpr std::array<std::uint32_t, 256> MakeKeyStarts() {
     std::array<std::uint32_t, 256> starts{};
@@ -45,15 +45,8 @@ bool KeyAt(const ReadBuffer& buffer, long p, std::size_t k) {
     }
     const std::uint8_t* bytes = buffer.Bytes() + p;
     const std::string_view key = kKeys[k];
-    return (kKeyStarts[*bytes] >> k & 1) != 0 &&
-           std::equal(key.begin(), key.end(), bytes,
+    return std::equal(key.begin(), key.end(), bytes,
                       [](char a, std::uint8_t b) { return static_cast<std::uint8_t>(a) == b; });
-}
-
-// Whether no key can stand at p: p lies where keys are compared directly and
-// its byte begins none.
-bool NoKeyBegins(const ReadBuffer& buffer, long p) {
-    return p >= 0 && p <= kLastShortcutOffset && kKeyStarts[buffer.Bytes()[p]] == 0;
 }
 
 constexpr std::size_t kMaxDecimalStartBytes = 64;
@@ -164,9 +157,6 @@ ScannedValues ScanKeys(const ReadBuffer& buffer, int bytesRead, std::vector<KeyH
     long p = -1;
     while (p < bytesRead) {
         ++p;
-        if (NoKeyBegins(buffer, p)) {
-            continue;
-        }
         for (std::size_t k = 0; k < std::size(kKeys); ++k) {
             if (p <= kLastShortcutOffset) {
                 // Straight to the next key that the byte at p begins; p moves
