@@ -9,8 +9,8 @@
 // and painting the window alone, in a warm process.
 
 #include "Clock.h"
-#include "Unitveska.h"
-#include "UserDialogs.h"
+#include "WizardWindow.h"
+#include "dialogs/UserDialogs.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -87,7 +87,7 @@ void BuildWizard(benchmark::State& state) {
     QtUserDialogs dialogs;
     SystemClock clock;
     for (auto _ : state) {
-        TFormVESKA window(dialogs, clock);
+        WizardWindow window(dialogs, clock);
         ShowAndPaint(window);
     }
 }
@@ -103,7 +103,7 @@ int ShowOnce(int argc, char** argv, const char* which) {
     SystemClock clock;
     std::unique_ptr<QWidget> window;
     if (std::strcmp(which, "wizard") == 0) {
-        window = std::make_unique<TFormVESKA>(dialogs, clock);
+        window = std::make_unique<WizardWindow>(dialogs, clock);
     } else {
         window = BareTabbedWindow();
     }

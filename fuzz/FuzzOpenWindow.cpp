@@ -6,8 +6,8 @@
 
 #include "Clock.h"
 #include "ProjectFile.h"
-#include "Unitveska.h"
-#include "UserDialogs.h"
+#include "WizardWindow.h"
+#include "dialogs/UserDialogs.h"
 
 #include <QAction>
 #include <QApplication>
@@ -50,7 +50,7 @@ struct Harness {
     QTemporaryDir folder;
     AnsweringDialogs dialogs;
     FixedClock clock;
-    TFormVESKA* window = nullptr;
+    WizardWindow* window = nullptr;
     QString inputPath, goodPath;
     WizardEntries good;
 };
@@ -58,7 +58,8 @@ Harness* harness = nullptr;
 
 void Open(const QString& path) {
     harness->dialogs.next = path;
-    harness->window->MenuItemFileOpen->trigger(); // errors end in the (silent) error box
+    // Errors end in the (silent) error box.
+    harness->window->findChild<QAction*>(QStringLiteral("MenuItemFileOpen"))->trigger();
     Require(!harness->window->IsUpdating() && !harness->window->IsFileLoading());
 }
 
@@ -112,7 +113,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     new QApplication(argc, argv);
     harness = new Harness;
     Require(harness->folder.isValid());
-    harness->window = new TFormVESKA(harness->dialogs, harness->clock);
+    harness->window = new WizardWindow(harness->dialogs, harness->clock);
     harness->inputPath = harness->folder.filePath(QStringLiteral("input.0"));
     harness->goodPath = harness->folder.filePath(QStringLiteral("good.0"));
     WizardEntries order = GoodOrder();

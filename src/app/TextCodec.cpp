@@ -81,3 +81,7 @@ bool IsStorableCharacter(QChar c) {
 bool IsAddressCharacter(QChar c) {
     return IsStorableCharacter(c) && (c.unicode() < 0x7F || OemCharacters().contains(c.unicode()));
 }
+
+QString ErrorText(const std::exception& error) {
+    return FromFileBytes(error.what());
+}

@@ -7,11 +7,17 @@
 
 #include <QString>
 
+#include <exception>
+
 // Unicode to Windows-1252 bytes. Characters without a byte never reach here:
 // the fields refuse them.
 kelmark::ByteString ToFileBytes(const QString& text);
 // Windows-1252 bytes to Unicode; every byte has a character.
 QString FromFileBytes(const kelmark::ByteString& bytes);
+
+// The message of an error of the core, whose texts are file bytes too (a
+// conversion error quotes what was typed).
+QString ErrorText(const std::exception& error);
 
 // A printable character that Windows-1252 can store.
 bool IsStorableCharacter(QChar c);

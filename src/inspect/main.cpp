@@ -3,6 +3,7 @@
 // as a short summary for a person.
 
 #include "Inspection.h"
+#include "ProgramVersion.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -99,7 +100,7 @@ int main(int argc, char** argv) {
             std::cout << kHelp;
             return 0;
         } else if (argument == "--version") {
-            std::cout << "kelmark-inspect 4.00\n";
+            std::cout << "kelmark-inspect " << kelmark::kProgramVersion << "\n";
             return 0;
         } else if (argument == "--jsonl") {
             jsonLines = true;

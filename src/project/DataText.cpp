@@ -115,4 +115,9 @@ int FreeHexRoom(const WizardEntries& entries) {
                                         static_cast<int>(entries.hexText2.size()) + 2 * n);
 }
 
+int FreeTextRoom(const WizardEntries& entries) {
+    const int dataBytes = static_cast<int>(BuildFileDataText(entries).size()) - kDataTextLeadBytes;
+    return MaxFileBytes(entries) - dataBytes;
+}
+
 } // namespace kelmark

@@ -30,6 +30,8 @@ ByteString SerialStartBytes(const WizardEntries& entries);
 int MaxFileBytes(const WizardEntries& entries);
 int MaxFileBytes(int fileSize1024Index, int fileSize512Index);
 
+// Bytes that the character texts may still take; may be negative.
+int FreeTextRoom(const WizardEntries& entries);
 // Hex digits that the two hex texts may still take; may be negative.
 int FreeHexRoom(const WizardEntries& entries);
 

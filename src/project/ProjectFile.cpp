@@ -15,6 +15,32 @@ void Place(ByteString& image, std::size_t offset, std::string_view packet) {
 }
 } // namespace
 
+WizardEntries WithSaveDefaults(WizardEntries entries, const ByteString& defaultDevice,
+                               bool textChoiceMade) {
+    if (entries.deviceText.empty()) {
+        entries.deviceText = defaultDevice;
+    }
+    if (entries.fileSize1024Index < 0) {
+        entries.fileSize1024Index = 0;
+    }
+    if (!entries.specifiedNameChecked) {
+        entries.defaultNameChecked = true;
+    }
+    if (entries.countStyle.empty()) {
+        entries.countStyle = kStyleDecimalAscii;
+    }
+    if (entries.serialStartNumber.empty()) {
+        entries.serialStartNumber = "0";
+    }
+    if (!textChoiceMade) {
+        entries.charText1.clear();
+        entries.charText2.clear();
+        entries.hexText1.clear();
+        entries.hexText2.clear();
+    }
+    return entries;
+}
+
 ByteString BuildProjectFile(WizardEntries& entries, const StampTime& time) {
     // The data text is built once; the directory and the page codes are
     // measured on it.

@@ -19,6 +19,13 @@ public:
     EntriesTooLargeError() : CommandError("The entries do not fit the chosen file size.") {}
 };
 
+// The entries Save builds from: for each choice not made, the one Save
+// makes. defaultDevice is the row Save chooses when no device is (the second
+// of the list offered); with no text choice made, no text is written, as
+// "omit" would have it.
+WizardEntries WithSaveDefaults(WizardEntries entries, const ByteString& defaultDevice,
+                               bool textChoiceMade);
+
 // Builds the file's bytes. In the directory layout with "Specify desired
 // name" and no name, the default name is written back into entries. Throws
 // EntriesTooLargeError, or the range and conversion errors of the builders,

@@ -4,6 +4,7 @@
 #include "DataPages.h"
 #include "DataText.h"
 #include "DeviceSizing.h"
+#include "ProgramVersion.h"
 
 #include <string>
 
@@ -87,7 +88,8 @@ ByteString DateVersionStamp(const StampTime& time) {
     two(time.minute);
     text += ':';
     two(time.second);
-    text += " 4.00";
+    text += ' ';
+    text += kProgramVersion;
     return text;
 }
 

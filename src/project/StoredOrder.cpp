@@ -4,11 +4,18 @@
 
 namespace kelmark {
 
-StoredOrder ReadStoredOrder(const ReadBuffer& buffer, int bytesRead) {
+StoredOrder ReadStoredOrder(const ReadBuffer& buffer, int bytesRead,
+                            const OrderStageHandler& onStage) {
     StoredOrder order;
+    auto reached = [&](OrderStage stage) {
+        if (onStage) {
+            onStage(stage, order);
+        }
+    };
     order.directoryLayout = HasDirectoryMarker(buffer);
     if (order.directoryLayout) {
         order.entry = ReadDirectoryPage(buffer);
+        reached(OrderStage::Directory);
     }
     const ScannedValues values = ScanKeys(buffer, bytesRead);
     const int serialStartAddress = SerialStartAddress(values);
@@ -28,16 +35,22 @@ StoredOrder ReadStoredOrder(const ReadBuffer& buffer, int bytesRead) {
     order.deviceText = DeviceRowText(order.deviceRow);
     order.fileSize = FileSizeFor(order.deviceCode, order.entry ? order.entry->pageCount : -1);
     order.writeProtected = order.directoryLayout && ProtectsDirectory(values[InfoKey::P0]);
+    order.settingsTextType = SettingsTextType(values[InfoKey::P1]);
+    reached(OrderStage::Contact);
 
     order.serialByteCount = SerialByteCountOf(values[InfoKey::LEN]);
     order.countStyle = CountStyleFor(values[InfoKey::CNT], values[InfoKey::COD]);
+    reached(OrderStage::Serial);
     order.texts = RecoverTexts(buffer, serialStartAddress, order.serialByteCount);
     order.textChoice = TextChoiceFor(order.texts);
+    reached(OrderStage::Texts);
     order.startNumber = StartNumberText(StartNumberBytes(buffer, order.serialByteCount),
                                         IsDecimalStyle(order.countStyle));
+    reached(OrderStage::Start);
     order.pageCodes = StoredPageCodes(buffer);
     order.textType = RestoredTextType(values[InfoKey::P1], order.pageCodes, order.textChoice,
                                       order.directoryLayout);
+    reached(OrderStage::PageCodes);
     if (order.textType == kTextTypeCharacters) {
         order.shownText1 = order.texts.text1;
         order.shownText2 = order.texts.text2;
@@ -45,6 +58,7 @@ StoredOrder ReadStoredOrder(const ReadBuffer& buffer, int bytesRead) {
         order.shownText1 = RestoredHexText(order.texts.text1);
         order.shownText2 = RestoredHexText(order.texts.text2);
     }
+    reached(OrderStage::Shown);
     return order;
 }
 

@@ -7,6 +7,7 @@
 #include "WizardEntries.h"
 
 #include <array>
+#include <functional>
 #include <optional>
 #include <string_view>
 
@@ -30,6 +31,9 @@ struct StoredOrder {
     std::string_view countStyle; // empty for none
     ByteString startNumber;      // as the start number field shows it
 
+    // The text type the settings record names (P1), empty for none; the
+    // window selects it before it learns from the pages which texts exist.
+    std::string_view settingsTextType;
     int textChoice = 0;        // 0 omit, 1 text 1, 2 text 2, 3 both
     std::string_view textType; // empty for none
     StoredTexts texts;         // the stored bytes
@@ -38,9 +42,26 @@ struct StoredOrder {
     ByteString shownText1, shownText2;
 };
 
+// The steps of reading an order, in the order they are read. After each,
+// the fields it names hold their values; a step that fails raises its error
+// before it is reported, so the steps reported are exactly those read.
+enum class OrderStage {
+    Directory, // entry (directory layout only)
+    Contact,   // the address, device, file size, write protection, settingsTextType
+    Serial,    // serialByteCount, countStyle
+    Texts,     // texts, textChoice
+    Start,     // startNumber
+    PageCodes, // pageCodes, textType
+    Shown,     // shownText1, shownText2: the order is complete
+};
+using OrderStageHandler = std::function<void(OrderStage, const StoredOrder&)>;
+
 // Reads the order from a buffer that LooksLikeProjectFile. Raises the
 // window's errors (RangeError and the like) where opening the file would.
-StoredOrder ReadStoredOrder(const ReadBuffer& buffer, int bytesRead);
+// onStage, when given, is told of each step as soon as it is read, so that a
+// window can show what was read before an error ended the reading.
+StoredOrder ReadStoredOrder(const ReadBuffer& buffer, int bytesRead,
+                            const OrderStageHandler& onStage = {});
 
 // The DC value of an info packet's data ("mmddyy hh:nn:ss 4.00"), if the
 // data holds a DC line.

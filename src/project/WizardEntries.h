@@ -34,6 +34,17 @@ inline constexpr std::string_view kFileSizes1024[] = {
 inline constexpr std::string_view kFileSizes512[] = {"Up to 24 bytes",
                                                      "Up to 57 bytes (no file name)"};
 
+// The serial field's byte count of a new order.
+inline constexpr std::string_view kDefaultSerialByteCount = "4";
+
+// The text page's choices: 0 omits both texts, 1 has text 1, 2 text 2, 3 both.
+inline constexpr bool HasText1(int textChoice) {
+    return textChoice == 1 || textChoice == 3;
+}
+inline constexpr bool HasText2(int textChoice) {
+    return textChoice == 2 || textChoice == 3;
+}
+
 struct WizardEntries {
     // Address page
     ByteString companyName, contact, streetAddress, mailStop, city, state, zip, country;
@@ -52,8 +63,8 @@ struct WizardEntries {
     bool writeProtect = false;
 
     // Serialization page
-    ByteString serialByteCount = "4"; // decimal text of the count field
-    ByteString countStyle;            // item text, empty when none is chosen
+    ByteString serialByteCount{kDefaultSerialByteCount}; // decimal text of the count field
+    ByteString countStyle;                               // item text, empty when none is chosen
     ByteString serialStartNumber;
 
     // Text page

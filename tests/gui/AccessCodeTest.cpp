@@ -27,16 +27,16 @@ protected:
         WizardTest::TearDown();
     }
     void EnterCode(const QString& code) {
-        w->MenuItemSettings->trigger();
-        TPasswordDlg* dialog = w->PasswordDlg();
-        dialog->Password->clear();
-        QTest::keyClicks(dialog->Password, code);
-        QTest::keyClick(dialog->Password, Qt::Key_Return); // Enter presses OK
+        Control<QAction>(w, "MenuItemSettings")->trigger();
+        PasswordDialog* dialog = Control<PasswordDialog>(w, "PasswordDlg");
+        Control<QLineEdit>(dialog, "Password")->clear();
+        QTest::keyClicks(Control<QLineEdit>(dialog, "Password"), code);
+        QTest::keyClick(Control<QLineEdit>(dialog, "Password"), Qt::Key_Return); // Enter presses OK
     }
     QStringList Rows() const {
         QStringList rows;
-        for (int i = 0; i < w->ComboBoxDeviceSelect->count(); ++i) {
-            rows << w->ComboBoxDeviceSelect->itemText(i);
+        for (int i = 0; i < Control<QComboBox>(w, "ComboBoxDeviceSelect")->count(); ++i) {
+            rows << Control<QComboBox>(w, "ComboBoxDeviceSelect")->itemText(i);
         }
         return rows;
     }
@@ -50,15 +50,16 @@ struct CodeCase {
 class AccessCodeListTest : public AccessCodeTest, public ::testing::WithParamInterface<CodeCase> {};
 
 TEST_P(AccessCodeListTest, EachCodeInstallsItsList) {
-    Choose(w->ComboBoxDeviceSelect, 1);
+    Choose(Control<QComboBox>(w, "ComboBoxDeviceSelect"), 1);
     EnterCode(QLatin1String(GetParam().code));
     // A confirmation, not a warning.
     EXPECT_EQ(dialogs.information, QStringList{kVerified});
     EXPECT_TRUE(dialogs.messages.isEmpty());
     EXPECT_EQ(Rows(), GetParam().rows);
-    EXPECT_EQ(w->ComboBoxDeviceSelect->currentIndex(), -1);
-    EXPECT_FALSE(w->PasswordDlg()->isVisible());
-    EXPECT_EQ(w->PasswordDlg()->Password->text(), QLatin1String(GetParam().code)); // OK keeps it
+    EXPECT_EQ(Control<QComboBox>(w, "ComboBoxDeviceSelect")->currentIndex(), -1);
+    EXPECT_FALSE(Control<PasswordDialog>(w, "PasswordDlg")->isVisible());
+    EXPECT_EQ(Control<QLineEdit>(w, "Password")->text(),
+              QLatin1String(GetParam().code)); // OK keeps it
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -77,31 +78,31 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.code); });
 
 TEST_F(AccessCodeTest, NearMissesAreNotValidAndChangeNothing) {
-    Choose(w->ComboBoxDeviceSelect, 2);
+    Choose(Control<QComboBox>(w, "ComboBoxDeviceSelect"), 2);
     for (const char* code : {"Mirzol", "mirzol ", "TAVERN", "", "backwater"}) {
         dialogs.messages.clear();
         EnterCode(QLatin1String(code));
         EXPECT_EQ(dialogs.messages, QStringList{kInvalid}) << code;
         EXPECT_EQ(Rows().size(), 3);
-        EXPECT_EQ(w->ComboBoxDeviceSelect->currentIndex(), 2);
-        EXPECT_EQ(w->PasswordDlg()->Password->text(), QLatin1String(code));
+        EXPECT_EQ(Control<QComboBox>(w, "ComboBoxDeviceSelect")->currentIndex(), 2);
+        EXPECT_EQ(Control<QLineEdit>(w, "Password")->text(), QLatin1String(code));
     }
 }
 
 TEST_F(AccessCodeTest, CancelAndEscapeClearTheText) {
-    w->MenuItemSettings->trigger();
-    TPasswordDlg* dialog = w->PasswordDlg();
+    Control<QAction>(w, "MenuItemSettings")->trigger();
+    PasswordDialog* dialog = Control<PasswordDialog>(w, "PasswordDlg");
     EXPECT_TRUE(dialog->isVisible());
     EXPECT_FALSE(dialog->isModal());
-    QTest::keyClicks(dialog->Password, "mirzol");
-    dialog->CancelBtn->click();
+    QTest::keyClicks(Control<QLineEdit>(dialog, "Password"), "mirzol");
+    Control<QPushButton>(dialog, "CancelBtn")->click();
     EXPECT_FALSE(dialog->isVisible());
-    EXPECT_TRUE(dialog->Password->text().isEmpty());
-    w->MenuItemSettings->trigger();
-    QTest::keyClicks(dialog->Password, "tavern");
-    QTest::keyClick(dialog->Password, Qt::Key_Escape);
+    EXPECT_TRUE(Control<QLineEdit>(dialog, "Password")->text().isEmpty());
+    Control<QAction>(w, "MenuItemSettings")->trigger();
+    QTest::keyClicks(Control<QLineEdit>(dialog, "Password"), "tavern");
+    QTest::keyClick(Control<QLineEdit>(dialog, "Password"), Qt::Key_Escape);
     EXPECT_FALSE(dialog->isVisible());
-    EXPECT_TRUE(dialog->Password->text().isEmpty());
+    EXPECT_TRUE(Control<QLineEdit>(dialog, "Password")->text().isEmpty());
     EXPECT_EQ(Rows().size(), 3);
     EXPECT_TRUE(dialogs.messages.isEmpty());
     EXPECT_FALSE(dialog->windowFlags() & Qt::WindowCloseButtonHint);
@@ -147,7 +148,7 @@ protected:
                 << dialogs.messages[0].toStdString();
             EXPECT_TRUE(dialogs.information.isEmpty());
             EXPECT_EQ(Rows().size(), 3);
-            EXPECT_FALSE(w->PasswordDlg()->isVisible());
+            EXPECT_FALSE(Control<PasswordDialog>(w, "PasswordDlg")->isVisible());
         }
     }
 };

@@ -26,20 +26,20 @@ protected:
         if (focused == nullptr) {
             return QStringLiteral("(none)");
         }
-        for (int i = 0; i < w->RadioGroupTxtChoices->Count(); ++i) {
-            if (focused == w->RadioGroupTxtChoices->Item(i)) {
+        for (int i = 0; i < Control<RadioGroup>(w, "RadioGroupTxtChoices")->Count(); ++i) {
+            if (focused == Control<RadioGroup>(w, "RadioGroupTxtChoices")->Item(i)) {
                 return QStringLiteral("RadioGroupTxtChoices/%1").arg(i);
             }
         }
-        for (int i = 0; i < w->FileSize1024RadioGroup->Count(); ++i) {
-            if (focused == w->FileSize1024RadioGroup->Item(i)) {
+        for (int i = 0; i < Control<RadioGroup>(w, "FileSize1024RadioGroup")->Count(); ++i) {
+            if (focused == Control<RadioGroup>(w, "FileSize1024RadioGroup")->Item(i)) {
                 return QStringLiteral("FileSize1024RadioGroup/%1").arg(i);
             }
         }
         return focused->objectName();
     }
     void ClickTab(int index) {
-        QTabBar* tabs = w->TabBook->tabBar();
+        QTabBar* tabs = Control<Notebook>(w, "TabBook")->tabBar();
         QTest::mouseClick(tabs, Qt::LeftButton, Qt::NoModifier, tabs->tabRect(index).center());
     }
 };
@@ -47,19 +47,19 @@ protected:
 TEST_F(FocusTest, AtStartTheCompanyNameTakesTheKeys) {
     EXPECT_EQ(Focused(), "EditCompanyName");
     QTest::keyClicks(QApplication::focusWidget(), "Acme");
-    EXPECT_EQ(w->EditCompanyName->text(), "Acme");
+    EXPECT_EQ(Control<WizardLineEdit>(w, "EditCompanyName")->text(), "Acme");
 }
 
 TEST_F(FocusTest, EveryRouteToAPageFocusesItsFirstInput) {
     FillAddressPage();
     Next();
     EXPECT_EQ(Focused(), "ComboBoxDeviceSelect");
-    Choose(w->ComboBoxDeviceSelect, 0);
+    Choose(Control<QComboBox>(w, "ComboBoxDeviceSelect"), 0);
     QTest::keyClick(w, Qt::Key_N, Qt::AltModifier); // Next by its accelerator
     ASSERT_TRUE(QTest::qWaitFor([&] { return Page() == 3; }, 2000));
     EXPECT_EQ(Focused(), "FileSize1024RadioGroup/0"); // no size chosen yet
-    w->FileSize1024RadioGroup->Item(2)->click();
-    Click(w->RadioButtonIDNR);
+    Control<RadioGroup>(w, "FileSize1024RadioGroup")->Item(2)->click();
+    Click(Control<QRadioButton>(w, "RadioButtonIDNR"));
     Back();
     EXPECT_EQ(Focused(), "ComboBoxDeviceSelect");
     ClickTab(2);
@@ -68,17 +68,17 @@ TEST_F(FocusTest, EveryRouteToAPageFocusesItsFirstInput) {
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ControlModifier);
     ASSERT_EQ(Page(), 4);
     EXPECT_EQ(Focused(), "EditNum");
-    Choose(w->ComboBoxCountStyle, 2);
+    Choose(Control<QComboBox>(w, "ComboBoxCountStyle"), 2);
     Next();
     EXPECT_EQ(Focused(), "RadioGroupTxtChoices/0");
-    w->RadioGroupTxtChoices->Item(0)->click();
+    Control<RadioGroup>(w, "RadioGroupTxtChoices")->Item(0)->click();
     Next();
     ASSERT_EQ(Page(), 6);
     EXPECT_EQ(Focused(), "ButtonSave");
 }
 
 TEST_F(FocusTest, RefusedPageChangeLeavesTheFocusWhereItWas) {
-    w->EditContact->setFocus();
+    Control<WizardLineEdit>(w, "EditContact")->setFocus();
     Next(); // page 1 is incomplete
     EXPECT_EQ(Page(), 1);
     EXPECT_EQ(Focused(), "EditContact");
@@ -88,12 +88,12 @@ TEST_F(FocusTest, RefusedPageChangeLeavesTheFocusWhereItWas) {
 // stays there, so a second arrow key turns the page again.
 TEST_F(FocusTest, ArrowKeysOnTheTabsKeepTheFocusOnTheTabs) {
     FillAddressPage();
-    QTabBar* tabs = w->TabBook->tabBar();
+    QTabBar* tabs = Control<Notebook>(w, "TabBook")->tabBar();
     tabs->setFocus();
     QTest::keyClick(tabs, Qt::Key_Right);
     EXPECT_EQ(Page(), 2);
     EXPECT_EQ(QApplication::focusWidget(), tabs);
-    Choose(w->ComboBoxDeviceSelect, 0);
+    Choose(Control<QComboBox>(w, "ComboBoxDeviceSelect"), 0);
     QTest::keyClick(tabs, Qt::Key_Left);
     EXPECT_EQ(Page(), 1);
 }
@@ -184,15 +184,15 @@ public:
     }
 
     // Orders that open the fields of the later pages.
-    void HexStartNumber() { Choose(w->ComboBoxCountStyle, 0); }
+    void HexStartNumber() { Choose(Control<QComboBox>(w, "ComboBoxCountStyle"), 0); }
     void Texts(int choice, int type) {
-        w->FileSize1024RadioGroup->Item(0)->click(); // up to 24 bytes
-        w->RadioGroupTxtChoices->Item(choice)->click();
-        Choose(w->ComboBoxTextType, type);
+        Control<RadioGroup>(w, "FileSize1024RadioGroup")->Item(0)->click(); // up to 24 bytes
+        Control<RadioGroup>(w, "RadioGroupTxtChoices")->Item(choice)->click();
+        Choose(Control<QComboBox>(w, "ComboBoxTextType"), type);
     }
     void OpenFileName() {
-        w->FileSize1024RadioGroup->Item(0)->click();
-        w->RadioButtonFileName->click();
+        Control<RadioGroup>(w, "FileSize1024RadioGroup")->Item(0)->click();
+        Control<QRadioButton>(w, "RadioButtonFileName")->click();
     }
 };
 
@@ -234,7 +234,8 @@ INSTANTIATE_TEST_SUITE_P(
                   [](InputRoutesTest& t) {
                       t.HexStartNumber();
                       t.TypeInto("EditSerialStartNum", "12AB34CD");
-                      t.Choose(t.w->ComboBoxCountStyle, 1); // clears the letters
+                      t.Choose(Control<QComboBox>(t.w, "ComboBoxCountStyle"),
+                               1); // clears the letters
                       t.Undo("EditSerialStartNum");
                   },
                   {{"EditSerialStartNum", ""}}},
@@ -278,7 +279,7 @@ INSTANTIATE_TEST_SUITE_P(
                       t.HexStartNumber();
                       t.TypeInto("EditSerialStartNum", "AB");
                       t.Undo("EditSerialStartNum");
-                      t.Choose(t.w->ComboBoxCountStyle, 1);
+                      t.Choose(Control<QComboBox>(t.w, "ComboBoxCountStyle"), 1);
                       t.Redo("EditSerialStartNum");
                   },
                   {{"EditSerialStartNum", ""}}},

@@ -30,7 +30,7 @@ QString TextOf(QWidget* field) {
 
 TEST_P(KeyFilterTest, KeepsOnlyTheFieldsCharacters) {
     const auto& c = GetParam();
-    Choose(w->ComboBoxCountStyle, 0); // hexadecimal start number
+    Choose(Control<QComboBox>(w, "ComboBoxCountStyle"), 0); // hexadecimal start number
     QWidget* field = w->findChild<QWidget*>(QLatin1String(c.field));
     ASSERT_NE(field, nullptr);
     field->setEnabled(true);
@@ -75,27 +75,27 @@ INSTANTIATE_TEST_SUITE_P(
 class KeyFilterBehaviourTest : public WizardTest {};
 
 TEST_F(KeyFilterBehaviourTest, SerialSetFollowsTheStyleAtEachKey) {
-    Choose(w->ComboBoxCountStyle, 0);
-    Type(w->EditSerialStartNum, "A");
-    Choose(w->ComboBoxCountStyle, 1); // clears the letter
-    Type(w->EditSerialStartNum, "A1");
-    EXPECT_EQ(w->EditSerialStartNum->text(), "1");
+    Choose(Control<QComboBox>(w, "ComboBoxCountStyle"), 0);
+    Type(Control<WizardLineEdit>(w, "EditSerialStartNum"), "A");
+    Choose(Control<QComboBox>(w, "ComboBoxCountStyle"), 1); // clears the letter
+    Type(Control<WizardLineEdit>(w, "EditSerialStartNum"), "A1");
+    EXPECT_EQ(Control<WizardLineEdit>(w, "EditSerialStartNum")->text(), "1");
 }
 
 TEST_F(KeyFilterBehaviourTest, BackspaceAndEnterInAMemo) {
-    w->MemoHText1->setEnabled(true);
-    w->MemoHText1->setFocus();
-    Type(w->MemoHText1, "AB");
-    QTest::keyClick(w->MemoHText1, Qt::Key_Return);
-    QTest::keyClick(w->MemoHText1, Qt::Key_Enter);
-    EXPECT_EQ(w->MemoHText1->toPlainText(), "AB");
-    QTest::keyClick(w->MemoHText1, Qt::Key_Backspace);
-    EXPECT_EQ(w->MemoHText1->toPlainText(), "A");
+    Control<WizardMemo>(w, "MemoHText1")->setEnabled(true);
+    Control<WizardMemo>(w, "MemoHText1")->setFocus();
+    Type(Control<WizardMemo>(w, "MemoHText1"), "AB");
+    QTest::keyClick(Control<WizardMemo>(w, "MemoHText1"), Qt::Key_Return);
+    QTest::keyClick(Control<WizardMemo>(w, "MemoHText1"), Qt::Key_Enter);
+    EXPECT_EQ(Control<WizardMemo>(w, "MemoHText1")->toPlainText(), "AB");
+    QTest::keyClick(Control<WizardMemo>(w, "MemoHText1"), Qt::Key_Backspace);
+    EXPECT_EQ(Control<WizardMemo>(w, "MemoHText1")->toPlainText(), "A");
 }
 
 TEST_F(KeyFilterBehaviourTest, ProgramTextIsNotFiltered) {
-    w->EditPAreaCode->setText("x y");
-    EXPECT_EQ(w->EditPAreaCode->text(), "x y");
+    Control<WizardLineEdit>(w, "EditPAreaCode")->setText("x y");
+    EXPECT_EQ(Control<WizardLineEdit>(w, "EditPAreaCode")->text(), "x y");
 }
 
 } // namespace

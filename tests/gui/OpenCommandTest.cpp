@@ -29,7 +29,7 @@ class OpenCommandTest : public WizardTest {
 protected:
     void Open(const QString& path) {
         dialogs.fileAnswers.push_back(path);
-        w->MenuItemFileOpen->trigger();
+        Control<QAction>(w, "MenuItemFileOpen")->trigger();
         EXPECT_FALSE(w->IsUpdating());
         EXPECT_FALSE(w->IsFileLoading());
     }
@@ -282,14 +282,14 @@ TEST_F(OpenCommandTest, ThousandRandomOrdersReopenWhole) {
 }
 
 TEST_F(OpenCommandTest, CancelChangesNothingAndHandlersStillRun) {
-    Type(w->EditCompanyName, "Acme");
+    Type(Control<WizardLineEdit>(w, "EditCompanyName"), "Acme");
     dialogs.fileAnswers.push_back(QString());
-    w->MenuItemFileOpen->trigger();
-    EXPECT_EQ(w->EditCompanyName->text(), "Acme");
+    Control<QAction>(w, "MenuItemFileOpen")->trigger();
+    EXPECT_EQ(Control<WizardLineEdit>(w, "EditCompanyName")->text(), "Acme");
     EXPECT_FALSE(w->IsUpdating() || w->IsFileLoading());
-    Choose(w->ComboBoxCountStyle, 2);
-    Click(w->SpinButtonPg4Up);
-    EXPECT_EQ(w->EditSerialStartNum->Limit(), 5);
+    Choose(Control<QComboBox>(w, "ComboBoxCountStyle"), 2);
+    Click(Control<QToolButton>(w, "SpinButtonPg4Up"));
+    EXPECT_EQ(Control<WizardLineEdit>(w, "EditSerialStartNum")->Limit(), 5);
 }
 
 TEST_F(OpenCommandTest, DeviceExamples) {
@@ -298,35 +298,38 @@ TEST_F(OpenCommandTest, DeviceExamples) {
     entries.fileSize1024Index = 0;
     entries.defaultNameChecked = true;
     Open(WriteBytes(BuildProjectFile(entries, {})));
-    EXPECT_EQ(w->ComboBoxDeviceSelect->count(), 5);
-    EXPECT_EQ(w->ComboBoxDeviceSelect->currentIndex(), 1);
-    EXPECT_TRUE(w->PasswordDlg()->Password->text().isEmpty()); // no code is written anywhere
+    EXPECT_EQ(Control<QComboBox>(w, "ComboBoxDeviceSelect")->count(), 5);
+    EXPECT_EQ(Control<QComboBox>(w, "ComboBoxDeviceSelect")->currentIndex(), 1);
+    EXPECT_TRUE(Control<QLineEdit>(w, "Password")->text().isEmpty()); // no code is written anywhere
 
     entries.deviceText = kDevice16K;
     entries.fileSize1024Index = 3;
     Open(WriteBytes(BuildProjectFile(entries, {})));
-    EXPECT_EQ(w->ComboBoxDeviceSelect->count(), 3);
-    EXPECT_EQ(w->ComboBoxDeviceSelect->currentIndex(), 1);
-    EXPECT_EQ(w->FileSize1024RadioGroup->ItemIndex(), 3);
-    EXPECT_FALSE(w->RadioButtonIDNR->isEnabled() || w->RadioButtonFileName->isEnabled());
-    EXPECT_FALSE(w->RadioButtonIDNR->isChecked() || w->RadioButtonFileName->isChecked());
+    EXPECT_EQ(Control<QComboBox>(w, "ComboBoxDeviceSelect")->count(), 3);
+    EXPECT_EQ(Control<QComboBox>(w, "ComboBoxDeviceSelect")->currentIndex(), 1);
+    EXPECT_EQ(Control<RadioGroup>(w, "FileSize1024RadioGroup")->ItemIndex(), 3);
+    EXPECT_FALSE(Control<QRadioButton>(w, "RadioButtonIDNR")->isEnabled() ||
+                 Control<QRadioButton>(w, "RadioButtonFileName")->isEnabled());
+    EXPECT_FALSE(Control<QRadioButton>(w, "RadioButtonIDNR")->isChecked() ||
+                 Control<QRadioButton>(w, "RadioButtonFileName")->isChecked());
 }
 
 TEST_F(OpenCommandTest, ResetClearsWhatTheFileDoesNotCarry) {
-    w->PasswordDlg()->Password->setText("kept");
+    Control<QLineEdit>(w, "Password")->setText("kept");
     w->InstallDeviceList(DeviceList::C);
-    Choose(w->ComboBoxDeviceSelect, 4);
-    Type(w->EditMailStop, "MS-1");
-    Click(w->SpinButtonPg4Up);
+    Choose(Control<QComboBox>(w, "ComboBoxDeviceSelect"), 4);
+    Type(Control<WizardLineEdit>(w, "EditMailStop"), "MS-1");
+    Click(Control<QToolButton>(w, "SpinButtonPg4Up"));
     Open(WriteBytes(RawFile("DV:5E\rP0:Y \rP1:P \rP2:N \rP3:N \r")));
     EXPECT_TRUE(dialogs.errors.isEmpty());
-    EXPECT_TRUE(w->EditMailStop->text().isEmpty());
-    EXPECT_EQ(w->ComboBoxDeviceSelect->count(), 3);
-    EXPECT_EQ(w->EditNum->text(), "0"); // no LEN in this file
-    EXPECT_EQ(w->PasswordDlg()->Password->text(), "kept");
-    EXPECT_EQ(w->ComboBoxCountStyle->count(), 3);
-    Click(w->SpinButtonPg4Up);
-    EXPECT_EQ(w->EditNum->text(), "1"); // a count from a file only moves toward the range
+    EXPECT_TRUE(Control<WizardLineEdit>(w, "EditMailStop")->text().isEmpty());
+    EXPECT_EQ(Control<QComboBox>(w, "ComboBoxDeviceSelect")->count(), 3);
+    EXPECT_EQ(Control<WizardLineEdit>(w, "EditNum")->text(), "0"); // no LEN in this file
+    EXPECT_EQ(Control<QLineEdit>(w, "Password")->text(), "kept");
+    EXPECT_EQ(Control<QComboBox>(w, "ComboBoxCountStyle")->count(), 3);
+    Click(Control<QToolButton>(w, "SpinButtonPg4Up"));
+    EXPECT_EQ(Control<WizardLineEdit>(w, "EditNum")->text(),
+              "1"); // a count from a file only moves toward the range
 }
 
 struct CraftedCase {
@@ -439,7 +442,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(OpenCommandTest, TwoCompanyLinesAreJoined) {
     Open(WriteBytes(RawFile("DV:5E\rCN:First\rCN:Second\r")));
-    EXPECT_EQ(w->EditCompanyName->text(), "FirstSecond");
+    EXPECT_EQ(Control<WizardLineEdit>(w, "EditCompanyName")->text(), "FirstSecond");
 }
 
 TEST_F(OpenCommandTest, KeyInsideATextSectionIsTakenAsThatKey) {
@@ -453,19 +456,19 @@ TEST_F(OpenCommandTest, KeyInsideATextSectionIsTakenAsThatKey) {
     entries.companyName = "Late";
     Open(WriteBytes(BuildProjectFile(entries, {})));
     // The value runs from the text to the next line end, inside the info packet.
-    EXPECT_TRUE(w->EditCompanyName->text().startsWith("Early"));
-    EXPECT_TRUE(w->EditCompanyName->text().endsWith("Late"));
+    EXPECT_TRUE(Control<WizardLineEdit>(w, "EditCompanyName")->text().startsWith("Early"));
+    EXPECT_TRUE(Control<WizardLineEdit>(w, "EditCompanyName")->text().endsWith("Late"));
 }
 
 TEST_F(OpenCommandTest, RawFileNeverKeepsWriteProtection) {
     Open(WriteBytes(RawFile("DV:5D\rP0:PC\rP1:N \rP2:N \rP3:N \r")));
     EXPECT_TRUE(dialogs.errors.isEmpty());
-    EXPECT_FALSE(w->CheckBoxWriteProtect->isChecked());
-    EXPECT_FALSE(w->CheckBoxWriteProtect->isEnabled());
+    EXPECT_FALSE(Control<QCheckBox>(w, "CheckBoxWriteProtect")->isChecked());
+    EXPECT_FALSE(Control<QCheckBox>(w, "CheckBoxWriteProtect")->isEnabled());
 }
 
 TEST_F(OpenCommandTest, FileThatCannotBeReadChangesNothing) {
-    Type(w->EditCompanyName, "Acme");
+    Type(Control<WizardLineEdit>(w, "EditCompanyName"), "Acme");
     if (geteuid() == 0) {
         // Root reads any file; a read that fails is one of the kernel's own.
         Open(QStringLiteral("/proc/self/mem"));
@@ -476,8 +479,8 @@ TEST_F(OpenCommandTest, FileThatCannotBeReadChangesNothing) {
         Open(path);
         EXPECT_EQ(dialogs.messages, QStringList{kCouldNotOpen});
     }
-    EXPECT_EQ(w->EditCompanyName->text(), "Acme");
-    EXPECT_EQ(w->EditNum->text(), "4");
+    EXPECT_EQ(Control<WizardLineEdit>(w, "EditCompanyName")->text(), "Acme");
+    EXPECT_EQ(Control<WizardLineEdit>(w, "EditNum")->text(), "4");
 }
 
 TEST_F(OpenCommandTest, PathsThatCannotBeOpened) {
@@ -490,7 +493,7 @@ TEST_F(OpenCommandTest, PathsThatCannotBeOpened) {
 // writer that stays silent, a directory or a device is refused at once and
 // never blocks the window.
 TEST_F(OpenCommandTest, AnythingButARegularFileIsRefusedWithoutWaiting) {
-    Type(w->EditCompanyName, "Acme");
+    Type(Control<WizardLineEdit>(w, "EditCompanyName"), "Acme");
     const QString fifo = TempPath("order.0");
     ASSERT_EQ(mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
     Open(fifo);
@@ -501,14 +504,14 @@ TEST_F(OpenCommandTest, AnythingButARegularFileIsRefusedWithoutWaiting) {
     Open(dir.path());
     Open(QStringLiteral("/dev/zero"));
     EXPECT_EQ(dialogs.messages, QStringList(4, kCouldNotOpen));
-    EXPECT_EQ(w->EditCompanyName->text(), "Acme");
+    EXPECT_EQ(Control<WizardLineEdit>(w, "EditCompanyName")->text(), "Acme");
 
     const QString file = WriteBytes(ReadFixture("directory_16k.kmp"));
     const QString link = TempPath("link.0");
     ASSERT_TRUE(QFile::link(file, link));
     Open(link);
     EXPECT_EQ(dialogs.messages.size(), 4);
-    EXPECT_EQ(w->EditCompanyName->text(), "Acme Devices");
+    EXPECT_EQ(Control<WizardLineEdit>(w, "EditCompanyName")->text(), "Acme Devices");
 }
 
 // A file named on the command line or dropped on the window opens as File,
@@ -516,7 +519,7 @@ TEST_F(OpenCommandTest, AnythingButARegularFileIsRefusedWithoutWaiting) {
 TEST_F(OpenCommandTest, FileNamedAtStartOrDroppedOpensAsFromTheMenu) {
     const QString path = WriteBytes(ReadFixture("directory_16k.kmp"));
     w->OpenProjectFile(path);
-    EXPECT_EQ(w->EditCompanyName->text(), "Acme Devices");
+    EXPECT_EQ(Control<WizardLineEdit>(w, "EditCompanyName")->text(), "Acme Devices");
     EXPECT_FALSE(w->IsUpdating());
     EXPECT_FALSE(w->IsFileLoading());
     w->OpenProjectFile(TempPath("missing.0"));
@@ -531,20 +534,21 @@ TEST_F(OpenCommandTest, FileNamedAtStartOrDroppedOpensAsFromTheMenu) {
     EXPECT_TRUE(enter.isAccepted());
     QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(w, &drop);
-    EXPECT_EQ(w->EditCompanyName->text(), "Acme Devices");
-    EXPECT_EQ(w->ComboBoxDeviceSelect->currentText(), "16K-bits Kelmark (KM-16A/KM-16B)");
+    EXPECT_EQ(Control<WizardLineEdit>(w, "EditCompanyName")->text(), "Acme Devices");
+    EXPECT_EQ(Control<QComboBox>(w, "ComboBoxDeviceSelect")->currentText(),
+              "16K-bits Kelmark (KM-16A/KM-16B)");
 }
 
 TEST_F(OpenCommandTest, ErrorLeavesEarlierStepsInPlace) {
     // The serial fields fail after the address and device were applied.
     Open(WriteBytes(RawFile("DV:6D\rCN:Kept\rLEN:\x02\rLEN:\x02\rLEN:\x02\r"s)));
     EXPECT_EQ(dialogs.errors, QStringList{kRange});
-    EXPECT_EQ(w->EditCompanyName->text(), "Kept");
-    EXPECT_EQ(w->ComboBoxDeviceSelect->currentIndex(), 2);
+    EXPECT_EQ(Control<WizardLineEdit>(w, "EditCompanyName")->text(), "Kept");
+    EXPECT_EQ(Control<QComboBox>(w, "ComboBoxDeviceSelect")->currentIndex(), 2);
     // The program goes on: typing still runs the text page.
-    w->RadioGroupTxtChoices->Item(1)->click();
-    Choose(w->ComboBoxTextType, 0);
-    EXPECT_TRUE(w->EditCText1->isEnabled());
+    Control<RadioGroup>(w, "RadioGroupTxtChoices")->Item(1)->click();
+    Choose(Control<QComboBox>(w, "ComboBoxTextType"), 0);
+    EXPECT_TRUE(Control<WizardLineEdit>(w, "EditCText1")->isEnabled());
 }
 
 } // namespace

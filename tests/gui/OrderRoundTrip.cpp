@@ -1,8 +1,9 @@
 #include "OrderRoundTrip.h"
 
+#include "Controls.h"
 #include "DataText.h"
 #include "DeviceSizing.h"
-#include "Unitveska.h"
+#include "WizardWindow.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -14,10 +15,19 @@ using namespace kelmark;
 
 namespace {
 
-QList<QLineEdit*> AddressEdits(const TFormVESKA& w) {
-    return {w.EditCompanyName, w.EditContact, w.EditStreetAddress, w.EditMailStop,
-            w.EditCity,        w.EditState,   w.EditZip,           w.EditCountry,
-            w.EditPAreaCode,   w.EditPNumber, w.EditFAreaCode,     w.EditFNumber};
+QList<QLineEdit*> AddressEdits(const WizardWindow& w) {
+    return {Control<WizardLineEdit>(&w, "EditCompanyName"),
+            Control<WizardLineEdit>(&w, "EditContact"),
+            Control<WizardLineEdit>(&w, "EditStreetAddress"),
+            Control<WizardLineEdit>(&w, "EditMailStop"),
+            Control<WizardLineEdit>(&w, "EditCity"),
+            Control<WizardLineEdit>(&w, "EditState"),
+            Control<WizardLineEdit>(&w, "EditZip"),
+            Control<WizardLineEdit>(&w, "EditCountry"),
+            Control<WizardLineEdit>(&w, "EditPAreaCode"),
+            Control<WizardLineEdit>(&w, "EditPNumber"),
+            Control<WizardLineEdit>(&w, "EditFAreaCode"),
+            Control<WizardLineEdit>(&w, "EditFNumber")};
 }
 
 const QStringList kStyles = {"Hexadecimal", "Decimal (BCD)", "Decimal (ASCII)"};
@@ -42,64 +52,68 @@ std::ostream& operator<<(std::ostream& out, const WindowState& s) {
     return out;
 }
 
-void EnterOrder(TFormVESKA& w, const Order& order) {
+void EnterOrder(WizardWindow& w, const Order& order) {
     const auto edits = AddressEdits(w);
     for (int i = 0; i < edits.size(); ++i) {
         edits[i]->setText(order.address[i]);
     }
     w.InstallDeviceList(DeviceList::C);
-    w.ComboBoxDeviceSelect->setCurrentIndex(order.deviceRow);
-    emit w.ComboBoxDeviceSelect->activated(order.deviceRow);
-    w.FileSize1024RadioGroup->Item(order.size)->click();
+    Control<QComboBox>(&w, "ComboBoxDeviceSelect")->setCurrentIndex(order.deviceRow);
+    emit Control<QComboBox>(&w, "ComboBoxDeviceSelect")->activated(order.deviceRow);
+    Control<RadioGroup>(&w, "FileSize1024RadioGroup")->Item(order.size)->click();
     if (order.size != kRawSize1024Index) {
-        (order.specifiedName ? w.RadioButtonFileName : w.RadioButtonIDNR)->click();
-        w.EditFile2Name->setText(order.name);
-        w.EditFile2Ext->setText(order.extension);
-        w.CheckBoxWriteProtect->setChecked(order.writeProtect);
+        (order.specifiedName ? Control<QRadioButton>(&w, "RadioButtonFileName")
+                             : Control<QRadioButton>(&w, "RadioButtonIDNR"))
+            ->click();
+        Control<WizardLineEdit>(&w, "EditFile2Name")->setText(order.name);
+        Control<WizardLineEdit>(&w, "EditFile2Ext")->setText(order.extension);
+        Control<QCheckBox>(&w, "CheckBoxWriteProtect")->setChecked(order.writeProtect);
     }
-    w.EditNum->setText(QString::number(order.count));
-    w.ComboBoxCountStyle->setCurrentIndex(order.style);
-    emit w.ComboBoxCountStyle->activated(order.style);
-    w.EditSerialStartNum->setText(order.start);
-    w.RadioGroupTxtChoices->Item(order.choice)->click();
-    w.ComboBoxTextType->setCurrentIndex(order.type);
-    emit w.ComboBoxTextType->activated(order.type);
+    Control<WizardLineEdit>(&w, "EditNum")->setText(QString::number(order.count));
+    Control<QComboBox>(&w, "ComboBoxCountStyle")->setCurrentIndex(order.style);
+    emit Control<QComboBox>(&w, "ComboBoxCountStyle")->activated(order.style);
+    Control<WizardLineEdit>(&w, "EditSerialStartNum")->setText(order.start);
+    Control<RadioGroup>(&w, "RadioGroupTxtChoices")->Item(order.choice)->click();
+    Control<QComboBox>(&w, "ComboBoxTextType")->setCurrentIndex(order.type);
+    emit Control<QComboBox>(&w, "ComboBoxTextType")->activated(order.type);
     if (order.type == 0) {
-        w.EditCText1->setText(order.text1);
-        w.EditCText2->setText(order.text2);
+        Control<WizardLineEdit>(&w, "EditCText1")->setText(order.text1);
+        Control<WizardLineEdit>(&w, "EditCText2")->setText(order.text2);
     } else {
-        w.MemoHText1->appendPlainText(order.text1);
-        w.MemoHText2->appendPlainText(order.text2);
+        Control<WizardMemo>(&w, "MemoHText1")->appendPlainText(order.text1);
+        Control<WizardMemo>(&w, "MemoHText2")->appendPlainText(order.text2);
     }
 }
 
-void TakeEnteredTexts(const TFormVESKA& w, Order& order) {
-    order.text1 = order.type == 0 ? w.EditCText1->text() : w.MemoHText1->toPlainText();
-    order.text2 = order.type == 0 ? w.EditCText2->text() : w.MemoHText2->toPlainText();
+void TakeEnteredTexts(const WizardWindow& w, Order& order) {
+    order.text1 = order.type == 0 ? Control<WizardLineEdit>(&w, "EditCText1")->text()
+                                  : Control<WizardMemo>(&w, "MemoHText1")->toPlainText();
+    order.text2 = order.type == 0 ? Control<WizardLineEdit>(&w, "EditCText2")->text()
+                                  : Control<WizardMemo>(&w, "MemoHText2")->toPlainText();
 }
 
-WindowState StateOf(const TFormVESKA& w) {
+WindowState StateOf(const WizardWindow& w) {
     WindowState s;
     for (QLineEdit* edit : AddressEdits(w)) {
         s.address << edit->text();
     }
-    s.device = w.ComboBoxDeviceSelect->currentText();
-    s.size1024 = w.FileSize1024RadioGroup->ItemIndex();
-    s.size512 = w.FileSize512RadioGroup->ItemIndex();
-    s.defaultName = w.RadioButtonIDNR->isChecked();
-    s.specifiedName = w.RadioButtonFileName->isChecked();
-    s.name = w.EditFile2Name->text();
-    s.extension = w.EditFile2Ext->text();
-    s.writeProtect = w.CheckBoxWriteProtect->isChecked();
-    s.count = w.EditNum->text();
-    s.style = w.ComboBoxCountStyle->currentText();
-    s.start = w.EditSerialStartNum->text();
-    s.choice = w.RadioGroupTxtChoices->ItemIndex();
-    s.type = w.ComboBoxTextType->currentText();
-    s.charText1 = w.EditCText1->text();
-    s.charText2 = w.EditCText2->text();
-    s.hexText1 = w.MemoHText1->toPlainText();
-    s.hexText2 = w.MemoHText2->toPlainText();
+    s.device = Control<QComboBox>(&w, "ComboBoxDeviceSelect")->currentText();
+    s.size1024 = Control<RadioGroup>(&w, "FileSize1024RadioGroup")->ItemIndex();
+    s.size512 = Control<RadioGroup>(&w, "FileSize512RadioGroup")->ItemIndex();
+    s.defaultName = Control<QRadioButton>(&w, "RadioButtonIDNR")->isChecked();
+    s.specifiedName = Control<QRadioButton>(&w, "RadioButtonFileName")->isChecked();
+    s.name = Control<WizardLineEdit>(&w, "EditFile2Name")->text();
+    s.extension = Control<WizardLineEdit>(&w, "EditFile2Ext")->text();
+    s.writeProtect = Control<QCheckBox>(&w, "CheckBoxWriteProtect")->isChecked();
+    s.count = Control<WizardLineEdit>(&w, "EditNum")->text();
+    s.style = Control<QComboBox>(&w, "ComboBoxCountStyle")->currentText();
+    s.start = Control<WizardLineEdit>(&w, "EditSerialStartNum")->text();
+    s.choice = Control<RadioGroup>(&w, "RadioGroupTxtChoices")->ItemIndex();
+    s.type = Control<QComboBox>(&w, "ComboBoxTextType")->currentText();
+    s.charText1 = Control<WizardLineEdit>(&w, "EditCText1")->text();
+    s.charText2 = Control<WizardLineEdit>(&w, "EditCText2")->text();
+    s.hexText1 = Control<WizardMemo>(&w, "MemoHText1")->toPlainText();
+    s.hexText2 = Control<WizardMemo>(&w, "MemoHText2")->toPlainText();
     return s;
 }
 

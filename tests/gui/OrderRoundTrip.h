@@ -9,7 +9,7 @@
 
 #include <random>
 
-class TFormVESKA;
+class WizardWindow;
 
 struct Order {
     QStringList address = QStringList(12); // the twelve address fields, in page order
@@ -44,11 +44,11 @@ struct WindowState {
 std::ostream& operator<<(std::ostream& out, const WindowState& state);
 
 // Enters the order as a person would choose it (the device list C installed).
-void EnterOrder(TFormVESKA& window, const Order& order);
-WindowState StateOf(const TFormVESKA& window);
+void EnterOrder(WizardWindow& window, const Order& order);
+WindowState StateOf(const WizardWindow& window);
 // The texts as the window holds them after entering: the text page may have
 // taken back a digit that left no room.
-void TakeEnteredTexts(const TFormVESKA& window, Order& order);
+void TakeEnteredTexts(const WizardWindow& window, Order& order);
 // The state the window shows after the order was saved and opened again.
 WindowState ExpectedAfterReopen(const Order& order);
 

@@ -37,12 +37,13 @@ TEST_F(SaveCommandTest, EmptyWizardSavesWithEveryDefault) {
     EXPECT_EQ(dialogs.fileRequests[0].filter,
               "VESKA (*.0* *.1* *.2* *.3* *.4* *.5* *.6* *.7* *.8* *.9*)");
 
-    EXPECT_EQ(w->ComboBoxDeviceSelect->currentText(), "16K-bits Kelmark (KM-16A/KM-16B)");
-    EXPECT_EQ(w->FileSize1024RadioGroup->ItemIndex(), 0);
-    EXPECT_TRUE(w->RadioButtonIDNR->isChecked());
-    EXPECT_EQ(w->ComboBoxCountStyle->currentText(), "Decimal (ASCII)");
-    EXPECT_EQ(w->EditSerialStartNum->text(), "0");
-    EXPECT_EQ(w->RadioGroupTxtChoices->ItemIndex(), 0);
+    EXPECT_EQ(Control<QComboBox>(w, "ComboBoxDeviceSelect")->currentText(),
+              "16K-bits Kelmark (KM-16A/KM-16B)");
+    EXPECT_EQ(Control<RadioGroup>(w, "FileSize1024RadioGroup")->ItemIndex(), 0);
+    EXPECT_TRUE(Control<QRadioButton>(w, "RadioButtonIDNR")->isChecked());
+    EXPECT_EQ(Control<QComboBox>(w, "ComboBoxCountStyle")->currentText(), "Decimal (ASCII)");
+    EXPECT_EQ(Control<WizardLineEdit>(w, "EditSerialStartNum")->text(), "0");
+    EXPECT_EQ(Control<RadioGroup>(w, "RadioGroupTxtChoices")->ItemIndex(), 0);
 
     const QByteArray file = ReadFile(path);
     ASSERT_GE(file.size(), 160);
@@ -60,7 +61,7 @@ TEST_F(SaveCommandTest, FileDialogsStartInTheDocumentsThenInTheLastFilesFolder) 
     ASSERT_TRUE(QDir().mkpath(documents));
     Recreate();
     dialogs.fileAnswers.push_back(QString()); // cancelled
-    w->MenuItemFileOpen->trigger();
+    Control<QAction>(w, "MenuItemFileOpen")->trigger();
     ASSERT_EQ(dialogs.fileRequests.size(), 1u);
     EXPECT_EQ(dialogs.fileRequests[0].directory, documents);
 
@@ -68,14 +69,14 @@ TEST_F(SaveCommandTest, FileDialogsStartInTheDocumentsThenInTheLastFilesFolder) 
     const QString saved = QDir(dir.filePath(QStringLiteral("orders"))).filePath("IDNR.0");
     SaveTo(saved);
     dialogs.fileAnswers.push_back(QString());
-    w->MenuItemFileOpen->trigger();
+    Control<QAction>(w, "MenuItemFileOpen")->trigger();
     ASSERT_EQ(dialogs.fileRequests.size(), 3u);
     EXPECT_EQ(dialogs.fileRequests[2].directory, QFileInfo(saved).absolutePath());
 
     dialogs.fileAnswers.push_back(TempPath("IDNR.0")); // not there: cannot be opened
-    w->MenuItemFileOpen->trigger();
+    Control<QAction>(w, "MenuItemFileOpen")->trigger();
     dialogs.fileAnswers.push_back(QString());
-    w->MenuItemFileSave->trigger();
+    Control<QAction>(w, "MenuItemFileSave")->trigger();
     ASSERT_EQ(dialogs.fileRequests.size(), 5u);
     EXPECT_EQ(dialogs.fileRequests[4].directory, QFileInfo(saved).absolutePath());
     QDir(documents).removeRecursively();
@@ -101,11 +102,11 @@ TEST_F(SaveCommandTest, TargetThatIsNoRegularFileIsLeftAlone) {
 // when the file is opened: such a file is not written, and the message
 // names the text and the characters.
 TEST_F(SaveCommandTest, TextHoldingAKeyIsNotSaved) {
-    w->FileSize1024RadioGroup->Item(0)->click();
-    w->RadioGroupTxtChoices->Item(1)->click();
-    Choose(w->ComboBoxTextType, 0);
-    Type(w->EditCText1, "TEST:1");
-    ASSERT_EQ(w->EditCText1->text(), "TEST:1");
+    Control<RadioGroup>(w, "FileSize1024RadioGroup")->Item(0)->click();
+    Control<RadioGroup>(w, "RadioGroupTxtChoices")->Item(1)->click();
+    Choose(Control<QComboBox>(w, "ComboBoxTextType"), 0);
+    Type(Control<WizardLineEdit>(w, "EditCText1"), "TEST:1");
+    ASSERT_EQ(Control<WizardLineEdit>(w, "EditCText1")->text(), "TEST:1");
     const QString path = TempPath("IDNR.0");
     SaveTo(path);
     EXPECT_EQ(dialogs.messages,
@@ -114,7 +115,7 @@ TEST_F(SaveCommandTest, TextHoldingAKeyIsNotSaved) {
     EXPECT_FALSE(QFile::exists(path));
     // Changed, it saves.
     dialogs.messages.clear();
-    w->EditCText1->setText("TEST 1");
+    Control<WizardLineEdit>(w, "EditCText1")->setText("TEST 1");
     SaveTo(path);
     EXPECT_TRUE(dialogs.messages.isEmpty());
     EXPECT_TRUE(QFile::exists(path));
@@ -122,14 +123,14 @@ TEST_F(SaveCommandTest, TextHoldingAKeyIsNotSaved) {
 
 TEST_F(SaveCommandTest, OrderTypedIntoTheWindowMatchesTheReferenceFile) {
     FillAddressPage();
-    Choose(w->ComboBoxDeviceSelect, 1);
-    w->FileSize1024RadioGroup->Item(0)->click();
-    w->RadioButtonIDNR->click();
-    Click(w->SpinButtonPg4Down);
-    Choose(w->ComboBoxCountStyle, 0);
-    Type(w->EditSerialStartNum, "ABCDEF");
-    w->RadioGroupTxtChoices->Item(0)->click();
-    Choose(w->ComboBoxTextType, 0);
+    Choose(Control<QComboBox>(w, "ComboBoxDeviceSelect"), 1);
+    Control<RadioGroup>(w, "FileSize1024RadioGroup")->Item(0)->click();
+    Control<QRadioButton>(w, "RadioButtonIDNR")->click();
+    Click(Control<QToolButton>(w, "SpinButtonPg4Down"));
+    Choose(Control<QComboBox>(w, "ComboBoxCountStyle"), 0);
+    Type(Control<WizardLineEdit>(w, "EditSerialStartNum"), "ABCDEF");
+    Control<RadioGroup>(w, "RadioGroupTxtChoices")->Item(0)->click();
+    Choose(Control<QComboBox>(w, "ComboBoxTextType"), 0);
     const QString path = TempPath("IDNR.0");
     SaveTo(path);
     EXPECT_TRUE(dialogs.messages.isEmpty());
@@ -138,9 +139,9 @@ TEST_F(SaveCommandTest, OrderTypedIntoTheWindowMatchesTheReferenceFile) {
 
 TEST_F(SaveCommandTest, CancelWritesNothingAndChangesNothing) {
     dialogs.fileAnswers.push_back(QString());
-    w->ButtonSave->click();
-    EXPECT_EQ(w->ComboBoxDeviceSelect->currentIndex(), -1);
-    EXPECT_EQ(w->FileSize1024RadioGroup->ItemIndex(), -1);
+    Control<QPushButton>(w, "ButtonSave")->click();
+    EXPECT_EQ(Control<QComboBox>(w, "ComboBoxDeviceSelect")->currentIndex(), -1);
+    EXPECT_EQ(Control<RadioGroup>(w, "FileSize1024RadioGroup")->ItemIndex(), -1);
     EXPECT_TRUE(FilesIn(dir.path()).isEmpty());
 }
 
@@ -149,34 +150,34 @@ TEST_F(SaveCommandTest, NoToOverwriteKeepsFileAndControls) {
     WriteFile(path, "earlier");
     dialogs.fileAnswers.push_back(path);
     dialogs.yesNoAnswers.push_back(false);
-    w->MenuItemFileSave->trigger();
+    Control<QAction>(w, "MenuItemFileSave")->trigger();
     ASSERT_EQ(dialogs.questions.size(), 1);
     EXPECT_EQ(dialogs.questions[0],
               "The file " + path + " already exists.  Do you want to overwrite?");
     EXPECT_EQ(ReadFile(path), "earlier");
-    EXPECT_EQ(w->ComboBoxDeviceSelect->currentIndex(), -1);
-    EXPECT_FALSE(w->RadioButtonIDNR->isChecked());
+    EXPECT_EQ(Control<QComboBox>(w, "ComboBoxDeviceSelect")->currentIndex(), -1);
+    EXPECT_FALSE(Control<QRadioButton>(w, "RadioButtonIDNR")->isChecked());
 }
 
 TEST_F(SaveCommandTest, ProposedNameAndEmptySpecifiedName) {
-    w->FileSize1024RadioGroup->Item(0)->click();
-    w->RadioButtonFileName->click();
-    Type(w->EditFile2Name, "AB");
-    Type(w->EditFile2Ext, "7");
+    Control<RadioGroup>(w, "FileSize1024RadioGroup")->Item(0)->click();
+    Control<QRadioButton>(w, "RadioButtonFileName")->click();
+    Type(Control<WizardLineEdit>(w, "EditFile2Name"), "AB");
+    Type(Control<WizardLineEdit>(w, "EditFile2Ext"), "7");
     SaveTo(TempPath("AB.7"));
     EXPECT_EQ(dialogs.fileRequests.back().proposedName, "AB.7");
     EXPECT_EQ(ReadFile(TempPath("AB.7")).mid(8, 5), QByteArray("AB  \x87"));
 
-    w->EditFile2Name->clear();
-    w->EditFile2Ext->clear();
+    Control<WizardLineEdit>(w, "EditFile2Name")->clear();
+    Control<WizardLineEdit>(w, "EditFile2Ext")->clear();
     SaveTo(TempPath("x.0"));
     EXPECT_EQ(dialogs.fileRequests.back().proposedName, "IDNR.0");
-    EXPECT_EQ(w->EditFile2Name->text(), "IDNR");
-    EXPECT_EQ(w->EditFile2Ext->text(), "0");
+    EXPECT_EQ(Control<WizardLineEdit>(w, "EditFile2Name")->text(), "IDNR");
+    EXPECT_EQ(Control<WizardLineEdit>(w, "EditFile2Ext")->text(), "0");
 }
 
 TEST_F(SaveCommandTest, RawLayoutAndAFileNameWithoutExtension) {
-    w->FileSize1024RadioGroup->Item(3)->click();
+    Control<RadioGroup>(w, "FileSize1024RadioGroup")->Item(3)->click();
     const QString path = TempPath("noextension");
     SaveTo(path);
     const QByteArray file = ReadFile(path);
@@ -186,26 +187,28 @@ TEST_F(SaveCommandTest, RawLayoutAndAFileNameWithoutExtension) {
 }
 
 TEST_F(SaveCommandTest, EntriesBeyondTheSizeAreShownAndNotWritten) {
-    w->FileSize1024RadioGroup->Item(0)->click();
-    w->RadioGroupTxtChoices->Item(1)->click();
-    Choose(w->ComboBoxTextType, 0);
-    w->EditCText1->setText(QString(90, 'x')); // more than any directory file holds
+    Control<RadioGroup>(w, "FileSize1024RadioGroup")->Item(0)->click();
+    Control<RadioGroup>(w, "RadioGroupTxtChoices")->Item(1)->click();
+    Choose(Control<QComboBox>(w, "ComboBoxTextType"), 0);
+    Control<WizardLineEdit>(w, "EditCText1")
+        ->setText(QString(90, 'x')); // more than any directory file holds
     SaveTo(TempPath("big.0"));
     EXPECT_EQ(dialogs.messages, QStringList{"The entries do not fit the chosen file size."});
     EXPECT_FALSE(QFile::exists(TempPath("big.0")));
 }
 
 TEST_F(SaveCommandTest, ConversionErrorEndsTheSaveInTheErrorBox) {
-    w->FileSize1024RadioGroup->Item(0)->click();
-    w->RadioButtonFileName->click();
-    Type(w->EditFile2Name, "AB");
-    w->EditFile2Ext->setText("x"); // only the program can put a letter here
+    Control<RadioGroup>(w, "FileSize1024RadioGroup")->Item(0)->click();
+    Control<QRadioButton>(w, "RadioButtonFileName")->click();
+    Type(Control<WizardLineEdit>(w, "EditFile2Name"), "AB");
+    Control<WizardLineEdit>(w, "EditFile2Ext")
+        ->setText("x"); // only the program can put a letter here
     SaveTo(TempPath("AB.x"));
     EXPECT_EQ(dialogs.errors, QStringList{"'x' is not a valid integer value"});
     EXPECT_FALSE(QFile::exists(TempPath("AB.x")));
     // The wizard goes on.
-    w->EditFile2Ext->clear();
-    Type(w->EditFile2Ext, "7");
+    Control<WizardLineEdit>(w, "EditFile2Ext")->clear();
+    Type(Control<WizardLineEdit>(w, "EditFile2Ext"), "7");
     SaveTo(TempPath("AB.7"));
     EXPECT_TRUE(QFile::exists(TempPath("AB.7")));
 }
@@ -242,7 +245,7 @@ TEST_F(SaveCommandTest, TargetThatCannotBeCreated) {
         if (QFileInfo::exists(path)) {
             dialogs.yesNoAnswers.push_back(true);
         }
-        w->ButtonSave->click();
+        Control<QPushButton>(w, "ButtonSave")->click();
         EXPECT_EQ(dialogs.messages, QStringList{kWriteError}) << path.toStdString();
     }
     EXPECT_EQ(FilesIn(dir.path()), QStringList{"plainfile"});

@@ -17,10 +17,12 @@ namespace {
 class SavePageTest : public WizardTest {
 protected:
     void ShowSavePage() {
-        w->TabBook->setCurrentIndex(0);
-        w->TabBook->setCurrentIndex(5);
+        Control<Notebook>(w, "TabBook")->setCurrentIndex(0);
+        Control<Notebook>(w, "TabBook")->setCurrentIndex(5);
     }
-    QString Description() const { return w->MemoryMapSave->accessibleDescription(); }
+    QString Description() const {
+        return Control<MemoryMapView>(w, "MemoryMapSave")->accessibleDescription();
+    }
     QString OpenFixture(const char* name) {
         const QString path = TempPath(name);
         QFile file(path);
@@ -38,10 +40,10 @@ TEST_F(SavePageTest, MapDescribesTheEntriesWheneverThePageIsShown) {
     ShowSavePage();
     EXPECT_EQ(Description(),
               "Directory layout, 1 data page; serial field bytes 37 to 40; 30 of 128 bytes used");
-    EXPECT_EQ(w->MemoryMapSave->accessibleName(), "Memory map");
-    EXPECT_EQ(w->LabelMapProblem->text(), "");
+    EXPECT_EQ(Control<MemoryMapView>(w, "MemoryMapSave")->accessibleName(), "Memory map");
+    EXPECT_EQ(Control<QLabel>(w, "LabelMapProblem")->text(), "");
 
-    w->EditNum->setText("6");
+    Control<WizardLineEdit>(w, "EditNum")->setText("6");
     ShowSavePage();
     EXPECT_EQ(Description(),
               "Directory layout, 1 data page; serial field bytes 37 to 42; 32 of 128 bytes used");
@@ -60,7 +62,7 @@ TEST_F(SavePageTest, MapFollowsAnOpenedFile) {
 TEST_F(SavePageTest, HoveringACellShowsItsOffsetByteAndRole) {
     ShowSavePage();
     w->show();
-    MemoryMapView* map = w->MemoryMapSave;
+    MemoryMapView* map = Control<MemoryMapView>(w, "MemoryMapSave");
     const QPoint serial = map->CellRect(37).center();
     QHelpEvent hover(QEvent::ToolTip, serial, map->mapToGlobal(serial));
     QApplication::sendEvent(map, &hover);
@@ -76,10 +78,12 @@ TEST_F(SavePageTest, KeyboardReadsTheMapCellByCell) {
     ShowSavePage();
     ASSERT_TRUE(QTest::qWaitForWindowActive(w));
     // Save first, the map after the buttons.
-    EXPECT_EQ(FirstInputOf(w->TabBook->currentWidget()), w->ButtonSave);
-    EXPECT_EQ(w->ButtonSendEmail->nextInFocusChain(), w->MemoryMapSave);
+    EXPECT_EQ(Control<WizardPage>(w, "TabPageSave")->FirstInput(),
+              Control<QPushButton>(w, "ButtonSave"));
+    EXPECT_EQ(Control<QPushButton>(w, "ButtonSendEmail")->nextInFocusChain(),
+              Control<MemoryMapView>(w, "MemoryMapSave"));
 
-    MemoryMapView* map = w->MemoryMapSave;
+    MemoryMapView* map = Control<MemoryMapView>(w, "MemoryMapSave");
     map->setFocus(Qt::TabFocusReason);
     EXPECT_EQ(map->CurrentCell(), 0);
     EXPECT_EQ(QToolTip::text(), "Offset 0: 0F, packet length");
@@ -109,15 +113,17 @@ TEST_F(SavePageTest, EntriesThatDoNotFitShowTheOverflowAndSavesMessage) {
     order.choice = 1;
     order.text1 = QString(76, 'a');
     EnterOrder(*w, order);
-    ASSERT_EQ(w->EditCText1->text().size(), 76);
-    w->EditNum->setText("24");
+    ASSERT_EQ(Control<WizardLineEdit>(w, "EditCText1")->text().size(), 76);
+    Control<WizardLineEdit>(w, "EditNum")->setText("24");
     const kelmark::WizardEntries before = w->Entries();
 
     ShowSavePage();
-    EXPECT_EQ(w->LabelMapProblem->text(), "The entries do not fit the chosen file size.");
-    EXPECT_FALSE(w->MemoryMapSave->Map().fits);
+    EXPECT_EQ(Control<QLabel>(w, "LabelMapProblem")->text(),
+              "The entries do not fit the chosen file size.");
+    EXPECT_FALSE(Control<MemoryMapView>(w, "MemoryMapSave")->Map().fits);
     EXPECT_NE(Description().indexOf("more bytes do not fit"), -1) << Description().toStdString();
-    EXPECT_NE(w->MemoryMapSave->ToolTipAt(w->MemoryMapSave->CellRect(130).center())
+    EXPECT_NE(Control<MemoryMapView>(w, "MemoryMapSave")
+                  ->ToolTipAt(Control<MemoryMapView>(w, "MemoryMapSave")->CellRect(130).center())
                   .indexOf("does not fit"),
               -1);
     EXPECT_EQ(w->Entries(), before); // the map changes nothing
@@ -131,9 +137,9 @@ TEST_F(SavePageTest, EntriesAsSavedAreWhatSaveFillsIn) {
     for (int round = 0; round < 2; ++round) {
         if (round == 1) {
             Recreate();
-            w->EditCompanyName->setText("Acme");
-            w->ComboBoxCountStyle->setCurrentIndex(0);
-            w->EditNum->setText("3");
+            Control<WizardLineEdit>(w, "EditCompanyName")->setText("Acme");
+            Control<QComboBox>(w, "ComboBoxCountStyle")->setCurrentIndex(0);
+            Control<WizardLineEdit>(w, "EditNum")->setText("3");
         }
         const kelmark::WizardEntries expected = w->EntriesAsSaved();
         SaveTo(TempPath(QStringLiteral("round%1.0").arg(round)));
@@ -174,7 +180,7 @@ protected:
     // Runs Send by E-mail to path and waits until the mail program has ended.
     void Send(const QString& path) {
         dialogs.fileAnswers.push_back(path);
-        w->MenuItemFileSendEmail->trigger();
+        Control<QAction>(w, "MenuItemFileSendEmail")->trigger();
         for (int i = 0; i < 1000 && !w->findChildren<QProcess*>().isEmpty(); ++i) {
             QTest::qWait(10);
         }
@@ -187,7 +193,7 @@ protected:
 
 TEST_F(SendByEmailTest, AttachesTheSavedFile) {
     InstallStub(0);
-    w->EditCompanyName->setText("Acme Devices");
+    Control<WizardLineEdit>(w, "EditCompanyName")->setText("Acme Devices");
     const QString path = TempPath("IDNR.0");
     Send(path);
     EXPECT_EQ(QString::fromUtf8(ReadFile(bin + "/args")).split('\n'),
@@ -202,7 +208,7 @@ TEST_F(SendByEmailTest, AttachesTheSavedFile) {
     dialogs.fileAnswers.push_back(path);
     dialogs.yesNoAnswers.push_back(true);
     QFile::remove(bin + "/args");
-    w->ButtonSendEmail->click();
+    Control<QPushButton>(w, "ButtonSendEmail")->click();
     for (int i = 0; i < 1000 && !w->findChildren<QProcess*>().isEmpty(); ++i) {
         QTest::qWait(10);
     }
@@ -231,7 +237,7 @@ TEST_F(SendByEmailTest, NoMailProgramSaysWhereTheFileIs) {
 TEST_F(SendByEmailTest, CancelledSaveSendsNothing) {
     InstallStub(0);
     dialogs.fileAnswers.push_back(QString()); // cancel
-    w->MenuItemFileSendEmail->trigger();
+    Control<QAction>(w, "MenuItemFileSendEmail")->trigger();
     QTest::qWait(50);
     EXPECT_FALSE(QFile::exists(bin + "/args"));
     EXPECT_TRUE(dialogs.messages.isEmpty());

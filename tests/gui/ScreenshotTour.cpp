@@ -6,10 +6,12 @@
 // Nothing here is part of the program.
 
 #include "Clock.h"
+#include "Controls.h"
 #include "Palettes.h"
-#include "Passunit.h"
-#include "Unitveska.h"
-#include "UserDialogs.h"
+#include "ProgramInfo.h"
+#include "WizardWindow.h"
+#include "dialogs/PasswordDialog.h"
+#include "dialogs/UserDialogs.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -23,27 +25,28 @@
 #include <QTimer>
 
 namespace {
-void FillSampleOrder(TFormVESKA& form) {
-    form.EditCompanyName->setText("Acme Devices");
-    form.EditContact->setText("Jo Smith");
-    form.EditStreetAddress->setText("1 Main Street");
-    form.EditCity->setText("Springfield");
-    form.EditZip->setText("62701");
-    form.EditCountry->setText("USA");
-    form.EditPAreaCode->setText("(217)");
-    form.EditPNumber->setText("555-0100");
-    form.ComboBoxDeviceSelect->setCurrentIndex(1);
-    form.FileSize1024RadioGroup->SetItemIndex(1);
-    form.RadioButtonFileName->setChecked(true);
-    form.EditFile2Name->setText("AB");
-    form.EditFile2Ext->setText("7");
-    form.ComboBoxCountStyle->setCurrentIndex(0);
-    emit form.ComboBoxCountStyle->activated(0);
-    form.EditSerialStartNum->setText("12AB34CD");
-    form.RadioGroupTxtChoices->SetItemIndex(3);
-    form.ComboBoxTextType->setCurrentIndex(1);
-    emit form.ComboBoxTextType->activated(1);
-    form.MemoHText1->appendPlainText("0102030405060708090A0B0C0D0E0F101112131415161718191A");
+void FillSampleOrder(WizardWindow& form) {
+    Control<WizardLineEdit>(&form, "EditCompanyName")->setText("Acme Devices");
+    Control<WizardLineEdit>(&form, "EditContact")->setText("Jo Smith");
+    Control<WizardLineEdit>(&form, "EditStreetAddress")->setText("1 Main Street");
+    Control<WizardLineEdit>(&form, "EditCity")->setText("Springfield");
+    Control<WizardLineEdit>(&form, "EditZip")->setText("62701");
+    Control<WizardLineEdit>(&form, "EditCountry")->setText("USA");
+    Control<WizardLineEdit>(&form, "EditPAreaCode")->setText("(217)");
+    Control<WizardLineEdit>(&form, "EditPNumber")->setText("555-0100");
+    Control<QComboBox>(&form, "ComboBoxDeviceSelect")->setCurrentIndex(1);
+    Control<RadioGroup>(&form, "FileSize1024RadioGroup")->SetItemIndex(1);
+    Control<QRadioButton>(&form, "RadioButtonFileName")->setChecked(true);
+    Control<WizardLineEdit>(&form, "EditFile2Name")->setText("AB");
+    Control<WizardLineEdit>(&form, "EditFile2Ext")->setText("7");
+    Control<QComboBox>(&form, "ComboBoxCountStyle")->setCurrentIndex(0);
+    emit Control<QComboBox>(&form, "ComboBoxCountStyle")->activated(0);
+    Control<WizardLineEdit>(&form, "EditSerialStartNum")->setText("12AB34CD");
+    Control<RadioGroup>(&form, "RadioGroupTxtChoices")->SetItemIndex(3);
+    Control<QComboBox>(&form, "ComboBoxTextType")->setCurrentIndex(1);
+    emit Control<QComboBox>(&form, "ComboBoxTextType")->activated(1);
+    Control<WizardMemo>(&form, "MemoHText1")
+        ->appendPlainText("0102030405060708090A0B0C0D0E0F101112131415161718191A");
 }
 
 // The window and, when one is shown, the dialog above it, side by side in
@@ -89,27 +92,27 @@ int main(int argc, char** argv) {
 
     QtUserDialogs dialogs;
     SystemClock clock;
-    TFormVESKA form(dialogs, clock);
+    WizardWindow form(dialogs, clock);
     dialogs.SetParent(&form);
     FillSampleOrder(form);
     if (parser.isSet(raw)) {
-        form.FileSize1024RadioGroup->SetItemIndex(3);
-        form.EditCText2->setEnabled(true);
-        form.RadioGroupTxtChoices->SetItemIndex(3);
-        form.MemoHText2->appendPlainText("CAFE");
+        Control<RadioGroup>(&form, "FileSize1024RadioGroup")->SetItemIndex(3);
+        Control<WizardLineEdit>(&form, "EditCText2")->setEnabled(true);
+        Control<RadioGroup>(&form, "RadioGroupTxtChoices")->SetItemIndex(3);
+        Control<WizardMemo>(&form, "MemoHText2")->appendPlainText("CAFE");
     }
     if (parser.isSet(overflow)) {
-        form.EditNum->setText("24");
-        form.EditSerialStartNum->setText(QString(48, '9'));
-        form.MemoHText2->appendPlainText(QString(64, 'E'));
+        Control<WizardLineEdit>(&form, "EditNum")->setText("24");
+        Control<WizardLineEdit>(&form, "EditSerialStartNum")->setText(QString(48, '9'));
+        Control<WizardMemo>(&form, "MemoHText2")->appendPlainText(QString(64, 'E'));
     }
-    form.TabBook->setCurrentIndex(std::clamp(page, 1, 6) - 1);
+    Control<Notebook>(&form, "TabBook")->setCurrentIndex(std::clamp(page, 1, 6) - 1);
     form.show();
     QWidget* dialog = nullptr;
     std::unique_ptr<QMessageBox> about;
     if (page == 7) {
-        form.MenuItemSettings->trigger();
-        dialog = form.PasswordDlg();
+        Control<QAction>(&form, "MenuItemSettings")->trigger();
+        dialog = Control<PasswordDialog>(&form, "PasswordDlg");
     } else if (page == 8) {
         about = CreateMessageBox(&form, QMessageBox::Information, AboutText(), QMessageBox::Ok,
                                  QMessageBox::Ok);

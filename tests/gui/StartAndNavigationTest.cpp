@@ -21,44 +21,45 @@ TEST_F(StartTest, WindowStartsOnAnEmptyFirstPage) {
     EXPECT_EQ(w->windowTitle(), "Kelmark Project Setup");
     EXPECT_EQ(Page(), 1);
     for (QLineEdit* edit : w->findChildren<QLineEdit*>()) {
-        if (edit != w->EditNum && edit->objectName() != "Password") {
+        if (edit != Control<WizardLineEdit>(w, "EditNum") && edit->objectName() != "Password") {
             EXPECT_TRUE(edit->text().isEmpty()) << edit->objectName().toStdString();
         }
     }
     QStringList rows;
-    for (int i = 0; i < w->ComboBoxDeviceSelect->count(); ++i) {
-        rows << w->ComboBoxDeviceSelect->itemText(i);
+    for (int i = 0; i < Control<QComboBox>(w, "ComboBoxDeviceSelect")->count(); ++i) {
+        rows << Control<QComboBox>(w, "ComboBoxDeviceSelect")->itemText(i);
     }
     EXPECT_EQ(rows,
               QStringList({"1024-bits Kelmark (KM-1A/KM-1B)", "16K-bits Kelmark (KM-16A/KM-16B)",
                            "64K-bits Kelmark (KM-64A/KM-64B)"}));
-    EXPECT_EQ(w->ComboBoxDeviceSelect->currentIndex(), -1);
-    EXPECT_EQ(w->FileSize1024RadioGroup->ItemIndex(), -1);
-    EXPECT_TRUE(w->FileSize1024RadioGroup->isEnabled());
-    EXPECT_FALSE(w->FileSize512RadioGroup->isEnabled());
-    EXPECT_TRUE(w->FileSize512RadioGroup->isHidden());
-    EXPECT_FALSE(w->RadioButtonIDNR->isChecked());
-    EXPECT_FALSE(w->RadioButtonFileName->isChecked());
-    EXPECT_FALSE(w->EditFile2Name->isEnabled());
-    EXPECT_EQ(w->EditNum->text(), "4");
-    EXPECT_EQ(w->ComboBoxCountStyle->currentIndex(), -1);
-    EXPECT_FALSE(w->EditSerialStartNum->isEnabled());
-    EXPECT_EQ(w->EditSerialStartNum->Limit(), 8);
-    EXPECT_TRUE(w->LabelHex->isHidden());
-    EXPECT_EQ(w->RadioGroupTxtChoices->ItemIndex(), -1);
-    EXPECT_EQ(w->ComboBoxTextType->currentIndex(), -1);
-    for (QWidget* field :
-         {static_cast<QWidget*>(w->EditCText1), static_cast<QWidget*>(w->EditCText2),
-          static_cast<QWidget*>(w->MemoHText1), static_cast<QWidget*>(w->MemoHText2)}) {
+    EXPECT_EQ(Control<QComboBox>(w, "ComboBoxDeviceSelect")->currentIndex(), -1);
+    EXPECT_EQ(Control<RadioGroup>(w, "FileSize1024RadioGroup")->ItemIndex(), -1);
+    EXPECT_TRUE(Control<RadioGroup>(w, "FileSize1024RadioGroup")->isEnabled());
+    EXPECT_FALSE(Control<RadioGroup>(w, "FileSize512RadioGroup")->isEnabled());
+    EXPECT_TRUE(Control<RadioGroup>(w, "FileSize512RadioGroup")->isHidden());
+    EXPECT_FALSE(Control<QRadioButton>(w, "RadioButtonIDNR")->isChecked());
+    EXPECT_FALSE(Control<QRadioButton>(w, "RadioButtonFileName")->isChecked());
+    EXPECT_FALSE(Control<WizardLineEdit>(w, "EditFile2Name")->isEnabled());
+    EXPECT_EQ(Control<WizardLineEdit>(w, "EditNum")->text(), "4");
+    EXPECT_EQ(Control<QComboBox>(w, "ComboBoxCountStyle")->currentIndex(), -1);
+    EXPECT_FALSE(Control<WizardLineEdit>(w, "EditSerialStartNum")->isEnabled());
+    EXPECT_EQ(Control<WizardLineEdit>(w, "EditSerialStartNum")->Limit(), 8);
+    EXPECT_TRUE(Control<QLabel>(w, "LabelHex")->isHidden());
+    EXPECT_EQ(Control<RadioGroup>(w, "RadioGroupTxtChoices")->ItemIndex(), -1);
+    EXPECT_EQ(Control<QComboBox>(w, "ComboBoxTextType")->currentIndex(), -1);
+    for (QWidget* field : {static_cast<QWidget*>(Control<WizardLineEdit>(w, "EditCText1")),
+                           static_cast<QWidget*>(Control<WizardLineEdit>(w, "EditCText2")),
+                           static_cast<QWidget*>(Control<WizardMemo>(w, "MemoHText1")),
+                           static_cast<QWidget*>(Control<WizardMemo>(w, "MemoHText2"))}) {
         EXPECT_FALSE(field->isEnabled()) << field->objectName().toStdString();
     }
-    EXPECT_FALSE(w->PasswordDlg()->isVisible());
+    EXPECT_FALSE(Control<PasswordDialog>(w, "PasswordDlg")->isVisible());
     EXPECT_FALSE(w->IsUpdating());
     EXPECT_FALSE(w->IsFileLoading());
 }
 
 TEST_F(StartTest, AboutShowsItsThreeLines) {
-    w->MenuItemHelpAbout->trigger();
+    Control<QAction>(w, "MenuItemHelpAbout")->trigger();
     ASSERT_EQ(dialogs.information.size(), 1);
     const QStringList lines = dialogs.information.front().split(QChar(13));
     ASSERT_EQ(lines.size(), 3);
@@ -68,28 +69,28 @@ TEST_F(StartTest, AboutShowsItsThreeLines) {
 }
 
 TEST_F(StartTest, ExitClosesWithoutAQuestion) {
-    Type(w->EditCompanyName, "unsaved");
-    w->MenuItemSettings->trigger();
-    EXPECT_TRUE(w->PasswordDlg()->isVisible());
-    w->MenuItemFileExit->trigger();
+    Type(Control<WizardLineEdit>(w, "EditCompanyName"), "unsaved");
+    Control<QAction>(w, "MenuItemSettings")->trigger();
+    EXPECT_TRUE(Control<PasswordDialog>(w, "PasswordDlg")->isVisible());
+    Control<QAction>(w, "MenuItemFileExit")->trigger();
     EXPECT_FALSE(w->isVisible());
-    EXPECT_FALSE(w->PasswordDlg()->isVisible());
+    EXPECT_FALSE(Control<PasswordDialog>(w, "PasswordDlg")->isVisible());
     EXPECT_TRUE(dialogs.questions.isEmpty());
     EXPECT_TRUE(dialogs.messages.isEmpty());
 }
 
 TEST_F(StartTest, MenuCaptionsCarryTheirAccelerators) {
-    EXPECT_EQ(w->MenuItemOpen->title(), "&File");
-    EXPECT_EQ(w->MenuItemFileOpen->text(), "&Open Project");
-    EXPECT_EQ(w->MenuItemFileSave->text(), "&Save");
-    EXPECT_EQ(w->MenuItemFileExit->text(), "E&xit");
-    EXPECT_EQ(w->MenuItemEdit->title(), "&Edit");
-    EXPECT_EQ(w->MenuItemSettings->text(), "&Settings...");
-    EXPECT_EQ(w->MenuItemHelp->title(), "&Help");
-    EXPECT_EQ(w->MenuItemHelpAbout->text(), "&About");
-    EXPECT_EQ(w->SpeedButtonBack->text(), "&Back");
-    EXPECT_EQ(w->SpeedButtonNext->text(), "&Next");
-    EXPECT_EQ(w->ButtonSave->text(), "&Save");
+    EXPECT_EQ(Control<QMenu>(w, "MenuFile")->title(), "&File");
+    EXPECT_EQ(Control<QAction>(w, "MenuItemFileOpen")->text(), "&Open Project");
+    EXPECT_EQ(Control<QAction>(w, "MenuItemFileSave")->text(), "&Save");
+    EXPECT_EQ(Control<QAction>(w, "MenuItemFileExit")->text(), "E&xit");
+    EXPECT_EQ(Control<QMenu>(w, "MenuItemEdit")->title(), "&Edit");
+    EXPECT_EQ(Control<QAction>(w, "MenuItemSettings")->text(), "&Settings...");
+    EXPECT_EQ(Control<QMenu>(w, "MenuItemHelp")->title(), "&Help");
+    EXPECT_EQ(Control<QAction>(w, "MenuItemHelpAbout")->text(), "&About");
+    EXPECT_EQ(Control<QPushButton>(w, "SpeedButtonBack")->text(), "&Back");
+    EXPECT_EQ(Control<QPushButton>(w, "SpeedButtonNext")->text(), "&Next");
+    EXPECT_EQ(Control<QPushButton>(w, "ButtonSave")->text(), "&Save");
 }
 
 TEST_F(StartTest, AltNMovesToTheNextPage) {
@@ -97,7 +98,7 @@ TEST_F(StartTest, AltNMovesToTheNextPage) {
     // A mnemonic presses its button with a short animation.
     QTest::keyClick(w, Qt::Key_N, Qt::AltModifier);
     EXPECT_TRUE(QTest::qWaitFor([&] { return Page() == 2; }, 2000));
-    Choose(w->ComboBoxDeviceSelect, 0);
+    Choose(Control<QComboBox>(w, "ComboBoxDeviceSelect"), 0);
     QTest::keyClick(w, Qt::Key_B, Qt::AltModifier);
     EXPECT_TRUE(QTest::qWaitFor([&] { return Page() == 1; }, 2000));
 }
@@ -106,19 +107,22 @@ class NavigationTest : public WizardTest {};
 
 TEST_F(NavigationTest, IncompleteFirstPageIsRefused) {
     FillAddressPage();
-    w->EditPNumber->clear();
+    Control<WizardLineEdit>(w, "EditPNumber")->clear();
     Next();
     EXPECT_EQ(Page(), 1);
     EXPECT_EQ(dialogs.messages, QStringList{kIncomplete});
 }
 
 TEST_F(NavigationTest, SpacesCompleteTheFirstPage) {
-    for (QLineEdit* edit : {w->EditCompanyName, w->EditContact, w->EditStreetAddress, w->EditCity,
-                            w->EditZip, w->EditCountry}) {
+    for (QLineEdit* edit :
+         {Control<WizardLineEdit>(w, "EditCompanyName"), Control<WizardLineEdit>(w, "EditContact"),
+          Control<WizardLineEdit>(w, "EditStreetAddress"), Control<WizardLineEdit>(w, "EditCity"),
+          Control<WizardLineEdit>(w, "EditZip"), Control<WizardLineEdit>(w, "EditCountry")}) {
         Type(edit, " ");
     }
-    w->EditPAreaCode->setText(" "); // the phone fields' filter keeps spaces out of typing
-    w->EditPNumber->setText(" ");
+    Control<WizardLineEdit>(w, "EditPAreaCode")
+        ->setText(" "); // the phone fields' filter keeps spaces out of typing
+    Control<WizardLineEdit>(w, "EditPNumber")->setText(" ");
     Next();
     EXPECT_EQ(Page(), 2);
     EXPECT_TRUE(dialogs.messages.isEmpty());
@@ -126,12 +130,12 @@ TEST_F(NavigationTest, SpacesCompleteTheFirstPage) {
 
 TEST_F(NavigationTest, TabClickFromCompleteFirstPageJumpsToTheLast) {
     FillAddressPage();
-    QTabBar* tabs = w->TabBook->tabBar();
+    QTabBar* tabs = Control<Notebook>(w, "TabBook")->tabBar();
     QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(5).center());
     EXPECT_EQ(Page(), 6);
     // From the last page every page can be reached, complete or not.
     for (int target : {4, 2, 3, 1}) {
-        w->TabBook->setCurrentIndex(5);
+        Control<Notebook>(w, "TabBook")->setCurrentIndex(5);
         QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(target - 1).center());
         EXPECT_EQ(Page(), target);
     }
@@ -139,7 +143,7 @@ TEST_F(NavigationTest, TabClickFromCompleteFirstPageJumpsToTheLast) {
 }
 
 TEST_F(NavigationTest, RefusedTabClickKeepsThePageAndItsTab) {
-    QTabBar* tabs = w->TabBook->tabBar();
+    QTabBar* tabs = Control<Notebook>(w, "TabBook")->tabBar();
     QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(3).center());
     EXPECT_EQ(Page(), 1);
     EXPECT_EQ(tabs->currentIndex(), 0);
@@ -147,20 +151,20 @@ TEST_F(NavigationTest, RefusedTabClickKeepsThePageAndItsTab) {
 }
 
 TEST_F(NavigationTest, KeyboardTabSwitchingIsARequestToo) {
-    QTest::keyClick(w->TabBook, Qt::Key_Tab, Qt::ControlModifier);
+    QTest::keyClick(Control<Notebook>(w, "TabBook"), Qt::Key_Tab, Qt::ControlModifier);
     EXPECT_EQ(Page(), 1);
-    QTest::keyClick(w->TabBook->tabBar(), Qt::Key_Right);
+    QTest::keyClick(Control<Notebook>(w, "TabBook")->tabBar(), Qt::Key_Right);
     EXPECT_EQ(Page(), 1);
     EXPECT_EQ(dialogs.messages.size(), 2);
     FillAddressPage();
-    QTest::keyClick(w->TabBook->tabBar(), Qt::Key_Right);
+    QTest::keyClick(Control<Notebook>(w, "TabBook")->tabBar(), Qt::Key_Right);
     EXPECT_EQ(Page(), 2);
 }
 
 TEST_F(NavigationTest, BackIsRefusedLikeNext) {
     FillAddressPage();
     Next();
-    Choose(w->ComboBoxDeviceSelect, 1);
+    Choose(Control<QComboBox>(w, "ComboBoxDeviceSelect"), 1);
     Next();
     ASSERT_EQ(Page(), 3);
     Back();
@@ -169,11 +173,11 @@ TEST_F(NavigationTest, BackIsRefusedLikeNext) {
 }
 
 TEST_F(NavigationTest, NoMessageOnTheCurrentTabOrAtTheEnds) {
-    QTabBar* tabs = w->TabBook->tabBar();
+    QTabBar* tabs = Control<Notebook>(w, "TabBook")->tabBar();
     QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(0).center());
     Back();
     EXPECT_EQ(Page(), 1);
-    w->TabBook->setCurrentIndex(5);
+    Control<Notebook>(w, "TabBook")->setCurrentIndex(5);
     Next();
     EXPECT_EQ(Page(), 6);
     EXPECT_TRUE(dialogs.messages.isEmpty());
@@ -192,14 +196,14 @@ class PageThreeCheckTest : public WizardTest,
 TEST_P(PageThreeCheckTest, SizeAndNameRules) {
     const auto& c = GetParam();
     if (c.size >= 0) {
-        w->FileSize1024RadioGroup->Item(c.size)->click();
+        Control<RadioGroup>(w, "FileSize1024RadioGroup")->Item(c.size)->click();
     }
     if (c.nameButton == 1) {
-        w->RadioButtonIDNR->click();
+        Control<QRadioButton>(w, "RadioButtonIDNR")->click();
     } else if (c.nameButton == 2) {
-        w->RadioButtonFileName->click();
+        Control<QRadioButton>(w, "RadioButtonFileName")->click();
     }
-    EXPECT_EQ(w->Page3Check(), c.complete);
+    EXPECT_EQ(Control<WizardPage>(w, "TabPageGlobalSpecs")->IsComplete(), c.complete);
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, PageThreeCheckTest,
@@ -211,12 +215,12 @@ INSTANTIATE_TEST_SUITE_P(Sizes, PageThreeCheckTest,
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(NavigationTest, LaterPagesNeedOnlyTheirChoices) {
-    EXPECT_FALSE(w->Page4Check());
-    Choose(w->ComboBoxCountStyle, 2);
-    EXPECT_TRUE(w->Page4Check());
-    EXPECT_FALSE(w->Page5Check());
-    w->RadioGroupTxtChoices->Item(2)->click();
-    EXPECT_TRUE(w->Page5Check());
+    EXPECT_FALSE(Control<WizardPage>(w, "TabPageSerialization")->IsComplete());
+    Choose(Control<QComboBox>(w, "ComboBoxCountStyle"), 2);
+    EXPECT_TRUE(Control<WizardPage>(w, "TabPageSerialization")->IsComplete());
+    EXPECT_FALSE(Control<WizardPage>(w, "TabPageText")->IsComplete());
+    Control<RadioGroup>(w, "RadioGroupTxtChoices")->Item(2)->click();
+    EXPECT_TRUE(Control<WizardPage>(w, "TabPageText")->IsComplete());
 }
 
 } // namespace
@@ -226,7 +230,7 @@ namespace {
 class KeyboardAndAccessibilityTest : public WizardTest {};
 
 TEST_F(KeyboardAndAccessibilityTest, TabOrderFollowsTheAddressTable) {
-    w->EditCompanyName->setFocus();
+    Control<WizardLineEdit>(w, "EditCompanyName")->setFocus();
     QStringList order{QApplication::focusWidget()->objectName()};
     for (int i = 0; i < 11; ++i) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
@@ -239,10 +243,10 @@ TEST_F(KeyboardAndAccessibilityTest, TabOrderFollowsTheAddressTable) {
 
 TEST_F(KeyboardAndAccessibilityTest, TabOrderOfTheTextPage) {
     FillAddressPage();
-    w->TabBook->setCurrentIndex(4);
-    w->RadioGroupTxtChoices->Item(3)->click();
-    Choose(w->ComboBoxTextType, 0);
-    w->RadioGroupTxtChoices->Item(3)->setFocus();
+    Control<Notebook>(w, "TabBook")->setCurrentIndex(4);
+    Control<RadioGroup>(w, "RadioGroupTxtChoices")->Item(3)->click();
+    Choose(Control<QComboBox>(w, "ComboBoxTextType"), 0);
+    Control<RadioGroup>(w, "RadioGroupTxtChoices")->Item(3)->setFocus();
     QStringList order;
     for (int i = 0; i < 3; ++i) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);

@@ -3,7 +3,9 @@
 // is painted behind it.
 
 #include "Palettes.h"
+#include "ProgramInfo.h"
 #include "WizardFixture.h"
+#include "widgets/Colours.h"
 
 #include <QAbstractScrollArea>
 #include <QApplication>
@@ -185,23 +187,24 @@ protected:
 
 TEST_P(WindowFitTest, EveryPageShowsEveryTextWhole) {
     // The "$" of a hexadecimal start number and a long device row show too.
-    Choose(w->ComboBoxCountStyle, 0);
-    w->InstallDeviceList(DeviceList::C);
-    for (int page = 0; page < w->TabBook->count(); ++page) {
-        w->TabBook->setCurrentIndex(page);
-        ExpectTidy(w, w->TabBook->tabText(page));
+    Choose(Control<QComboBox>(w, "ComboBoxCountStyle"), 0);
+    w->InstallDeviceList(kelmark::DeviceList::C);
+    for (int page = 0; page < Control<Notebook>(w, "TabBook")->count(); ++page) {
+        Control<Notebook>(w, "TabBook")->setCurrentIndex(page);
+        ExpectTidy(w, Control<Notebook>(w, "TabBook")->tabText(page));
     }
     // The window holds its content: nothing beyond its edges.
     const QRect client = w->centralWidget()->rect();
-    for (QWidget* widget : {static_cast<QWidget*>(w->TabBook), w->PanelNavigation}) {
+    for (QWidget* widget : {static_cast<QWidget*>(Control<Notebook>(w, "TabBook")),
+                            Control<QWidget>(w, "PanelNavigation")}) {
         EXPECT_TRUE(client.contains(widget->geometry())) << NameOf(widget).toStdString();
     }
 }
 
 TEST_P(WindowFitTest, PasswordDialogAndAboutBoxShowEveryTextWhole) {
-    w->MenuItemSettings->trigger();
-    ExpectTidy(w->PasswordDlg(), QStringLiteral("password dialog"));
-    w->PasswordDlg()->hide();
+    Control<QAction>(w, "MenuItemSettings")->trigger();
+    ExpectTidy(Control<PasswordDialog>(w, "PasswordDlg"), QStringLiteral("password dialog"));
+    Control<PasswordDialog>(w, "PasswordDlg")->hide();
 
     const auto about = CreateMessageBox(w, QMessageBox::Information, AboutText(), QMessageBox::Ok,
                                         QMessageBox::Ok);
@@ -267,8 +270,8 @@ protected:
 
 TEST_F(DarkThemeTest, EveryEnabledTextReadsAgainstItsBackground) {
     FillAddressPage();
-    for (int page = 0; page < w->TabBook->count(); ++page) {
-        w->TabBook->setCurrentIndex(page);
+    for (int page = 0; page < Control<Notebook>(w, "TabBook")->count(); ++page) {
+        Control<Notebook>(w, "TabBook")->setCurrentIndex(page);
         QApplication::processEvents();
         for (QWidget* widget : ControlsOf(w)) {
             if (!widget->isEnabled()) {
@@ -279,7 +282,8 @@ TEST_F(DarkThemeTest, EveryEnabledTextReadsAgainstItsBackground) {
         }
     }
     // The save instructions keep a tint of their own.
-    EXPECT_NE(w->MemoSave->palette().color(QPalette::Base), w->palette().color(QPalette::Base));
+    EXPECT_NE(Control<TextPanel>(w, "MemoSave")->palette().color(QPalette::Base),
+              w->palette().color(QPalette::Base));
 }
 
 class IconTest : public WizardTest {};
@@ -293,7 +297,7 @@ TEST_F(IconTest, WindowAndDialogsCarryTheProgramsIconInEverySize) {
     const QImage small = icon.pixmap(QSize(16, 16)).toImage();
     EXPECT_EQ(small.size(), QSize(16, 16));
     EXPECT_EQ(small.pixelColor(5, 7), QColor(0x1f, 0x4a, 0x73)); // the stem of the K
-    EXPECT_EQ(w->PasswordDlg()->windowIcon().cacheKey(), icon.cacheKey());
+    EXPECT_EQ(Control<PasswordDialog>(w, "PasswordDlg")->windowIcon().cacheKey(), icon.cacheKey());
     const auto box = CreateMessageBox(w, QMessageBox::Information, QStringLiteral("x"),
                                       QMessageBox::Ok, QMessageBox::Ok);
     EXPECT_EQ(box->windowIcon().cacheKey(), icon.cacheKey());
@@ -308,7 +312,8 @@ TEST_F(ThemeChangeTest, PanelsFollowAThemeChangedWhileRunning) {
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
     QApplication::setPalette(DarkPalette());
     QApplication::processEvents();
-    for (const TextPanel* panel : {w->MemoDeviceSelect, w->MemoSave}) {
+    for (const TextPanel* panel :
+         {Control<TextPanel>(w, "MemoDeviceSelect"), Control<TextPanel>(w, "MemoSave")}) {
         const QPalette colours = panel->palette();
         EXPECT_GE(ContrastRatio(colours.color(QPalette::Text), colours.color(QPalette::Base)), 4.5)
             << NameOf(panel).toStdString();

@@ -52,7 +52,7 @@ void WizardTest::TearDown() {
 
 void WizardTest::Recreate() {
     form.reset();
-    form = std::make_unique<TFormVESKA>(dialogs, clock);
+    form = std::make_unique<WizardWindow>(dialogs, clock);
     w = form.get();
     w->show();
     w->activateWindow();
@@ -82,27 +82,27 @@ void WizardTest::Click(QAbstractButton* button) {
 }
 
 void WizardTest::Next() {
-    Click(w->SpeedButtonNext);
+    Click(Control<QPushButton>(w, "SpeedButtonNext"));
 }
 
 void WizardTest::Back() {
-    Click(w->SpeedButtonBack);
+    Click(Control<QPushButton>(w, "SpeedButtonBack"));
 }
 
 int WizardTest::Page() const {
-    return w->TabBook->currentIndex() + 1;
+    return Control<Notebook>(w, "TabBook")->currentIndex() + 1;
 }
 
 void WizardTest::FillAddressPage() {
-    Type(w->EditCompanyName, "Acme Devices");
-    Type(w->EditContact, "Jo Smith");
-    Type(w->EditStreetAddress, "1 Main Street");
-    Type(w->EditCity, "Springfield");
-    Type(w->EditState, "IL");
-    Type(w->EditZip, "62701");
-    Type(w->EditCountry, "USA");
-    Type(w->EditPAreaCode, "(217)");
-    Type(w->EditPNumber, "555-0100");
+    Type(Control<WizardLineEdit>(w, "EditCompanyName"), "Acme Devices");
+    Type(Control<WizardLineEdit>(w, "EditContact"), "Jo Smith");
+    Type(Control<WizardLineEdit>(w, "EditStreetAddress"), "1 Main Street");
+    Type(Control<WizardLineEdit>(w, "EditCity"), "Springfield");
+    Type(Control<WizardLineEdit>(w, "EditState"), "IL");
+    Type(Control<WizardLineEdit>(w, "EditZip"), "62701");
+    Type(Control<WizardLineEdit>(w, "EditCountry"), "USA");
+    Type(Control<WizardLineEdit>(w, "EditPAreaCode"), "(217)");
+    Type(Control<WizardLineEdit>(w, "EditPNumber"), "555-0100");
 }
 
 void WizardTest::SaveTo(const QString& path) {
@@ -110,7 +110,7 @@ void WizardTest::SaveTo(const QString& path) {
     if (QFile::exists(path)) {
         dialogs.yesNoAnswers.push_back(true);
     }
-    w->MenuItemFileSave->trigger();
+    Control<QAction>(w, "MenuItemFileSave")->trigger();
 }
 
 QByteArray WizardTest::ReadFile(const QString& path) {

@@ -3,9 +3,10 @@
 // every message recorded, and its clock fixed.
 
 #include "Clock.h"
-#include "Passunit.h"
-#include "Unitveska.h"
-#include "UserDialogs.h"
+#include "Controls.h"
+#include "WizardWindow.h"
+#include "dialogs/PasswordDialog.h"
+#include "dialogs/UserDialogs.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -72,6 +73,6 @@ protected:
     QTemporaryDir dir;
     ScriptedDialogs dialogs;
     FixedClock clock;
-    std::unique_ptr<TFormVESKA> form;
-    TFormVESKA* w = nullptr;
+    std::unique_ptr<WizardWindow> form;
+    WizardWindow* w = nullptr;
 };

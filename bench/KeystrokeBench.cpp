@@ -1,0 +1,148 @@
+// What one typed key costs in the wizard's fields, beside a bare QLineEdit
+// on the first page of a plain six-tab window in the same process. Keys go
+// through QTest as a person's do (key press and release events, the key
+// filters, the change handlers), with accessibility switched on as a screen
+// reader or a desktop's accessibility bus switches it on. Each pass types a
+// line and empties the field again with the program's own clear.
+
+#include "Clock.h"
+#include "WizardWindow.h"
+#include "dialogs/UserDialogs.h"
+#include "widgets/RadioGroup.h"
+
+#include <QAccessible>
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QPlainTextEdit>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QTest>
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+namespace {
+
+const QString kLetters = QStringLiteral("Acme Devices Ltd 42");
+const QString kHexDigits = QStringLiteral("0123456789ABCDEF0123");
+
+class Clock0 : public Clock {
+public:
+    kelmark::StampTime Now() const override { return {}; }
+};
+
+template <typename T> T* Control(QWidget& window, const char* name) {
+    T* control = window.findChild<T*>(QLatin1String(name));
+    if (control == nullptr) {
+        std::abort();
+    }
+    return control;
+}
+
+struct Wizard {
+    QtUserDialogs dialogs;
+    Clock0 clock;
+    WizardWindow window{dialogs, clock};
+    Wizard() {
+        window.show();
+        QApplication::processEvents();
+    }
+    // Page 5 with both text sections open, as the given text type.
+    void OpenTexts(int type) {
+        // The largest size: room for both texts.
+        Control<RadioGroup>(window, "FileSize1024RadioGroup")->SetItemIndex(3);
+        Control<QTabWidget>(window, "TabBook")->setCurrentIndex(4);
+        Control<RadioGroup>(window, "RadioGroupTxtChoices")->SetItemIndex(3);
+        auto* combo = Control<QComboBox>(window, "ComboBoxTextType");
+        combo->setCurrentIndex(type);
+        emit combo->activated(type);
+        QApplication::processEvents();
+    }
+};
+
+struct BareWindow {
+    QMainWindow window;
+    QLineEdit* edit = new QLineEdit;
+    QPlainTextEdit* memo = new QPlainTextEdit;
+    BareWindow() {
+        auto* tabs = new QTabWidget(&window);
+        tabs->addTab(edit, QStringLiteral("Page 1"));
+        for (int i = 2; i <= 6; ++i) {
+            tabs->addTab(new QWidget, QStringLiteral("Page %1").arg(i));
+        }
+        window.setCentralWidget(tabs);
+        window.show();
+        QApplication::processEvents();
+    }
+};
+
+QString TextOf(const QLineEdit* edit) {
+    return edit->text();
+}
+QString TextOf(const QPlainTextEdit* memo) {
+    return memo->toPlainText();
+}
+
+template <typename Field>
+void TypeInto(benchmark::State& state, Field* field, const QString& text) {
+    for (auto _ : state) {
+        QTest::keyClicks(field, text);
+        if (TextOf(field).size() != text.size()) {
+            state.SkipWithError("the field did not take the keys");
+            return;
+        }
+        state.PauseTiming();
+        field->clear();
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * text.size());
+}
+
+void BareLineEdit(benchmark::State& state) {
+    BareWindow bare;
+    TypeInto(state, bare.edit, kLetters);
+}
+
+void BarePlainTextEdit(benchmark::State& state) {
+    BareWindow bare;
+    TypeInto(state, bare.memo, kHexDigits);
+}
+
+void CompanyName(benchmark::State& state) {
+    Wizard wizard;
+    TypeInto(state, Control<QLineEdit>(wizard.window, "EditCompanyName"), kLetters);
+}
+
+void Text1AsCharacters(benchmark::State& state) {
+    Wizard wizard;
+    wizard.OpenTexts(0);
+    TypeInto(state, Control<QLineEdit>(wizard.window, "EditCText1"), kLetters);
+}
+
+void Text1AsHexadecimal(benchmark::State& state) {
+    Wizard wizard;
+    wizard.OpenTexts(1);
+    TypeInto(state, Control<QPlainTextEdit>(wizard.window, "MemoHText1"), kHexDigits);
+}
+
+BENCHMARK(BareLineEdit)->Unit(benchmark::kMicrosecond);
+BENCHMARK(CompanyName)->Unit(benchmark::kMicrosecond);
+BENCHMARK(Text1AsCharacters)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BarePlainTextEdit)->Unit(benchmark::kMicrosecond);
+BENCHMARK(Text1AsHexadecimal)->Unit(benchmark::kMicrosecond);
+
+} // namespace
+
+int main(int argc, char** argv) {
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    setenv("QT_LOGGING_RULES", "qt.qpa.*=false", 0);
+    QApplication application(argc, argv);
+    QAccessible::setActive(true);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,261 @@
+#include "WizardWindow.h"
+
+#include "NavigationGlyph.h"
+#include "ProgramInfo.h"
+#include "ProjectFile.h"
+#include "TextCodec.h"
+#include "commands/SendByEmail.h"
+#include "dialogs/PasswordDialog.h"
+#include "dialogs/UserDialogs.h"
+#include "pages/AddressPage.h"
+#include "pages/DevicePage.h"
+#include "pages/LayoutPage.h"
+#include "pages/PageLayout.h"
+#include "pages/SavePage.h"
+#include "pages/SerialPage.h"
+#include "pages/TextPage.h"
+#include "widgets/Notebook.h"
+
+#include <QAction>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QGuiApplication>
+#include <QMenuBar>
+#include <QMimeData>
+#include <QPushButton>
+#include <QScreen>
+#include <QVBoxLayout>
+
+using namespace kelmark;
+using namespace page_layout;
+
+WizardWindow::WizardWindow(UserDialogs& dialogs, const Clock& clock, QWidget* parent)
+    : QMainWindow(parent), dialogs_(dialogs), commands_(dialogs),
+      save_(*this, dialogs, clock, folder_), open_(*this, dialogs, guard_, folder_),
+      send_(new SendByEmail(
+          save_, dialogs, [this] { return FromFileBytes(Entries().companyName); }, this)) {
+    setObjectName(QStringLiteral("WizardWindow"));
+    setWindowTitle(kProgramTitle);
+    setWindowIcon(ProgramIcon()); // the dialogs of the window inherit it
+    setAcceptDrops(true);
+    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+
+    devicePage_ = new DevicePage(commands_);
+    layoutPage_ = new LayoutPage(commands_, guard_);
+    textPage_ = new TextPage(commands_, guard_, [this] { return Entries(); });
+    savePage_ = new SavePage(clock, [this] { return EntriesAsSaved(); });
+    pages_ = {new AddressPage, devicePage_, layoutPage_, new SerialPage(commands_, guard_),
+              textPage_,       savePage_};
+    connect(devicePage_, &DevicePage::DeviceChosen, layoutPage_, &LayoutPage::DeviceChanged);
+    connect(savePage_, &SavePage::SaveRequested, this, commands_.Command([this] { save_.Run(); }));
+    connect(savePage_, &SavePage::SendRequested, this, commands_.Command([this] { send_->Run(); }));
+
+    BuildMenu();
+    BuildFrame();
+    passwords_ = new PasswordDialog(dialogs_, this);
+    connect(passwords_, &PasswordDialog::DeviceListGranted, this, &WizardWindow::InstallDeviceList);
+
+    // The window is as large as its content needs, and cannot be resized.
+    layout()->setSizeConstraint(QLayout::SetFixedSize);
+    if (QWidget* first = pages_.front()->FirstInput()) {
+        first->setFocus();
+    }
+    adjustSize();
+    if (QScreen* screen = QGuiApplication::primaryScreen()) {
+        move(screen->availableGeometry().center() - rect().center());
+    }
+}
+
+WizardWindow::~WizardWindow() = default;
+
+void WizardWindow::BuildMenu() {
+    auto* bar = Named(new QMenuBar(this), "MainMenuVESKA");
+    setMenuBar(bar);
+    auto* file = Named(bar->addMenu(QStringLiteral("&File")), "MenuFile");
+    auto* open = Named(file->addAction(QStringLiteral("&Open Project")), "MenuItemFileOpen");
+    Named(file->addSeparator(), "SeparatorAfterOpen");
+    auto* save = Named(file->addAction(QStringLiteral("&Save")), "MenuItemFileSave");
+    auto* send =
+        Named(file->addAction(QStringLiteral("Send by E-&mail...")), "MenuItemFileSendEmail");
+    Named(file->addSeparator(), "SeparatorBeforeExit");
+    auto* exit = Named(file->addAction(QStringLiteral("E&xit")), "MenuItemFileExit");
+    auto* edit = Named(bar->addMenu(QStringLiteral("&Edit")), "MenuItemEdit");
+    auto* settings = Named(edit->addAction(QStringLiteral("&Settings...")), "MenuItemSettings");
+    auto* help = Named(bar->addMenu(QStringLiteral("&Help")), "MenuItemHelp");
+    auto* about = Named(help->addAction(QStringLiteral("&About")), "MenuItemHelpAbout");
+
+    connect(open, &QAction::triggered, this, commands_.Command([this] { open_.Run(); }));
+    connect(save, &QAction::triggered, this, commands_.Command([this] { save_.Run(); }));
+    connect(send, &QAction::triggered, this, commands_.Command([this] { send_->Run(); }));
+    connect(exit, &QAction::triggered, this, [this] {
+        passwords_->hide();
+        close();
+    });
+    connect(settings, &QAction::triggered, this, [this] {
+        passwords_->show();
+        passwords_->raise();
+        passwords_->activateWindow();
+    });
+    connect(about, &QAction::triggered, this, [this] { dialogs_.ShowInformation(AboutText()); });
+}
+
+void WizardWindow::BuildFrame() {
+    auto* client = Named(new QWidget(this), "ClientArea");
+    setCentralWidget(client);
+    auto* rule = Named(new QFrame(client), "LineUnderMenu");
+    rule->setFrameShape(QFrame::HLine);
+    rule->setFrameShadow(QFrame::Sunken);
+
+    TabBook = Named(new Notebook(client), "TabBook");
+    SetStyle(TabBook->tabBar(), true, false);
+    TabBook->tabBar()->setExpanding(false);
+    TabBook->tabBar()->setElideMode(Qt::ElideNone);
+    TabBook->tabBar()->setUsesScrollButtons(false);
+    for (WizardPage* page : pages_) {
+        TabBook->addTab(page, page->TabCaption());
+    }
+    TabBook->SetChangeRequestHandler([this](int index) { return TabBookChange(index); });
+    connect(TabBook, &Notebook::PageShown, this, &WizardWindow::FocusShownPage);
+    connect(TabBook, &QTabWidget::currentChanged, this,
+            [this](int index) { pages_.at(static_cast<std::size_t>(index))->Shown(); });
+
+    auto* navigation = Named(new QWidget(client), "PanelNavigation");
+    SpeedButtonBack =
+        Named(new QPushButton(QStringLiteral("&Back"), navigation), "SpeedButtonBack");
+    SpeedButtonNext =
+        Named(new QPushButton(QStringLiteral("&Next"), navigation), "SpeedButtonNext");
+    DrawNavigationGlyphs();
+    SpeedButtonNext->setLayoutDirection(Qt::RightToLeft); // glyph right of the caption
+    auto* buttons = new QHBoxLayout(navigation);
+    buttons->setContentsMargins(0, 0, 0, 0);
+    buttons->addWidget(SpeedButtonBack);
+    buttons->addSpacing(LineGap(this, 5));
+    buttons->addWidget(SpeedButtonNext);
+    for (QPushButton* button : {SpeedButtonBack, SpeedButtonNext}) {
+        button->setFocusPolicy(Qt::NoFocus);
+        button->setAutoDefault(false);
+        button->setMinimumWidth(LineGap(this, 4.5));
+    }
+    connect(SpeedButtonBack, &QPushButton::clicked, this,
+            [this] { TabBook->RequestPage(TabBook->currentIndex() - 1); });
+    connect(SpeedButtonNext, &QPushButton::clicked, this,
+            [this] { TabBook->RequestPage(TabBook->currentIndex() + 1); });
+
+    auto* frame = new QVBoxLayout(client);
+    frame->setContentsMargins(0, 0, 0, 0);
+    frame->setSpacing(0);
+    frame->addWidget(rule);
+    auto* body = new QVBoxLayout;
+    body->setContentsMargins(8, 6, 8, 6);
+    body->setSpacing(4);
+    body->addWidget(TabBook);
+    body->addWidget(navigation, 0, Qt::AlignHCenter);
+    frame->addLayout(body);
+}
+
+void WizardWindow::DrawNavigationGlyphs() {
+    SpeedButtonBack->setIcon(NavigationGlyph(SpeedButtonBack, false));
+    SpeedButtonNext->setIcon(NavigationGlyph(SpeedButtonNext, true));
+}
+
+bool WizardWindow::TabBookChange(int /*requestedIndex*/) {
+    const int leaving = TabBook->currentIndex();
+    if (leaving >= 0 && !pages_.at(static_cast<std::size_t>(leaving))->IsComplete()) {
+        dialogs_.ShowMessage(
+            QStringLiteral("You have not filled out all required fields for this page."));
+        return false;
+    }
+    return true;
+}
+
+// The keyboard goes where the user will type next: the first input of the
+// page just shown (not the control the page had the focus on last). The
+// arrow keys of the focused tab strip keep the focus on the tabs, so a
+// second arrow key turns the page again rather than changing a choice on it.
+void WizardWindow::FocusShownPage(int index, bool byTabKeys) {
+    if (byTabKeys) {
+        return;
+    }
+    if (QWidget* first = pages_.at(static_cast<std::size_t>(index))->FirstInput()) {
+        first->setFocus(Qt::OtherFocusReason);
+    }
+}
+
+void WizardWindow::InstallDeviceList(DeviceList list) {
+    devicePage_->InstallDeviceList(list);
+}
+
+void WizardWindow::OpenProjectFile(const QString& path) {
+    commands_.Run([this, &path] { open_.OpenFile(path); });
+}
+
+WizardEntries WizardWindow::Entries() const {
+    WizardEntries entries;
+    for (const WizardPage* page : pages_) {
+        page->Fill(entries);
+    }
+    return entries;
+}
+
+WizardEntries WizardWindow::EntriesAsSaved() const {
+    return WithSaveDefaults(Entries(), devicePage_->DefaultDevice(), textPage_->TextChoice() >= 0);
+}
+
+void WizardWindow::ShowSaveDefaults(const WizardEntries& saved) {
+    for (WizardPage* page : pages_) {
+        page->ShowSaveDefaults(saved);
+    }
+}
+
+void WizardWindow::ShowWrittenEntries(const WizardEntries& written) {
+    layoutPage_->ShowWrittenName(written);
+}
+
+void WizardWindow::ResetOrder() {
+    for (WizardPage* page : pages_) {
+        page->Reset();
+    }
+}
+
+void WizardWindow::LoadOrder(OrderStage stage, const StoredOrder& order) {
+    for (WizardPage* page : pages_) {
+        page->Load(stage, order);
+    }
+}
+
+void WizardWindow::OrderLoaded() {
+    savePage_->UpdateMemoryMap();
+}
+
+namespace {
+// The one local file a drag carries, if it carries exactly one.
+std::optional<QString> DroppedFile(const QMimeData* data) {
+    if (data == nullptr || !data->hasUrls() || data->urls().size() != 1 ||
+        !data->urls().front().isLocalFile()) {
+        return std::nullopt;
+    }
+    return data->urls().front().toLocalFile();
+}
+} // namespace
+
+void WizardWindow::dragEnterEvent(QDragEnterEvent* event) {
+    if (DroppedFile(event->mimeData())) {
+        event->acceptProposedAction();
+    }
+}
+
+void WizardWindow::dropEvent(QDropEvent* event) {
+    if (const auto path = DroppedFile(event->mimeData())) {
+        event->acceptProposedAction();
+        OpenProjectFile(*path);
+    }
+}
+
+// A theme changed while the program runs: the drawn glyphs follow it.
+void WizardWindow::changeEvent(QEvent* event) {
+    QMainWindow::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange && SpeedButtonNext != nullptr) {
+        DrawNavigationGlyphs();
+    }
+}

@@ -1,0 +1,31 @@
+#pragma once
+// File, Open Project: check the file, clear the pages, restore every page
+// from the order the file holds.
+
+#include <QString>
+
+class FileFolder;
+class OrderForm;
+class UpdateGuard;
+class UserDialogs;
+
+class OpenCommand {
+public:
+    OpenCommand(OrderForm& form, UserDialogs& dialogs, UpdateGuard& guard, FileFolder& folder)
+        : form_(form), dialogs_(dialogs), guard_(guard), folder_(folder) {}
+
+    // Asks for a file and opens it.
+    void Run();
+    // Opens a file named outside the open dialog (the command line, a drop)
+    // exactly as Run does once its dialog has chosen it.
+    void OpenFile(const QString& path);
+
+private:
+    // Everything Open does once a file is chosen. Runs with Updating set.
+    void OpenChosenFile(const QString& path);
+
+    OrderForm& form_;
+    UserDialogs& dialogs_;
+    UpdateGuard& guard_;
+    FileFolder& folder_;
+};

@@ -1,0 +1,26 @@
+#pragma once
+// What the file commands need of the window: the order its pages hold now,
+// and the way back into them.
+
+#include "StoredOrder.h"
+#include "WizardEntries.h"
+
+class OrderForm {
+public:
+    virtual ~OrderForm() = default;
+
+    // What the file builders read: the pages as they are now.
+    virtual kelmark::WizardEntries Entries() const = 0;
+    // What Save would build from now: with its defaults for choices not made.
+    virtual kelmark::WizardEntries EntriesAsSaved() const = 0;
+    // Save makes its default choices: the pages show them.
+    virtual void ShowSaveDefaults(const kelmark::WizardEntries& saved) = 0;
+    // Save wrote these entries (it may have named the file itself).
+    virtual void ShowWrittenEntries(const kelmark::WizardEntries& written) = 0;
+
+    // Opening a file: the pages are cleared, then shown each step of the
+    // reading, then told the order is complete.
+    virtual void ResetOrder() = 0;
+    virtual void LoadOrder(kelmark::OrderStage stage, const kelmark::StoredOrder& order) = 0;
+    virtual void OrderLoaded() = 0;
+};

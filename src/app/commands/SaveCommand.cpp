@@ -1,0 +1,76 @@
+#include "SaveCommand.h"
+
+#include "Clock.h"
+#include "DirectoryPage.h"
+#include "FileAccess.h"
+#include "FileFolder.h"
+#include "OrderForm.h"
+#include "ProjectFile.h"
+#include "SaveCheck.h"
+#include "TextCodec.h"
+#include "dialogs/UserDialogs.h"
+
+#include <QSaveFile>
+
+using namespace kelmark;
+
+namespace {
+const QString kSaveFilter =
+    QStringLiteral("VESKA (*.0* *.1* *.2* *.3* *.4* *.5* *.6* *.7* *.8* *.9*)");
+const QString kWriteError = QStringLiteral("Error:  Unable to Write to disk.");
+
+// Writes the whole file or nothing: a failed write leaves any earlier file
+// as it was and no temporary file behind.
+bool WriteProjectFile(const QString& path, const ByteString& bytes) {
+    if (!MayWriteFileAt(path)) {
+        return false; // a FIFO, device or directory is never replaced by a file
+    }
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) {
+        return false;
+    }
+    const auto size = static_cast<qint64>(bytes.size());
+    if (file.write(bytes.data(), size) != size || !file.flush()) {
+        file.cancelWriting(); // the temporary file goes with the object
+        return false;
+    }
+    return file.commit();
+}
+} // namespace
+
+std::optional<QString> SaveCommand::Run() {
+    const FileDialogRequest request{FromFileBytes(DefaultSaveName(form_.Entries())),
+                                    folder_.Folder(), kSaveFilter, QString()};
+    const std::optional<QString> chosen = dialogs_.AskSaveFileName(request);
+    if (!chosen) {
+        return std::nullopt;
+    }
+    const QString path = *chosen;
+    if (QFileInfo::exists(path) &&
+        !dialogs_.AskYesNo(QStringLiteral("The file ") + path +
+                           QStringLiteral(" already exists.  Do you want to overwrite?"))) {
+        return std::nullopt;
+    }
+    form_.ShowSaveDefaults(form_.EntriesAsSaved());
+
+    WizardEntries entries = form_.Entries();
+    ByteString file;
+    try {
+        file = BuildProjectFile(entries, clock_.Now());
+    } catch (const EntriesTooLargeError& error) {
+        dialogs_.ShowMessage(ErrorText(error));
+        return std::nullopt;
+    }
+    // A file whose own keys would be found in a text is not written.
+    if (const auto problem = ReadBackProblem(file, entries)) {
+        dialogs_.ShowMessage(FromFileBytes(*problem));
+        return std::nullopt;
+    }
+    form_.ShowWrittenEntries(entries);
+    if (!WriteProjectFile(path, file)) {
+        dialogs_.ShowMessage(kWriteError);
+        return std::nullopt;
+    }
+    folder_.Remember(path);
+    return path;
+}

@@ -1,0 +1,76 @@
+#include "UserDialogs.h"
+
+#include "ProgramInfo.h"
+
+#include <QDir>
+#include <QFileDialog>
+#include <QMessageBox>
+
+std::unique_ptr<QMessageBox> CreateMessageBox(QWidget* parent, QMessageBox::Icon icon,
+                                              const QString& text,
+                                              QMessageBox::StandardButtons buttons,
+                                              QMessageBox::StandardButton defaultButton) {
+    QString shown = text;
+    shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(u'\r', u'\n');
+    auto box = std::make_unique<QMessageBox>(icon, kProgramTitle, shown, buttons, parent);
+    box->setObjectName(QStringLiteral("MessageBox"));
+    box->setTextFormat(Qt::PlainText);
+    box->setDefaultButton(defaultButton);
+    return box;
+}
+
+namespace {
+int Run(QWidget* parent, QMessageBox::Icon icon, const QString& text,
+        QMessageBox::StandardButtons buttons = QMessageBox::Ok,
+        QMessageBox::StandardButton defaultButton = QMessageBox::Ok) {
+    return CreateMessageBox(parent, icon, text, buttons, defaultButton)->exec();
+}
+} // namespace
+
+void QtUserDialogs::ShowMessage(const QString& text) {
+    Run(parent_, QMessageBox::Warning, text);
+}
+
+void QtUserDialogs::ShowInformation(const QString& text) {
+    Run(parent_, QMessageBox::Information, text);
+}
+
+void QtUserDialogs::ShowError(const QString& text) {
+    Run(parent_, QMessageBox::Critical, text);
+}
+
+// No is the default: Enter alone never answers a question with Yes.
+bool QtUserDialogs::AskYesNo(const QString& text) {
+    return Run(parent_, QMessageBox::Question, text, QMessageBox::Yes | QMessageBox::No,
+               QMessageBox::No) == QMessageBox::Yes;
+}
+
+namespace {
+std::optional<QString> RunFileDialog(QWidget* parent, const FileDialogRequest& request,
+                                     QFileDialog::AcceptMode mode) {
+    QFileDialog dialog(parent, mode == QFileDialog::AcceptSave ? QStringLiteral("Save As")
+                                                               : QStringLiteral("Open"));
+    dialog.setAcceptMode(mode);
+    dialog.setFileMode(mode == QFileDialog::AcceptSave ? QFileDialog::AnyFile
+                                                       : QFileDialog::ExistingFile);
+    dialog.setOption(QFileDialog::DontConfirmOverwrite, true);
+    dialog.setDirectory(request.directory);
+    dialog.setNameFilter(request.filter);
+    dialog.setDefaultSuffix(request.defaultSuffix);
+    if (!request.proposedName.isEmpty()) {
+        dialog.selectFile(request.proposedName);
+    }
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
+        return std::nullopt;
+    }
+    return QDir::toNativeSeparators(dialog.selectedFiles().constFirst());
+}
+} // namespace
+
+std::optional<QString> QtUserDialogs::AskOpenFileName(const FileDialogRequest& request) {
+    return RunFileDialog(parent_, request, QFileDialog::AcceptOpen);
+}
+
+std::optional<QString> QtUserDialogs::AskSaveFileName(const FileDialogRequest& request) {
+    return RunFileDialog(parent_, request, QFileDialog::AcceptSave);
+}

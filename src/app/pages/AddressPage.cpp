@@ -1,0 +1,168 @@
+#include "AddressPage.h"
+
+#include "KeyFilters.h"
+#include "PageLayout.h"
+#include "TextCodec.h"
+
+#include <QGridLayout>
+#include <QLabel>
+#include <QVBoxLayout>
+
+using namespace kelmark;
+using namespace page_layout;
+
+namespace {
+
+enum class Row { Own, Phone, Fax }; // a row of its own, or a half of the phone or fax row
+
+// The twelve fields, in the order of the tab chain.
+struct AddressField {
+    const char* editName;
+    const char* labelName;
+    const char* caption;
+    int limit;
+    int width; // characters shown
+    bool required;
+    Row row;
+    const char* accessibleName; // where the caption alone does not tell the field apart
+    ByteString WizardEntries::*entry;
+    const ByteString& (*stored)(const StoredOrder&);
+};
+
+const AddressField kFields[AddressPage::kFieldCount] = {
+    {"EditCompanyName", "LabelCompName", "Company Name:", 40, 40, true, Row::Own, nullptr,
+     &WizardEntries::companyName, [](const StoredOrder& o) -> auto& {return o.companyName;
+} // namespace
+}
+, {"EditContact", "LabelContact", "Contact:", 40, 40, true, Row::Own, nullptr,
+   &WizardEntries::contact, [](const StoredOrder& o) -> auto& {return o.contact;
+}
+}
+, {"EditStreetAddress", "LabelStreetAddress", "Street Address:", 40, 40, true, Row::Own, nullptr,
+   &WizardEntries::streetAddress, [](const StoredOrder& o) -> auto& {return o.streetAddress;
+}
+}
+, {"EditMailStop", "LabelMailStop", "* Mail Stop:", 10, 10, false, Row::Own, "Mail stop (optional)",
+   &WizardEntries::mailStop, [](const StoredOrder& o) -> auto& {return o.mailStop;
+}
+}
+, {"EditCity", "LabelCity", "City:", 30, 30, true, Row::Own, nullptr, &WizardEntries::city,
+   [](const StoredOrder& o) -> auto& {return o.city;
+}
+}
+, {"EditState", "LabelState", "* State:", 10, 10, false, Row::Own, "State (optional)",
+   &WizardEntries::state, [](const StoredOrder& o) -> auto& {return o.state;
+}
+}
+, {"EditZip", "LabelZip", "ZIP:", 10, 10, true, Row::Own, nullptr, &WizardEntries::zip,
+   [](const StoredOrder& o) -> auto& {return o.zip;
+}
+}
+, {"EditCountry", "LabelCountry", "Country:", 20, 20, true, Row::Own, nullptr,
+   &WizardEntries::country, [](const StoredOrder& o) -> auto& {return o.country;
+}
+}
+, {"EditPAreaCode", "LabelPAreaCode", "Area Code:", 10, 6, true, Row::Phone, "Phone area code",
+   &WizardEntries::phoneAreaCode, [](const StoredOrder& o) -> auto& {return o.phone.areaCode;
+}
+}
+, {"EditPNumber", "LabelPNumber", "Number:", 10, 10, true, Row::Phone, "Phone number",
+   &WizardEntries::phoneNumber, [](const StoredOrder& o) -> auto& {return o.phone.number;
+}
+}
+, {"EditFAreaCode", "LabelFAreaCode", "Area Code:", 10, 6, false, Row::Fax,
+   "Fax area code (optional)", &WizardEntries::faxAreaCode,
+   [](const StoredOrder& o) -> auto& {return o.fax.areaCode;
+}
+}
+, {"EditFNumber", "LabelFNumber", "Number:", 10, 10, false, Row::Fax, "Fax number (optional)",
+   &WizardEntries::faxNumber, [](const StoredOrder& o) -> auto& {return o.fax.number;
+}
+}
+,
+}
+;
+
+} // namespace
+
+AddressPage::AddressPage() : WizardPage("TabPageAddress", QStringLiteral("Address (1)")) {
+    // Columns: captions | "Area Code:" | area code | "Number:" | number.
+    auto* grid = new QGridLayout;
+    grid->setVerticalSpacing(LineGap(this, 0.6));
+    grid->setHorizontalSpacing(LineGap(this, 0.6));
+    const QFont fixed = FixedFont(font());
+    int line = 0;
+    for (std::size_t i = 0; i < kFieldCount; ++i) {
+        const AddressField& field = kFields[i];
+        QLabel* label = MakeLabel(this, field.labelName, QString::fromLatin1(field.caption));
+        WizardLineEdit* edit = MakeEdit(this, field.editName, field.limit, field.width);
+        edit->setFont(fixed);
+        edit->SetFilter(field.row == Row::Own ? IsAddressCharacter : OnPhoneKeyPress);
+        if (field.accessibleName != nullptr) {
+            edit->setAccessibleName(QString::fromLatin1(field.accessibleName));
+        }
+        label->setBuddy(edit);
+        edits_[i] = edit;
+        if (field.row == Row::Own) {
+            grid->addWidget(label, line, 0);
+            // The three long lines are as wide as the phone and fax rows.
+            grid->addWidget(edit, line, 1, 1, 4,
+                            field.width == 40 ? Qt::Alignment() : Qt::AlignLeft);
+            ++line;
+            continue;
+        }
+        const bool areaCode = field.width == 6;
+        if (areaCode) {
+            const bool phone = field.row == Row::Phone;
+            grid->addWidget(MakeLabel(this, phone ? "LabelPhone" : "LabelFax",
+                                      phone ? QStringLiteral("Phone:") : QStringLiteral("* FAX:")),
+                            line, 0);
+        }
+        grid->addWidget(label, line, areaCode ? 1 : 3);
+        grid->addWidget(edit, line, areaCode ? 2 : 4);
+        if (!areaCode) {
+            ++line;
+        }
+    }
+    grid->setColumnStretch(4, 1);
+
+    // The note on the asterisks stands right of the state and ZIP rows.
+    auto* note = new QVBoxLayout;
+    note->setSpacing(0);
+    note->addWidget(MakeLabel(this, "LabelPg1Note1", QStringLiteral("*  Denotes optional fields")));
+    QLabel* second = MakeLabel(this, "LabelPg1Note2", QStringLiteral("that can be left blank. "));
+    second->setIndent(LineGap(this, 1));
+    note->addWidget(second);
+    grid->addLayout(note, 5, 3, 2, 2, Qt::AlignLeft | Qt::AlignVCenter);
+    SetContent(nullptr, grid);
+}
+
+void AddressPage::Reset() {
+    for (WizardLineEdit* edit : edits_) {
+        edit->Empty();
+    }
+}
+
+void AddressPage::Load(OrderStage stage, const StoredOrder& order) {
+    if (stage != OrderStage::Contact) {
+        return;
+    }
+    for (std::size_t i = 0; i < kFieldCount; ++i) {
+        edits_[i]->setText(FromFileBytes(kFields[i].stored(order)));
+    }
+}
+
+void AddressPage::Fill(WizardEntries& entries) const {
+    for (std::size_t i = 0; i < kFieldCount; ++i) {
+        entries.*kFields[i].entry = ToFileBytes(edits_[i]->text());
+    }
+}
+
+bool AddressPage::IsComplete() const {
+    for (std::size_t i = 0; i < kFieldCount; ++i) {
+        if (kFields[i].required && edits_[i]->text().isEmpty()) {
+            return false;
+        }
+    }
+    return true;
+}

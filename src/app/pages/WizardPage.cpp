@@ -1,0 +1,54 @@
+#include "WizardPage.h"
+
+#include "PageLayout.h"
+#include "widgets/TextPanel.h"
+
+#include <QAbstractButton>
+#include <QButtonGroup>
+#include <QLabel>
+#include <QVBoxLayout>
+
+using namespace page_layout;
+
+WizardPage::WizardPage(const char* objectName, QString tabCaption)
+    : tabCaption_(std::move(tabCaption)) {
+    setObjectName(QLatin1String(objectName));
+}
+
+void WizardPage::SetContent(QLabel* title, QLayout* content) {
+    auto* column = new QVBoxLayout(this);
+    const int margin = LineGap(this, 0.6);
+    column->setContentsMargins(margin, margin, margin, margin);
+    column->setSpacing(0);
+    if (title != nullptr) {
+        SetStyle(title, true, true);
+        column->addWidget(title, 0, Qt::AlignHCenter);
+        column->addSpacing(LineGap(this, 1));
+    }
+    auto* row = new QHBoxLayout;
+    row->addStretch(1);
+    row->addLayout(content);
+    row->addStretch(1);
+    column->addLayout(row);
+    column->addStretch(1);
+}
+
+QWidget* WizardPage::FirstInput() const {
+    auto* page = const_cast<WizardPage*>(this);
+    for (QWidget* widget = page->nextInFocusChain(); widget != nullptr && widget != page;
+         widget = widget->nextInFocusChain()) {
+        if (!isAncestorOf(widget) || !(widget->focusPolicy() & Qt::TabFocus) ||
+            !widget->isEnabled() || !widget->isVisibleTo(page) ||
+            qobject_cast<TextPanel*>(widget) != nullptr) {
+            continue;
+        }
+        if (auto* button = qobject_cast<QAbstractButton*>(widget); button && button->group()) {
+            QAbstractButton* checked = button->group()->checkedButton();
+            if (checked != nullptr && checked->isEnabled() && checked->isVisibleTo(page)) {
+                return checked;
+            }
+        }
+        return widget;
+    }
+    return nullptr;
+}

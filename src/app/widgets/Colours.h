@@ -1,0 +1,10 @@
+#pragma once
+// Colours measured and mixed as accessibility guidelines measure them.
+
+#include <QColor>
+
+// The contrast ratio of two colours (1 to 21), as accessibility guidelines
+// measure it; 4.5 is the least for ordinary text.
+double ContrastRatio(const QColor& first, const QColor& second);
+// base with share (0 to 1) of tint mixed in.
+QColor Blend(const QColor& base, const QColor& tint, double share);

@@ -1,0 +1,31 @@
+#pragma once
+// The character set and the character limit of a filtered field, shared by
+// the line edit and the memo.
+
+#include <QString>
+
+#include <functional>
+
+// Decides whether a typed character may enter a field.
+using CharacterFilter = std::function<bool(QChar)>;
+
+// The limit refuses further characters but never shortens the text already
+// there.
+class InputRules {
+public:
+    void SetFilter(CharacterFilter filter) { filter_ = std::move(filter); }
+    void SetLimit(int limit) { limit_ = limit; }
+    int Limit() const { return limit_; }
+
+    // What typing or pasting offered may insert: the characters the filter
+    // accepts, cut to the room the limit leaves once the selection is gone.
+    // A limit of zero or below leaves no room.
+    QString Insertable(const QString& offered, int lengthAfterRemovingSelection) const;
+    // Whether text that replaced a text of lengthBefore keeps to the filter
+    // and to limitBefore (a text may stay as long as it already was).
+    bool Keeps(const QString& text, qsizetype lengthBefore, int limitBefore) const;
+
+private:
+    CharacterFilter filter_;
+    int limit_ = 32767;
+};

@@ -1,0 +1,70 @@
+#include "Notebook.h"
+
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QWheelEvent>
+
+Notebook::Notebook(QWidget* parent) : QTabWidget(parent) {
+    setTabBar(new NotebookTabBar(this));
+}
+
+void Notebook::RequestPage(int index) {
+    Request(index, false);
+}
+
+void Notebook::Request(int index, bool byTabKeys) {
+    if (index == currentIndex() || index < 0 || index >= count()) {
+        return;
+    }
+    if (!handler_ || handler_(index)) {
+        setCurrentIndex(index);
+        emit PageShown(index, byTabKeys);
+    }
+}
+
+void Notebook::keyPressEvent(QKeyEvent* event) {
+    const bool control = event->modifiers() & Qt::ControlModifier;
+    const int last = count() - 1;
+    if (control && (event->key() == Qt::Key_Tab || event->key() == Qt::Key_PageDown)) {
+        RequestPage(currentIndex() == last ? 0 : currentIndex() + 1);
+    } else if (control && (event->key() == Qt::Key_Backtab || event->key() == Qt::Key_PageUp)) {
+        RequestPage(currentIndex() == 0 ? last : currentIndex() - 1);
+    } else {
+        QTabWidget::keyPressEvent(event);
+        return;
+    }
+    event->accept();
+}
+
+void NotebookTabBar::mousePressEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton) {
+        const int index = tabAt(event->position().toPoint());
+        if (index >= 0) {
+            notebook_->RequestPage(index);
+        }
+        event->accept();
+        return;
+    }
+    QTabBar::mousePressEvent(event);
+}
+
+void NotebookTabBar::keyPressEvent(QKeyEvent* event) {
+    switch (event->key()) {
+    case Qt::Key_Left:
+    case Qt::Key_Up:
+        notebook_->Request(currentIndex() - 1, true);
+        break;
+    case Qt::Key_Right:
+    case Qt::Key_Down:
+        notebook_->Request(currentIndex() + 1, true);
+        break;
+    default:
+        QTabBar::keyPressEvent(event);
+        return;
+    }
+    event->accept();
+}
+
+void NotebookTabBar::wheelEvent(QWheelEvent* event) {
+    event->ignore();
+}

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QTabBar>
+#include <QTabWidget>
+
+#include <functional>
+
+// A tab widget whose every page change (tab click, arrow keys on the tabs,
+// Ctrl+Tab, Back, Next) is a request that a handler may refuse before the
+// page changes. Requests for the current page or outside the pages are ignored.
+class Notebook : public QTabWidget {
+    Q_OBJECT
+public:
+    explicit Notebook(QWidget* parent = nullptr);
+
+    // Called with the requested index; returns false to refuse.
+    void SetChangeRequestHandler(std::function<bool(int)> handler) {
+        handler_ = std::move(handler);
+    }
+    void RequestPage(int index);
+
+signals:
+    // A request changed the page. byTabKeys is true when the arrow keys of
+    // the focused tab strip asked for it: the focus then stays on the tabs.
+    void PageShown(int index, bool byTabKeys);
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    friend class NotebookTabBar;
+    void Request(int index, bool byTabKeys);
+    std::function<bool(int)> handler_;
+};
+
+class NotebookTabBar : public QTabBar {
+    Q_OBJECT
+public:
+    explicit NotebookTabBar(Notebook* notebook) : QTabBar(notebook), notebook_(notebook) {}
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+
+private:
+    Notebook* notebook_;
+};

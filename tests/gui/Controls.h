@@ -1,0 +1,38 @@
+#pragma once
+// Tests reach the window's controls the way tools and screen readers do: by
+// object name.
+
+#include "dialogs/PasswordDialog.h"
+#include "pages/WizardPage.h"
+#include "widgets/MemoryMapView.h"
+#include "widgets/Notebook.h"
+#include "widgets/RadioGroup.h"
+#include "widgets/TextPanel.h"
+#include "widgets/WizardLineEdit.h"
+#include "widgets/WizardMemo.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFrame>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QToolButton>
+
+#include <stdexcept>
+#include <string>
+
+// The control named name under root (the window finds its dialogs' controls
+// too); a missing control ends the test with its name.
+template <typename T> T* Control(const QObject* root, const char* name) {
+    T* found = root->findChild<T*>(QLatin1String(name));
+    if (found == nullptr) {
+        throw std::logic_error(std::string("no control named ") + name);
+    }
+    return found;
+}
