@@ -21,9 +21,10 @@ struct Outcome {
     std::string out;
 };
 
-// Runs the inspector with arguments (a shell word list) and stdin from input.
+// Runs the inspector with arguments (a shell word list, which may redirect
+// standard error to the output read) and stdin from input.
 Outcome Inspector(const std::string& arguments, const std::string& input = "") {
-    const std::string command = std::string(KELMARK_INSPECT) + " " + arguments + " 2>/dev/null";
+    const std::string command = std::string(KELMARK_INSPECT) + " 2>/dev/null " + arguments;
     const std::filesystem::path in =
         std::filesystem::temp_directory_path() / ("inspect-stdin-" + std::to_string(::getpid()));
     std::ofstream(in, std::ios::binary) << input;
@@ -54,6 +55,37 @@ TEST(InspectCommandTest, WrongUseExitsWithTwo) {
     for (const char* arguments : {"", "--bogus x", "--format xml x", "-q x"}) {
         EXPECT_EQ(Inspector(arguments).status, 2) << arguments;
     }
+}
+
+// Wrong use says what is wrong in one line and where help is in another,
+// on standard error only.
+TEST(InspectCommandTest, WrongUseIsOneLineAndAHint) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"--bogus x", "unknown option '--bogus'"},
+        {"x -q", "unknown option '-q'"},
+        {"--bogus --help", "unknown option '--bogus'"},
+        {"--format xml x", "unknown format 'xml' (json or text)"},
+        {"x --format", "option '--format' needs json or text"},
+        {"", "no file named"},
+    };
+    for (const auto& [arguments, problem] : cases) {
+        const Outcome errors = Inspector(std::string(arguments) + " 2>&1 >/dev/null");
+        EXPECT_EQ(errors.status, 2) << arguments;
+        EXPECT_EQ(errors.out, "kelmark-inspect: " + std::string(problem) +
+                                  "\nTry 'kelmark-inspect --help'.\n");
+        EXPECT_EQ(Inspector(arguments).out, "") << arguments; // nothing on standard output
+    }
+}
+
+TEST(InspectCommandTest, ShortHelpAndVersionAreTheLongOnes) {
+    const Outcome help = Inspector("-h");
+    EXPECT_EQ(help.status, 0);
+    EXPECT_EQ(help.out, Inspector("--help").out);
+    EXPECT_NE(help.out.find("-h, --help"), std::string::npos);
+    const Outcome version = Inspector("-v");
+    EXPECT_EQ(version.status, 0);
+    EXPECT_EQ(version.out, "kelmark-inspect 4.00\n");
+    EXPECT_EQ(Inspector("--version").out, version.out);
 }
 
 TEST(InspectCommandTest, JsonLinesGiveOneDocumentPerFileAndTheRunGoesOn) {
