@@ -89,8 +89,8 @@ TEST(InspectCommandTest, ShortHelpAndVersionAreTheLongOnes) {
 }
 
 TEST(InspectCommandTest, JsonLinesGiveOneDocumentPerFileAndTheRunGoesOn) {
-    const Outcome run = Inspector("--jsonl " + kData + "/directory_16k.kmp /nonexistent " + kData +
-                                  "/make_fixtures.py " + kData + "/raw_64k.kmp");
+    const Outcome run = Inspector("--jsonl " + kData + "/directory_16k.0 /nonexistent " + kData +
+                                  "/make_fixtures.py " + kData + "/raw_64k.0");
     EXPECT_EQ(run.status, 0);
     std::istringstream lines(run.out);
     std::vector<std::string> verdicts;
@@ -101,15 +101,15 @@ TEST(InspectCommandTest, JsonLinesGiveOneDocumentPerFileAndTheRunGoesOn) {
 }
 
 TEST(InspectCommandTest, CheckExitsWithOneWhenAFileIsNotOk) {
-    EXPECT_EQ(Inspector("--check " + kData + "/directory_16k.kmp " + kData + "/raw_64k.kmp").status,
+    EXPECT_EQ(Inspector("--check " + kData + "/directory_16k.0 " + kData + "/raw_64k.0").status,
               0);
-    const Outcome bad = Inspector("--check " + kData + "/directory_16k.kmp /nonexistent");
+    const Outcome bad = Inspector("--check " + kData + "/directory_16k.0 /nonexistent");
     EXPECT_EQ(bad.status, 1);
     EXPECT_EQ(bad.out, "");
 }
 
 TEST(InspectCommandTest, ReadsStandardInputAndDirectories) {
-    const Outcome piped = Inspector("--format text -", ReadFixture("raw_64k.kmp"));
+    const Outcome piped = Inspector("--format text -", ReadFixture("raw_64k.0"));
     EXPECT_EQ(piped.status, 0);
     EXPECT_EQ(piped.out.rfind("-: ok (", 0), 0U) << piped.out;
     EXPECT_NE(piped.out.find("Text 2: World! (Characters)"), std::string::npos) << piped.out;
@@ -122,12 +122,12 @@ TEST(InspectCommandTest, ReadsStandardInputAndDirectories) {
         files.push_back(nlohmann::json::parse(line)["file"]);
     }
     EXPECT_EQ(files,
-              (std::vector<std::string>{kData + "/directory_16k.kmp", kData + "/make_fixtures.py",
-                                        kData + "/raw_64k.kmp"}));
+              (std::vector<std::string>{kData + "/directory_16k.0", kData + "/make_fixtures.py",
+                                        kData + "/raw_64k.0"}));
 }
 
 TEST(InspectCommandTest, DefaultOutputIsIndentedJson) {
-    const Outcome run = Inspector(kData + "/directory_16k.kmp");
+    const Outcome run = Inspector(kData + "/directory_16k.0");
     const auto report = nlohmann::json::parse(run.out);
     EXPECT_EQ(report["verdict"], "ok");
     EXPECT_NE(run.out.find("\n  \"verdict\": \"ok\""), std::string::npos);
