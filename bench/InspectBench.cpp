@@ -52,7 +52,7 @@ std::string LargestFile() {
 
 void InspectLargestFile(benchmark::State& state) {
     inspect::Input input;
-    input.name = "largest.kmp";
+    input.name = "largest.0";
     input.read = true;
     input.bytes = LargestFile();
     input.size = input.bytes.size();
@@ -76,7 +76,7 @@ std::filesystem::path WriteOrders(int count) {
         if (k % 50 == 0) {
             file[140] = static_cast<char>(file[140] ^ 0x20);
         }
-        std::ofstream(dir / ("order" + std::to_string(k) + ".kmp"), std::ios::binary) << file;
+        std::ofstream(dir / ("order" + std::to_string(k) + ".0"), std::ios::binary) << file;
     }
     return dir;
 }

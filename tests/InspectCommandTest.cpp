@@ -21,9 +21,10 @@ struct Outcome {
     std::string out;
 };
 
-// Runs the inspector with arguments (a shell word list) and stdin from input.
+// Runs the inspector with arguments (a shell word list, which may redirect
+// standard error to the output read) and stdin from input.
 Outcome Inspector(const std::string& arguments, const std::string& input = "") {
-    const std::string command = std::string(KELMARK_INSPECT) + " " + arguments + " 2>/dev/null";
+    const std::string command = std::string(KELMARK_INSPECT) + " 2>/dev/null " + arguments;
     const std::filesystem::path in =
         std::filesystem::temp_directory_path() / ("inspect-stdin-" + std::to_string(::getpid()));
     std::ofstream(in, std::ios::binary) << input;
@@ -56,9 +57,40 @@ TEST(InspectCommandTest, WrongUseExitsWithTwo) {
     }
 }
 
+// Wrong use says what is wrong in one line and where help is in another,
+// on standard error only.
+TEST(InspectCommandTest, WrongUseIsOneLineAndAHint) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"--bogus x", "unknown option '--bogus'"},
+        {"x -q", "unknown option '-q'"},
+        {"--bogus --help", "unknown option '--bogus'"},
+        {"--format xml x", "unknown format 'xml' (json or text)"},
+        {"x --format", "option '--format' needs json or text"},
+        {"", "no file named"},
+    };
+    for (const auto& [arguments, problem] : cases) {
+        const Outcome errors = Inspector(std::string(arguments) + " 2>&1 >/dev/null");
+        EXPECT_EQ(errors.status, 2) << arguments;
+        EXPECT_EQ(errors.out, "kelmark-inspect: " + std::string(problem) +
+                                  "\nTry 'kelmark-inspect --help'.\n");
+        EXPECT_EQ(Inspector(arguments).out, "") << arguments; // nothing on standard output
+    }
+}
+
+TEST(InspectCommandTest, ShortHelpAndVersionAreTheLongOnes) {
+    const Outcome help = Inspector("-h");
+    EXPECT_EQ(help.status, 0);
+    EXPECT_EQ(help.out, Inspector("--help").out);
+    EXPECT_NE(help.out.find("-h, --help"), std::string::npos);
+    const Outcome version = Inspector("-v");
+    EXPECT_EQ(version.status, 0);
+    EXPECT_EQ(version.out, "kelmark-inspect 4.00\n");
+    EXPECT_EQ(Inspector("--version").out, version.out);
+}
+
 TEST(InspectCommandTest, JsonLinesGiveOneDocumentPerFileAndTheRunGoesOn) {
-    const Outcome run = Inspector("--jsonl " + kData + "/directory_16k.kmp /nonexistent " + kData +
-                                  "/make_fixtures.py " + kData + "/raw_64k.kmp");
+    const Outcome run = Inspector("--jsonl " + kData + "/directory_16k.0 /nonexistent " + kData +
+                                  "/make_fixtures.py " + kData + "/raw_64k.0");
     EXPECT_EQ(run.status, 0);
     std::istringstream lines(run.out);
     std::vector<std::string> verdicts;
@@ -69,15 +101,15 @@ TEST(InspectCommandTest, JsonLinesGiveOneDocumentPerFileAndTheRunGoesOn) {
 }
 
 TEST(InspectCommandTest, CheckExitsWithOneWhenAFileIsNotOk) {
-    EXPECT_EQ(Inspector("--check " + kData + "/directory_16k.kmp " + kData + "/raw_64k.kmp").status,
+    EXPECT_EQ(Inspector("--check " + kData + "/directory_16k.0 " + kData + "/raw_64k.0").status,
               0);
-    const Outcome bad = Inspector("--check " + kData + "/directory_16k.kmp /nonexistent");
+    const Outcome bad = Inspector("--check " + kData + "/directory_16k.0 /nonexistent");
     EXPECT_EQ(bad.status, 1);
     EXPECT_EQ(bad.out, "");
 }
 
 TEST(InspectCommandTest, ReadsStandardInputAndDirectories) {
-    const Outcome piped = Inspector("--format text -", ReadFixture("raw_64k.kmp"));
+    const Outcome piped = Inspector("--format text -", ReadFixture("raw_64k.0"));
     EXPECT_EQ(piped.status, 0);
     EXPECT_EQ(piped.out.rfind("-: ok (", 0), 0U) << piped.out;
     EXPECT_NE(piped.out.find("Text 2: World! (Characters)"), std::string::npos) << piped.out;
@@ -90,12 +122,12 @@ TEST(InspectCommandTest, ReadsStandardInputAndDirectories) {
         files.push_back(nlohmann::json::parse(line)["file"]);
     }
     EXPECT_EQ(files,
-              (std::vector<std::string>{kData + "/directory_16k.kmp", kData + "/make_fixtures.py",
-                                        kData + "/raw_64k.kmp"}));
+              (std::vector<std::string>{kData + "/directory_16k.0", kData + "/make_fixtures.py",
+                                        kData + "/raw_64k.0"}));
 }
 
 TEST(InspectCommandTest, DefaultOutputIsIndentedJson) {
-    const Outcome run = Inspector(kData + "/directory_16k.kmp");
+    const Outcome run = Inspector(kData + "/directory_16k.0");
     const auto report = nlohmann::json::parse(run.out);
     EXPECT_EQ(report["verdict"], "ok");
     EXPECT_NE(run.out.find("\n  \"verdict\": \"ok\""), std::string::npos);

@@ -22,7 +22,7 @@ namespace {
 
 Report InspectBytes(const std::string& bytes) {
     Input input;
-    input.name = "test.kmp";
+    input.name = "test.0";
     input.read = true;
     input.bytes = bytes;
     input.size = bytes.size();
@@ -36,14 +36,14 @@ std::string WithByte(std::string bytes, std::size_t offset, char value) {
 
 // The directory fixture with the company name's second letter changed.
 std::string CompanyNameChanged() {
-    const std::string file = ReadFixture("directory_16k.kmp");
+    const std::string file = ReadFixture("directory_16k.0");
     return WithByte(file, file.find("CN:Acme") + 4, 'X');
 }
 
 // The directory fixture with its page count set to pages and the directory
 // packet's CRC made right again, so that only the missing page is wrong.
 std::string PromisingPages(int pages) {
-    std::string file = ReadFixture("directory_16k.kmp");
+    std::string file = ReadFixture("directory_16k.0");
     std::string data = file.substr(1, 15);
     data[13] = static_cast<char>(pages); // the page count, offset 14 of the file
     const std::string packet = BuildPacket(data, 0);
@@ -55,7 +55,7 @@ std::string PromisingPages(int pages) {
 // packet's CRC made right again: every packet is sound, but the serial field
 // would run past what the window reads.
 std::string UnopenableButWhole() {
-    std::string file = ReadFixture("raw_64k.kmp");
+    std::string file = ReadFixture("raw_64k.0");
     const std::size_t length = static_cast<unsigned char>(file[128]);
     std::string data = file.substr(129, length);
     data[data.find("LEN:") + 4] = '\xFF';
@@ -80,23 +80,23 @@ TEST_P(VerdictTest, GivesTheVerdictAndSaysWhy) {
     EXPECT_NE(report["reason"].get<std::string>().find(c.reasonPart), std::string::npos)
         << report["reason"];
     // Every report parses back as JSON and names the file.
-    EXPECT_EQ(Report::parse(report.dump())["file"], "test.kmp");
+    EXPECT_EQ(Report::parse(report.dump())["file"], "test.0");
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Fixtures, VerdictTest,
     ::testing::Values(
-        VerdictCase{"DirectoryFile", ReadFixture("directory_16k.kmp"), kOk, "CRC is right"},
-        VerdictCase{"RawFile", ReadFixture("raw_64k.kmp"), kOk, "CRC is right"},
+        VerdictCase{"DirectoryFile", ReadFixture("directory_16k.0"), kOk, "CRC is right"},
+        VerdictCase{"RawFile", ReadFixture("raw_64k.0"), kOk, "CRC is right"},
         VerdictCase{"InfoByteChanged", CompanyNameChanged(), kDamaged,
                     "the info packet at offset 128: its CRC is"},
-        VerdictCase{"DataPageByteChanged", WithByte(ReadFixture("directory_16k.kmp"), 37, 1),
+        VerdictCase{"DataPageByteChanged", WithByte(ReadFixture("directory_16k.0"), 37, 1),
                     kDamaged, "the packet of data page 1 at offset 32: its CRC is"},
-        VerdictCase{"RawDataByteChanged", WithByte(ReadFixture("raw_64k.kmp"), 5, 'h'), kDamaged,
+        VerdictCase{"RawDataByteChanged", WithByte(ReadFixture("raw_64k.0"), 5, 'h'), kDamaged,
                     "the data packet at offset 0: its CRC is"},
-        VerdictCase{"CutShort", ReadFixture("directory_16k.kmp").substr(0, 200), kDamaged,
+        VerdictCase{"CutShort", ReadFixture("directory_16k.0").substr(0, 200), kDamaged,
                     "the info packet at offset 128: the file ends inside it"},
-        VerdictCase{"PageLengthTooLong", WithByte(ReadFixture("directory_16k.kmp"), 32, 40),
+        VerdictCase{"PageLengthTooLong", WithByte(ReadFixture("directory_16k.0"), 32, 40),
                     kDamaged, "its length of 40 bytes does not fit its 32 bytes"},
         VerdictCase{"PromisedPageMissing", PromisingPages(2), kDamaged,
                     "data page 2, which the directory promises, is missing"},
@@ -151,13 +151,13 @@ TEST(InspectTest, TextsComeOutAsUtf8) {
 }
 
 TEST(InspectTest, TextSummaryNamesVerdictDeviceAndCompany) {
-    const std::string summary = TextSummary(InspectBytes(ReadFixture("directory_16k.kmp")));
-    EXPECT_NE(summary.find("test.kmp: ok"), std::string::npos) << summary;
+    const std::string summary = TextSummary(InspectBytes(ReadFixture("directory_16k.0")));
+    EXPECT_NE(summary.find("test.0: ok"), std::string::npos) << summary;
     EXPECT_NE(summary.find("16K-bits Kelmark (KM-16A/KM-16B) (code 5E)"), std::string::npos);
     EXPECT_NE(summary.find("Acme Devices"), std::string::npos);
     EXPECT_NE(summary.find("3 bytes, Hexadecimal, starting at ABCDEF"), std::string::npos);
     const std::string bad = TextSummary(InspectBytes("nothing"));
-    EXPECT_EQ(bad, "test.kmp: not-a-project-file (no \"DV\" at offset 129 or 130)\n");
+    EXPECT_EQ(bad, "test.0: not-a-project-file (no \"DV\" at offset 129 or 130)\n");
 }
 
 // Orders built by the core come back as they were entered; the file size is

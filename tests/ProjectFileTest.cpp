@@ -10,14 +10,14 @@ namespace {
 
 TEST(ProjectFileTest, DirectoryLayoutMatchesTheReferenceFile) {
     WizardEntries entries = DirectoryFixtureOrder();
-    const std::string expected = ReadFixture("directory_16k.kmp");
+    const std::string expected = ReadFixture("directory_16k.0");
     ASSERT_EQ(expected.size(), 352u);
     EXPECT_EQ(BuildProjectFile(entries, kDirectoryFixtureTime), expected);
 }
 
 TEST(ProjectFileTest, RawLayoutMatchesTheReferenceFile) {
     WizardEntries entries = RawFixtureOrder();
-    const std::string expected = ReadFixture("raw_64k.kmp");
+    const std::string expected = ReadFixture("raw_64k.0");
     ASSERT_EQ(expected.size(), 352u);
     const std::string file = BuildProjectFile(entries, kRawFixtureTime);
     EXPECT_EQ(file, expected);

@@ -76,7 +76,7 @@ INSTANTIATE_TEST_SUITE_P(Entries, DirectoryReadTest,
                                            DirectoryCase{"Z1  ", 0x00, "Z1", "-128", false}));
 
 TEST(KeyScanTest, ReadsTheReferenceFile) {
-    const std::string file = ReadFixture("directory_16k.kmp");
+    const std::string file = ReadFixture("directory_16k.0");
     const ScannedValues values = ScanKeys(ReadBuffer(file), static_cast<int>(file.size()));
     EXPECT_EQ(values[InfoKey::DV], "5E");
     EXPECT_EQ(values[InfoKey::P0], "Y ");
@@ -240,7 +240,7 @@ TEST(StartNumberTest, BytesPastTheBufferAreARangeError) {
 }
 
 TEST(PageCodeReadTest, CodesAndAMissingP1) {
-    const std::string file = ReadFixture("raw_64k.kmp");
+    const std::string file = ReadFixture("raw_64k.0");
     const auto codes = StoredPageCodes(ReadBuffer(file));
     EXPECT_EQ(codes[0], "PC\r");
     EXPECT_EQ(codes[1], "N \r");

@@ -143,6 +143,11 @@ QString AccessCodes::SettingsFile() {
     return QSettings().fileName();
 }
 
+bool AccessCodes::SettingsSound() {
+    QSettings settings;
+    return settings.status() == QSettings::NoError && SettingsFileIsSound(settings.fileName());
+}
+
 AccessCheck AccessCodes::Check(const QString& typed) {
     AccessCheck check;
     QSettings settings;
@@ -192,13 +197,13 @@ bool AccessCodes::Store(AccessCode code, const QString& newCode) {
 }
 
 std::optional<AccessCode> AccessCodes::FromLetter(const QString& letter) {
-    if (letter == QLatin1String("A")) {
+    if (letter == QLatin1String("A") || letter == QLatin1String("a")) {
         return AccessCode::A;
     }
-    if (letter == QLatin1String("B")) {
+    if (letter == QLatin1String("B") || letter == QLatin1String("b")) {
         return AccessCode::B;
     }
-    if (letter == QLatin1String("C")) {
+    if (letter == QLatin1String("C") || letter == QLatin1String("c")) {
         return AccessCode::C;
     }
     return std::nullopt;

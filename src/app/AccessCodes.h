@@ -26,9 +26,15 @@ public:
     // The file the codes are kept in, for messages.
     static QString SettingsFile();
 
+    // Whether the settings can be read and the file, where there is one,
+    // holds only what the settings format can: a file that fails this is
+    // damaged and is not rewritten.
+    static bool SettingsSound();
+
     // Stores the hash of a new code under a fresh salt; false when the
     // settings could not be written.
     static bool Store(AccessCode code, const QString& newCode);
 
+    // A, B or C, in either case.
     static std::optional<AccessCode> FromLetter(const QString& letter);
 };

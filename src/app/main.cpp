@@ -1,18 +1,19 @@
 // Program entry. The command line is read before any window system is
-// touched, so --help, --version and the administrator's --set-access-code
-// work without a display:
+// touched, so --help, --version and the administrator's settings work
+// without a display:
 //   kelmark-setup [FILE]              the wizard, with FILE opened at start
 //   kelmark-setup --set-access-code A|B|C
+//   kelmark-setup --set-order-address ADDRESS
 //   kelmark-setup --help | --version
 
 #include "AccessCodes.h"
 #include "Clock.h"
+#include "OrderAddress.h"
 #include "ProgramInfo.h"
 #include "WizardWindow.h"
 #include "dialogs/UserDialogs.h"
 
 #include <QApplication>
-#include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QTextStream>
 
@@ -27,15 +28,24 @@ namespace {
 const char kUsage[] =
     "Usage: kelmark-setup [FILE]\n"
     "       kelmark-setup --set-access-code A|B|C\n"
+    "       kelmark-setup --set-order-address ADDRESS\n"
     "\n"
     "Describe an order for Kelmark memory devices and save it as a project file.\n"
     "With FILE, the wizard opens that project file at start.\n"
     "\n"
     "Options:\n"
-    "  --set-access-code LETTER  store a new access code A, B or C (asked twice,\n"
-    "                            without echo) in the user's settings\n"
-    "  -h, --help                show this help and exit\n"
-    "  -v, --version             show the version and exit\n";
+    "  --set-access-code LETTER     store a new access code A, B or C (asked twice,\n"
+    "                               without echo) in the user's settings\n"
+    "  --set-order-address ADDRESS  store the e-mail address that orders are sent\n"
+    "                               to in the user's settings\n"
+    "  -h, --help                   show this help and exit\n"
+    "  -v, --version                show the version and exit\n";
+
+// Wrong use: one line that says what is wrong, one that says where help is.
+int WrongUse(const QString& message) {
+    std::fprintf(stderr, "kelmark-setup: %s\nTry 'kelmark-setup --help'.\n", qPrintable(message));
+    return 2;
+}
 
 // The terminal as it was before the code was asked, put back on every way
 // out: a normal return, an error, Ctrl+C or a termination signal.
@@ -76,12 +86,12 @@ QString ReadSecretLine(const char* prompt) {
     return line;
 }
 
-int SetAccessCode(const QString& letter) {
-    const std::optional<AccessCode> code = AccessCodes::FromLetter(letter);
+int SetAccessCode(const QString& typedLetter) {
+    const std::optional<AccessCode> code = AccessCodes::FromLetter(typedLetter);
     if (!code) {
-        std::fputs("kelmark-setup: --set-access-code takes A, B or C\n", stderr);
-        return 2;
+        return WrongUse(QStringLiteral("--set-access-code takes A, B or C"));
     }
+    const QString letter = typedLetter.toUpper();
     std::signal(SIGINT, RestoreTerminalAndStop);
     std::signal(SIGTERM, RestoreTerminalAndStop);
     std::signal(SIGHUP, RestoreTerminalAndStop);
@@ -113,6 +123,92 @@ int SetAccessCode(const QString& letter) {
     return 0;
 }
 
+int SetOrderAddress(const QString& address) {
+    const QByteArray settings = AccessCodes::SettingsFile().toLocal8Bit();
+    switch (StoreOrderAddress(address)) {
+    case StoreResult::Stored:
+        std::fprintf(stderr, "Order address %s stored in %s.\n", qPrintable(address),
+                     settings.constData());
+        return 0;
+    case StoreResult::NotOneAddress:
+        return WrongUse(QStringLiteral(
+            "--set-order-address takes one e-mail address, such as orders@example.com"));
+    case StoreResult::SettingsDamaged:
+        std::fprintf(stderr,
+                     "kelmark-setup: %s is damaged or cannot be read; nothing changed\n",
+                     settings.constData());
+        return 1;
+    case StoreResult::WriteFailed:
+        break;
+    }
+    std::fprintf(stderr, "kelmark-setup: %s could not be written; nothing changed\n",
+                 settings.constData());
+    return 1;
+}
+
+// What the command line asks for.
+struct Request {
+    bool help = false;
+    bool version = false;
+    std::optional<QString> accessCodeLetter;
+    std::optional<QString> orderAddress;
+    QStringList files;
+};
+
+// Reads the arguments after the program's name. Returns the wrong use's
+// message, or nothing when the command line is sound. --help and --version
+// end the reading where they stand, as a wrong option before them does.
+std::optional<QString> ParseArguments(const QStringList& arguments, Request& request) {
+    bool optionsEnd = false;
+    for (qsizetype i = 0; i < arguments.size(); ++i) {
+        const QString& argument = arguments[i];
+        if (optionsEnd || argument == u'-' || !argument.startsWith(u'-')) {
+            request.files << argument;
+            continue;
+        }
+        if (argument == QLatin1String("--")) {
+            optionsEnd = true;
+        } else if (argument == QLatin1String("-h") || argument == QLatin1String("--help")) {
+            request.help = true;
+            return std::nullopt;
+        } else if (argument == QLatin1String("-v") || argument == QLatin1String("--version")) {
+            request.version = true;
+            return std::nullopt;
+        } else if (argument.startsWith(QLatin1String("--set-access-code")) ||
+                   argument.startsWith(QLatin1String("--set-order-address"))) {
+            const bool accessCode = argument.startsWith(QLatin1String("--set-access-code"));
+            const QString name = accessCode ? QStringLiteral("--set-access-code")
+                                            : QStringLiteral("--set-order-address");
+            QString value;
+            if (argument == name) {
+                if (i + 1 >= arguments.size()) {
+                    return QStringLiteral("option '%1' needs %2")
+                        .arg(name, accessCode ? QStringLiteral("a letter (A, B or C)")
+                                              : QStringLiteral("an e-mail address"));
+                }
+                value = arguments[++i];
+            } else if (argument.startsWith(name + u'=')) {
+                value = argument.mid(name.size() + 1);
+            } else {
+                return QStringLiteral("unknown option '%1'").arg(argument);
+            }
+            if (request.accessCodeLetter || request.orderAddress) {
+                return QStringLiteral("give one setting at a time");
+            }
+            (accessCode ? request.accessCodeLetter : request.orderAddress) = value;
+        } else {
+            return QStringLiteral("unknown option '%1'").arg(argument);
+        }
+    }
+    if (request.files.size() > 1) {
+        return QStringLiteral("give at most one project file");
+    }
+    if (!request.files.isEmpty() && (request.accessCodeLetter || request.orderAddress)) {
+        return QStringLiteral("a setting is stored without opening a project file");
+    }
+    return std::nullopt;
+}
+
 // Whether a window can be shown: a platform that needs a display server
 // (the default one, X11, Wayland) needs its address in the environment.
 bool DisplayAvailable() {
@@ -142,38 +238,28 @@ void SetIdentity() {
 int main(int argc, char* argv[]) {
     SetIdentity();
     QStringList arguments;
-    for (int i = 0; i < argc; ++i) {
+    for (int i = 1; i < argc; ++i) {
         arguments << QString::fromLocal8Bit(argv[i]);
     }
-    QCommandLineParser parser;
-    parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
-    const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")}, QString());
-    const QCommandLineOption version({QStringLiteral("v"), QStringLiteral("version")}, QString());
-    const QCommandLineOption setAccessCode(QStringLiteral("set-access-code"), QString(),
-                                           QStringLiteral("letter"));
-    parser.addOptions({help, version, setAccessCode});
-    parser.addPositionalArgument(QStringLiteral("file"), QString());
-    const bool parsed = parser.parse(arguments);
-    if (parsed && parser.isSet(help)) {
+    Request request;
+    if (const std::optional<QString> wrong = ParseArguments(arguments, request)) {
+        return WrongUse(*wrong);
+    }
+    if (request.help) {
         std::fputs(kUsage, stdout);
         return 0;
     }
-    if (parsed && parser.isSet(version)) {
+    if (request.version) {
         std::printf("%s %s\n", qPrintable(kProgramTitle), kelmark::kProgramVersion);
         return 0;
     }
-    const QStringList files = parser.positionalArguments();
-    if (!parsed || files.size() > 1 || (parser.isSet(setAccessCode) && !files.isEmpty())) {
-        const QString error =
-            !parsed ? parser.errorText() : QStringLiteral("give at most one project file");
-        std::fprintf(stderr, "kelmark-setup: %s\n%s", qPrintable(error), kUsage);
-        return 2;
-    }
-    if (parser.isSet(setAccessCode)) {
+    if (request.accessCodeLetter || request.orderAddress) {
         QCoreApplication core(argc, argv);
         SetIdentity();
-        return SetAccessCode(parser.value(setAccessCode));
+        return request.accessCodeLetter ? SetAccessCode(*request.accessCodeLetter)
+                                        : SetOrderAddress(*request.orderAddress);
     }
+    const QStringList& files = request.files;
     if (!DisplayAvailable()) {
         std::fputs("kelmark-setup: no display: set DISPLAY (X11) or WAYLAND_DISPLAY, or start it "
                    "from a desktop session\n",

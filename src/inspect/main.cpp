@@ -15,8 +15,6 @@
 
 namespace {
 
-constexpr std::string_view kUsage = "Usage: kelmark-inspect [OPTION]... FILE...";
-
 constexpr std::string_view kHelp = R"(Usage: kelmark-inspect [OPTION]... FILE...
 Reads Kelmark project files and reports, for each, whether it arrived whole
 and the order it holds. A FILE that is a directory stands for the files in it
@@ -36,8 +34,8 @@ Options:
   --format FORMAT   "json" (the default) or "text": a short summary per file
                     for a person
   --check           print nothing; exit with 1 when any file is not ok
-  --help            show this help and exit
-  --version         show the version and exit
+  -h, --help        show this help and exit
+  -v, --version     show the version and exit
 
 Exit status: 0 when every file was reported (and, with --check, is ok);
 1 with --check when a file is not ok; 2 on wrong use.
@@ -53,10 +51,10 @@ Texts are UTF-8 (the files hold Windows-1252); hexadecimal texts are hex
 digits. Fields that cannot be read are null or missing.
 )";
 
+// Wrong use: one line that says what is wrong, one that says where help is.
 int WrongUse(const std::string& message) {
     std::cerr << "kelmark-inspect: " << message << "\n"
-              << kUsage << "\n"
-              << "Try 'kelmark-inspect --help' for more information.\n";
+              << "Try 'kelmark-inspect --help'.\n";
     return 2;
 }
 
@@ -96,10 +94,10 @@ int main(int argc, char** argv) {
             arguments.push_back(argument);
         } else if (argument == "--") {
             optionsEnd = true;
-        } else if (argument == "--help") {
+        } else if (argument == "-h" || argument == "--help") {
             std::cout << kHelp;
             return 0;
-        } else if (argument == "--version") {
+        } else if (argument == "-v" || argument == "--version") {
             std::cout << "kelmark-inspect " << kelmark::kProgramVersion << "\n";
             return 0;
         } else if (argument == "--jsonl") {
@@ -110,7 +108,7 @@ int main(int argc, char** argv) {
             std::string format;
             if (argument == "--format") {
                 if (i + 1 >= argc) {
-                    return WrongUse("--format needs json or text");
+                    return WrongUse("option '--format' needs json or text");
                 }
                 format = argv[++i];
             } else {

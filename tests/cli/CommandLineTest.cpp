@@ -14,6 +14,7 @@
 #include <pty.h>
 #include <sstream>
 #include <string>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
@@ -81,27 +82,78 @@ Outcome RunProgram(const std::vector<std::string>& arguments, const std::vector<
 const std::vector<const char*> kNoDisplay{"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"};
 
 TEST(CommandLineTest, HelpAndVersionNeedNoDisplay) {
-    const Outcome help = RunProgram({"--help"}, kNoDisplay);
-    EXPECT_EQ(help.exitCode, 0);
-    EXPECT_EQ(help.out.rfind("Usage: kelmark-setup [FILE]\n", 0), 0u) << help.out;
-    EXPECT_NE(help.out.find("--set-access-code"), std::string::npos);
-    EXPECT_TRUE(help.err.empty()) << help.err;
-    const Outcome version = RunProgram({"--version"}, kNoDisplay);
-    EXPECT_EQ(version.exitCode, 0);
-    EXPECT_EQ(version.out, "Kelmark Project Setup 4.00\n");
-}
-
-TEST(CommandLineTest, WrongUseIsOneLineAndTheUsage) {
-    for (const std::vector<std::string>& arguments :
-         {std::vector<std::string>{"--bogus"}, {"--set-access-code"}, {"a.0", "b.0"}}) {
-        const Outcome outcome = RunProgram(arguments, kNoDisplay);
-        EXPECT_EQ(outcome.exitCode, 2) << arguments.front();
-        EXPECT_EQ(outcome.err.rfind("kelmark-setup: ", 0), 0u) << outcome.err;
-        const auto firstLineEnd = outcome.err.find('\n');
-        EXPECT_EQ(outcome.err.find("Usage: kelmark-setup", firstLineEnd), firstLineEnd + 1);
-        EXPECT_TRUE(outcome.out.empty());
+    for (const char* option : {"--help", "-h"}) {
+        const Outcome help = RunProgram({option}, kNoDisplay);
+        EXPECT_EQ(help.exitCode, 0) << option;
+        EXPECT_EQ(help.out.rfind("Usage: kelmark-setup [FILE]\n", 0), 0u) << help.out;
+        EXPECT_NE(help.out.find("--set-access-code"), std::string::npos);
+        EXPECT_NE(help.out.find("--set-order-address"), std::string::npos);
+        EXPECT_TRUE(help.err.empty()) << help.err;
+    }
+    for (const char* option : {"--version", "-v"}) {
+        const Outcome version = RunProgram({option}, kNoDisplay);
+        EXPECT_EQ(version.exitCode, 0) << option;
+        EXPECT_EQ(version.out, "Kelmark Project Setup 4.00\n");
+        EXPECT_TRUE(version.err.empty()) << version.err;
     }
 }
+
+struct WrongUseCase {
+    std::vector<std::string> arguments;
+    std::string problem; // the first line, after "kelmark-setup: "
+};
+
+void PrintTo(const WrongUseCase& c, std::ostream* out) {
+    for (const std::string& argument : c.arguments) {
+        *out << '[';
+        for (char character : argument) {
+            *out << (character == '\n' ? std::string("\\n") : std::string(1, character));
+        }
+        *out << ']';
+    }
+}
+
+class WrongUseTest : public ::testing::TestWithParam<WrongUseCase> {};
+
+// One line that says what is wrong and one hint, on standard error; exit 2;
+// nothing stored and no display needed.
+TEST_P(WrongUseTest, OneLineAndAHint) {
+    char folder[] = "/tmp/kelmark-cli-XXXXXX";
+    ASSERT_NE(::mkdtemp(folder), nullptr);
+    const std::string home = folder;
+    const Outcome outcome = RunProgram(GetParam().arguments, kNoDisplay,
+                                       {{"HOME", home}, {"XDG_CONFIG_HOME", home + "/config"}});
+    EXPECT_EQ(outcome.exitCode, 2);
+    EXPECT_EQ(outcome.err, "kelmark-setup: " + GetParam().problem +
+                               "\nTry 'kelmark-setup --help'.\n");
+    EXPECT_TRUE(outcome.out.empty()) << outcome.out;
+    EXPECT_FALSE(std::ifstream(home + "/config/Kelmark/Project Setup.conf").good());
+    EXPECT_EQ(std::system(("rm -rf '" + home + "'").c_str()), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    CommandLine, WrongUseTest,
+    ::testing::Values(
+        WrongUseCase{{"--bogus"}, "unknown option '--bogus'"},
+        WrongUseCase{{"-x", "IDNR.0"}, "unknown option '-x'"},
+        WrongUseCase{{"-help"}, "unknown option '-help'"},
+        WrongUseCase{{"--bogus", "--help"}, "unknown option '--bogus'"},
+        WrongUseCase{{"--set-access-codes=A"}, "unknown option '--set-access-codes=A'"},
+        WrongUseCase{{"--set-access-code"}, "option '--set-access-code' needs a letter (A, B or C)"},
+        WrongUseCase{{"--set-access-code", "D"}, "--set-access-code takes A, B or C"},
+        WrongUseCase{{"--set-access-code", "AB"}, "--set-access-code takes A, B or C"},
+        WrongUseCase{{"--set-order-address"}, "option '--set-order-address' needs an e-mail address"},
+        WrongUseCase{{"--set-order-address", "orders@kelmark.example, sales@kelmark.example"},
+                     "--set-order-address takes one e-mail address, such as orders@example.com"},
+        WrongUseCase{{"--set-order-address=Orders <orders@kelmark.example>"},
+                     "--set-order-address takes one e-mail address, such as orders@example.com"},
+        WrongUseCase{{"--set-order-address", "orders@kelmark.example\nBcc: x@y.example"},
+                     "--set-order-address takes one e-mail address, such as orders@example.com"},
+        WrongUseCase{{"--set-order-address", "orders@kelmark.example", "--set-access-code", "A"},
+                     "give one setting at a time"},
+        WrongUseCase{{"--set-access-code", "A", "IDNR.0"},
+                     "a setting is stored without opening a project file"},
+        WrongUseCase{{"IDNR.0", "AB.7"}, "give at most one project file"}));
 
 TEST(CommandLineTest, WithoutADisplayItSaysSoAndEnds) {
     const Outcome outcome = RunProgram({}, kNoDisplay);
@@ -207,6 +259,18 @@ TEST_F(AccessCodePromptTest, TheSameCodeTwiceIsStoredAsAHash) {
     EXPECT_EQ(settings.find("harbour"), std::string::npos);
 }
 
+TEST_F(AccessCodePromptTest, ALowerCaseLetterNamesTheSameCode) {
+    Start("c");
+    ASSERT_TRUE(WaitFor("New access code C: "));
+    Type("harbour\n");
+    ASSERT_TRUE(WaitFor("The same code again: "));
+    Type("harbour\n");
+    ASSERT_TRUE(WaitFor("Access code C stored in"));
+    const int status = Finish();
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << seen_;
+    EXPECT_NE(SettingsText().find("C=pbkdf2-sha256$"), std::string::npos) << SettingsText();
+}
+
 TEST_F(AccessCodePromptTest, CtrlCPutsTheEchoBack) {
     Start("A");
     ASSERT_TRUE(WaitFor("New access code A: "));
@@ -217,6 +281,57 @@ TEST_F(AccessCodePromptTest, CtrlCPutsTheEchoBack) {
     EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGINT);
     EXPECT_TRUE(Echoing());
     ::close(terminal_);
+}
+
+// The order address, stored in a settings folder of the test's own.
+class OrderAddressOptionTest : public AccessCodePromptTest {
+protected:
+    Outcome Set(const std::vector<std::string>& arguments) {
+        return RunProgram(arguments, kNoDisplay,
+                          {{"HOME", home_}, {"XDG_CONFIG_HOME", home_ + "/config"}});
+    }
+    std::string SettingsPath() const { return home_ + "/config/Kelmark/Project Setup.conf"; }
+};
+
+TEST_F(OrderAddressOptionTest, StoresTheAddressAndSaysWhere) {
+    for (const std::vector<std::string>& arguments :
+         {std::vector<std::string>{"--set-order-address", "sales@kelmark.example"},
+          {"--set-order-address=orders@kelmark.example"}}) {
+        const Outcome outcome = Set(arguments);
+        EXPECT_EQ(outcome.exitCode, 0) << outcome.err;
+        const std::string address = arguments.back().substr(arguments.back().find_last_of(" =") + 1);
+        EXPECT_EQ(outcome.err, "Order address " + address + " stored in " + SettingsPath() + ".\n");
+        EXPECT_NE(SettingsText().find("[Orders]\nAddress=" + address + "\n"), std::string::npos)
+            << SettingsText();
+    }
+    EXPECT_EQ(SettingsText().find("sales@"), std::string::npos); // replaced, not added
+    struct stat info {};
+    ASSERT_EQ(::stat(SettingsPath().c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0600u); // it holds the access codes' hashes too
+}
+
+TEST_F(OrderAddressOptionTest, KeepsTheAccessCodesBesideIt) {
+    ASSERT_EQ(::system(("mkdir -p '" + home_ + "/config/Kelmark'").c_str()), 0);
+    const std::string codes = "[AccessCodes]\nA=pbkdf2-sha256$20000$"
+                              "000102030405060708090a0b0c0d0e0f$"
+                              "00112233445566778899aabbccddeeff00112233445566778899aabbccddeeff\n";
+    std::ofstream(SettingsPath()) << codes;
+    const Outcome outcome = Set({"--set-order-address", "orders@kelmark.example"});
+    EXPECT_EQ(outcome.exitCode, 0) << outcome.err;
+    EXPECT_NE(SettingsText().find(codes), std::string::npos) << SettingsText();
+    EXPECT_NE(SettingsText().find("Address=orders@kelmark.example"), std::string::npos);
+}
+
+TEST_F(OrderAddressOptionTest, ADamagedSettingsFileIsLeftAsItIs) {
+    ASSERT_EQ(::system(("mkdir -p '" + home_ + "/config/Kelmark'").c_str()), 0);
+    const char bytes[] = "[AccessCodes]\nA=pbkdf2\x01\xff\xfe\n"; // not UTF-8
+    const std::string damaged(bytes, sizeof bytes - 1);
+    std::ofstream(SettingsPath(), std::ios::binary) << damaged;
+    const Outcome outcome = Set({"--set-order-address", "orders@kelmark.example"});
+    EXPECT_EQ(outcome.exitCode, 1);
+    EXPECT_EQ(outcome.err, "kelmark-setup: " + SettingsPath() +
+                               " is damaged or cannot be read; nothing changed\n");
+    EXPECT_EQ(SettingsText(), damaged);
 }
 
 } // namespace

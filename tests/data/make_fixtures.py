@@ -35,7 +35,7 @@ settings = (b"DV:5E\r" b"P0:Y \r" b"P1:PC\r" b"P2:N \r" b"P3:N \r" b"SESTA:\x00\
             b"CNT:HEX\r" b"COD:BIN\r" b"START#:\xEF\xCD\xAB\r" b"CN:Acme Devices\r" b"CT:Jo Smith\r")
 info = settings + contact_record(b"1 Main Street", b"", b"Springfield", b"IL", b"62701", b"USA",
                                  b"(217)", b"555-0100", b"", b"", b"061503 14:05:09 4.00")
-open("directory_16k.kmp","wb").write(finish(img, info))
+open("directory_16k.0","wb").write(finish(img, info))
 
 # 2. 64K-bit device, raw layout ("Up to 121 bytes"), "Decimal (ASCII)" with 6
 #    bytes from 1234, both texts as characters, text 1 "Hello", text 2 "World!".
@@ -47,5 +47,5 @@ settings = (b"DV:6D\r" b"P0:PC\r" b"P1:N \r" b"P2:N \r" b"P3:N \r" b"SESTA:\x00\
             b"CNT:DEC\r" b"COD:ASC\r" b"START#:\xD2\x04\x00\x00\x00\x00\r" b"CN:Zentrova Test Lab\r" b"CT:Ana\r")
 info = settings + contact_record(b"Kade 5", b"MS-12", b"Delft", b"", b"2611", b"Netherlands",
                                  b"+31", b"15-2000000", b"+31", b"15-2000001", b"123126 23:59:58 4.00")
-open("raw_64k.kmp","wb").write(finish(img, info))
-print("wrote directory_16k.kmp and raw_64k.kmp")
+open("raw_64k.0","wb").write(finish(img, info))
+print("wrote directory_16k.0 and raw_64k.0")

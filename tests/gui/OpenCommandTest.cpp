@@ -474,7 +474,7 @@ TEST_F(OpenCommandTest, FileThatCannotBeReadChangesNothing) {
         Open(QStringLiteral("/proc/self/mem"));
         EXPECT_EQ(dialogs.messages, QStringList{kNotValid});
     } else {
-        const QString path = WriteBytes(ReadFixture("directory_16k.kmp"));
+        const QString path = WriteBytes(ReadFixture("directory_16k.0"));
         QFile::setPermissions(path, {});
         Open(path);
         EXPECT_EQ(dialogs.messages, QStringList{kCouldNotOpen});
@@ -506,7 +506,7 @@ TEST_F(OpenCommandTest, AnythingButARegularFileIsRefusedWithoutWaiting) {
     EXPECT_EQ(dialogs.messages, QStringList(4, kCouldNotOpen));
     EXPECT_EQ(Control<WizardLineEdit>(w, "EditCompanyName")->text(), "Acme");
 
-    const QString file = WriteBytes(ReadFixture("directory_16k.kmp"));
+    const QString file = WriteBytes(ReadFixture("directory_16k.0"));
     const QString link = TempPath("link.0");
     ASSERT_TRUE(QFile::link(file, link));
     Open(link);
@@ -517,7 +517,7 @@ TEST_F(OpenCommandTest, AnythingButARegularFileIsRefusedWithoutWaiting) {
 // A file named on the command line or dropped on the window opens as File,
 // Open Project opens it, with the same checks and messages.
 TEST_F(OpenCommandTest, FileNamedAtStartOrDroppedOpensAsFromTheMenu) {
-    const QString path = WriteBytes(ReadFixture("directory_16k.kmp"));
+    const QString path = WriteBytes(ReadFixture("directory_16k.0"));
     w->OpenProjectFile(path);
     EXPECT_EQ(Control<WizardLineEdit>(w, "EditCompanyName")->text(), "Acme Devices");
     EXPECT_FALSE(w->IsUpdating());

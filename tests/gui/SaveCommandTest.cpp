@@ -134,7 +134,7 @@ TEST_F(SaveCommandTest, OrderTypedIntoTheWindowMatchesTheReferenceFile) {
     const QString path = TempPath("IDNR.0");
     SaveTo(path);
     EXPECT_TRUE(dialogs.messages.isEmpty());
-    EXPECT_EQ(ReadFile(path), QByteArray::fromStdString(ReadFixture("directory_16k.kmp")));
+    EXPECT_EQ(ReadFile(path), QByteArray::fromStdString(ReadFixture("directory_16k.0")));
 }
 
 TEST_F(SaveCommandTest, CancelWritesNothingAndChangesNothing) {

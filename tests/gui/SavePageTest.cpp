@@ -50,10 +50,10 @@ TEST_F(SavePageTest, MapDescribesTheEntriesWheneverThePageIsShown) {
 }
 
 TEST_F(SavePageTest, MapFollowsAnOpenedFile) {
-    OpenFixture("raw_64k.kmp");
+    OpenFixture("raw_64k.0");
     EXPECT_EQ(Description(), "Raw layout; Text 1 bytes 5 to 9, serial field bytes 10 to 15, "
                              "Text 2 bytes 16 to 21; 24 of 128 bytes used");
-    OpenFixture("directory_16k.kmp");
+    OpenFixture("directory_16k.0");
     EXPECT_EQ(Description(),
               "Directory layout, 1 data page; serial field bytes 37 to 39; 29 of 128 bytes used");
     EXPECT_TRUE(dialogs.messages.isEmpty());
