@@ -2,7 +2,7 @@
 // comes back unchanged but for leading zeros; any other text converts,
 // wraps or raises one of the documented errors, and nothing else happens.
 
-#include "ArithmeticErrors.h"
+#include "CommandErrors.h"
 #include "HugeInts.h"
 
 #include <cstddef>

@@ -3,7 +3,7 @@
 // come out; everything else (a crash, a read outside the buffer, undefined
 // behaviour, another exception) is a finding.
 
-#include "ArithmeticErrors.h"
+#include "CommandErrors.h"
 #include "ProjectReader.h"
 
 #include <cstddef>

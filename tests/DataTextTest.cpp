@@ -1,5 +1,5 @@
 #include "DataText.h"
-#include "ArithmeticErrors.h"
+#include "CommandErrors.h"
 #include "DataPages.h"
 #include "Packet.h"
 #include "TestBytes.h"

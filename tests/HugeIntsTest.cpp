@@ -1,5 +1,5 @@
 #include "HugeInts.h"
-#include "ArithmeticErrors.h"
+#include "CommandErrors.h"
 
 #include <gtest/gtest.h>
 

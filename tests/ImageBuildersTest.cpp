@@ -1,4 +1,4 @@
-#include "ArithmeticErrors.h"
+#include "CommandErrors.h"
 #include "DataPages.h"
 #include "DeviceSizing.h"
 #include "DirectoryPage.h"

@@ -1,5 +1,5 @@
 #include "Packet.h"
-#include "ArithmeticErrors.h"
+#include "CommandErrors.h"
 #include "TestBytes.h"
 
 #include <gtest/gtest.h>

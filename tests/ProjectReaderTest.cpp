@@ -1,5 +1,5 @@
 #include "ProjectReader.h"
-#include "ArithmeticErrors.h"
+#include "CommandErrors.h"
 #include "FixtureOrders.h"
 #include "Packet.h"
 #include "TestBytes.h"

@@ -1,6 +1,6 @@
 #include "HugeInts.h"
 
-#include "ArithmeticErrors.h"
+#include "CommandErrors.h"
 
 #include <algorithm>
 #include <array>

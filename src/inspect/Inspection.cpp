@@ -1,6 +1,6 @@
 #include "Inspection.h"
 
-#include "ArithmeticErrors.h"
+#include "CommandErrors.h"
 #include "ByteStrings.h"
 #include "CodePage.h"
 #include "FileCheck.h"
@@ -166,7 +166,7 @@ Input ReadInputFile(const std::string& path) {
 
 Input ReadStandardInput() {
     Input input;
-    input.name = "-";
+    input.name.assign(1, '-');
     input.read = ReadAll(STDIN_FILENO, input);
     return input;
 }

@@ -135,7 +135,8 @@ int main(int argc, char** argv) {
         const kelmark::inspect::Input input = path == "-" ? kelmark::inspect::ReadStandardInput()
                                                           : kelmark::inspect::ReadInputFile(path);
         const kelmark::inspect::Report report = kelmark::inspect::Inspect(input);
-        allOk = allOk && report["verdict"] == kelmark::inspect::kOk;
+        const auto* verdict = report.at("verdict").get_ptr<const std::string*>();
+        allOk = allOk && verdict != nullptr && *verdict == kelmark::inspect::kOk;
         if (checkOnly) {
             continue;
         }

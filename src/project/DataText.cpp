@@ -1,6 +1,6 @@
 #include "DataText.h"
 
-#include "ArithmeticErrors.h"
+#include "CommandErrors.h"
 #include "HugeInts.h"
 
 namespace kelmark {

@@ -21,8 +21,10 @@ ByteString BuildDirectoryPage(WizardEntries& entries, int imageSize) {
     ByteString extension(kDefaultFileExtension);
     if (entries.specifiedNameChecked && !entries.defaultNameChecked) {
         if (entries.fileName.empty()) {
-            entries.fileName = kDefaultFileName;
-            entries.fileExtension = kDefaultFileExtension;
+            // Moved in whole: g++ 12 at -O3 warns of a false overlap when a
+            // short text is copied over a string's own.
+            entries.fileName = ByteString(kDefaultFileName);
+            entries.fileExtension = ByteString(kDefaultFileExtension);
         }
         name = entries.fileName;
         PadWithSpaces(name, 4);

@@ -1,6 +1,6 @@
 #include "Packet.h"
 
-#include "ArithmeticErrors.h"
+#include "CommandErrors.h"
 
 #include <array>
 

@@ -30,7 +30,7 @@ WizardEntries WithSaveDefaults(WizardEntries entries, const ByteString& defaultD
         entries.countStyle = kStyleDecimalAscii;
     }
     if (entries.serialStartNumber.empty()) {
-        entries.serialStartNumber = "0";
+        entries.serialStartNumber.assign(1, '0');
     }
     if (!textChoiceMade) {
         entries.charText1.clear();

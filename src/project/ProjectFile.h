@@ -3,7 +3,7 @@
 // directory or the raw layout), the info packet at offset 128, 0xFF fill to a
 // multiple of 32 bytes.
 
-#include "ArithmeticErrors.h"
+#include "CommandErrors.h"
 #include "WizardEntries.h"
 
 namespace kelmark {
@@ -12,12 +12,6 @@ inline constexpr std::size_t kImageBytes = 128;
 inline constexpr std::size_t kFilePageBytes = 32;
 inline constexpr std::size_t kMaxDirectoryDataText = 84;
 inline constexpr std::size_t kMaxRawDataText = 125;
-
-// The entries hold more data than the chosen layout can store.
-class EntriesTooLargeError : public CommandError {
-public:
-    EntriesTooLargeError() : CommandError("The entries do not fit the chosen file size.") {}
-};
 
 // The entries Save builds from: for each choice not made, the one Save
 // makes. defaultDevice is the row Save chooses when no device is (the second

@@ -1,6 +1,6 @@
 #include "ProjectReader.h"
 
-#include "ArithmeticErrors.h"
+#include "CommandErrors.h"
 #include "DeviceSizing.h"
 #include "HugeInts.h"
 

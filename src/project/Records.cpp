@@ -1,6 +1,6 @@
 #include "Records.h"
 
-#include "ArithmeticErrors.h"
+#include "CommandErrors.h"
 #include "DataPages.h"
 #include "DataText.h"
 #include "DeviceSizing.h"

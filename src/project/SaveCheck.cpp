@@ -1,6 +1,6 @@
 #include "SaveCheck.h"
 
-#include "ArithmeticErrors.h"
+#include "CommandErrors.h"
 #include "DataPages.h"
 #include "DataText.h"
 #include "DeviceSizing.h"
@@ -52,8 +52,18 @@ std::optional<std::string_view> FirstKeyIn(const ByteString& bytes) {
     return std::nullopt;
 }
 
+// The parts joined into one text (joined by append, where g++ 12 at -O3
+// warns of a false overlap in chains of +).
+std::string Joined(std::initializer_list<std::string_view> parts) {
+    std::string text;
+    for (std::string_view part : parts) {
+        text.append(part);
+    }
+    return text;
+}
+
 std::string Reserved(std::string_view key) {
-    return "\"" + std::string(key) + "\", which project files reserve for their own entries.";
+    return Joined({"\"", key, "\", which project files reserve for their own entries."});
 }
 
 // Names the field that holds a key, in the customer's words: the texts and
@@ -89,14 +99,13 @@ std::string KeyProblem(const WizardEntries& entries, std::optional<std::string_v
         {"Country", &entries.country}};
     for (const auto& [name, value] : addressFields) {
         if (const auto key = FirstKeyIn(*value)) {
-            return std::string(name) + " contains " + Reserved(*key) + " Please change " + name +
-                   ".";
+            return Joined({name, " contains ", Reserved(*key), " Please change ", name, "."});
         }
     }
-    const std::string key = foundKey ? "\"" + std::string(*foundKey) + "\"" : "a key";
-    return "The texts and the serialization field form " + key +
-           " where the file is split into pages; project files reserve it for their own "
-           "entries. Please change Text 1 or Text 2.";
+    const std::string key = foundKey ? Joined({"\"", *foundKey, "\""}) : "a key";
+    return Joined({"The texts and the serialization field form ", key,
+                   " where the file is split into pages; project files reserve it for their own "
+                   "entries. Please change Text 1 or Text 2."});
 }
 
 // The page codes as the restore reads them (the first up to the next key,
