@@ -3,7 +3,6 @@
 #include "FileCheck.h"
 
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
