@@ -5,13 +5,19 @@
 // whatever Save's read-back check lets through must read back whole, and
 // it may refuse only a file with a key in its device image, or with a page
 // or start key in an address field (those readers search the values too).
+// Then a production run from the saved file: every unit's image equals the
+// image built independently from the entries with the unit's start number,
+// its file inspects ok with that number, and the first unit that does not fit is the
+// one refused.
 
 #include "CodePage.h"
+#include "HugeInts.h"
 #include "DataText.h"
 #include "DeviceSizing.h"
 #include "ImageMap.h"
 #include "Inspection.h"
 #include "ProjectFile.h"
+#include "ProductionRun.h"
 #include "ProjectReader.h"
 #include "SaveCheck.h"
 
@@ -60,6 +66,16 @@ bool PageOrStartKeyInAddress(const WizardEntries& e) {
     return false;
 }
 
+// The raw bytes of a start number (its START# value) that spell a key.
+bool KeyInBytes(const ByteString& bytes) {
+    for (int k = 0; k < static_cast<int>(InfoKey::Count); ++k) {
+        if (bytes.find(KeyText(static_cast<InfoKey>(k))) != ByteString::npos) {
+            return true;
+        }
+    }
+    return false;
+}
+
 bool KeyInDeviceImage(const ByteString& file) {
     for (int k = 0; k < static_cast<int>(InfoKey::Count); ++k) {
         if (file.find(KeyText(static_cast<InfoKey>(k))) < kImageBytes) {
@@ -67,6 +83,47 @@ bool KeyInDeviceImage(const ByteString& file) {
         }
     }
     return false;
+}
+
+// The start number of a unit worked out on 64-byte integers: the stored
+// value plus unit - 1, in the text the start number field would hold (ASCII
+// keeps the typed digit count); nothing when it needs more digits than the
+// field holds.
+std::optional<std::string> UnitStartNumber(const WizardEntries& e, int style, int n,
+                                           std::uint64_t unit) {
+    HugeInt value{};
+    const ByteString stored = SerialStartBytes(e);
+    std::copy(stored.begin(), stored.end(), value.begin());
+    std::uint64_t add = unit - 1;
+    unsigned carry = 0;
+    for (std::size_t i = 0; i < value.size(); ++i) {
+        const unsigned sum = value[i] + static_cast<unsigned>(add & 0xFF) + carry;
+        value[i] = static_cast<std::uint8_t>(sum & 0xFF);
+        carry = sum >> 8;
+        add >>= 8;
+    }
+    if (style == 0) {
+        for (std::size_t i = static_cast<std::size_t>(n); i < value.size(); ++i) {
+            if (value[i] != 0) {
+                return std::nullopt;
+            }
+        }
+        ByteString bytes(value.begin(), value.begin() + n);
+        return BytesToHexDigits(ByteString(bytes.rbegin(), bytes.rend()));
+    }
+    std::string digits = HugeToDecimal(value);
+    if (digits.size() > static_cast<std::size_t>(style == 2 ? n : 2 * n)) {
+        return std::nullopt;
+    }
+    if (style == 2) {
+        if (digits == "0" && e.serialStartNumber.empty()) {
+            digits.clear();
+        }
+        if (digits.size() < e.serialStartNumber.size()) {
+            digits.insert(0, e.serialStartNumber.size() - digits.size(), '0');
+        }
+    }
+    return digits;
 }
 
 constexpr std::string_view kPrintable =
@@ -178,6 +235,46 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         };
         Require(order["text"]["text1"] == shown(text1) && order["text"]["text2"] == shown(text2));
     }
+
+    // The production run: units K to K + N - 1, N up to 20.
+    const units::ProductionRun run(received);
+    const std::uint64_t count = input.ConsumeIntegralInRange<std::uint64_t>(1, 20);
+    const std::uint64_t firstUnit =
+        input.ConsumeBool() ? input.ConsumeIntegralInRange<std::uint64_t>(1, 1000)
+                            : input.ConsumeIntegralInRange<std::uint64_t>(1, UINT64_MAX - 20);
+    std::optional<std::uint64_t> firstUnfit;
+    for (std::uint64_t unit = firstUnit; unit < firstUnit + count; ++unit) {
+        const std::optional<std::string> start = UnitStartNumber(e, style, n, unit);
+        if (!start) {
+            firstUnfit = firstUnfit ? firstUnfit : unit;
+            Require(!run.Fits(unit));
+            continue;
+        }
+        Require(run.Fits(unit));
+        WizardEntries unitEntries = saved;
+        unitEntries.serialStartNumber = *start;
+        const ByteString expected = BuildProjectFile(unitEntries, {2026, 12, 15, 10, 0, 0});
+        const units::Unit built = run.BuildUnit(unit);
+        // The image; the info packet differs where opening the order does
+        // not restore an entry (a text type without texts).
+        Require(built.Image() == std::string_view(expected).substr(0, kImageBytes));
+        Require(StartNumberBytes(ReadBuffer(built.file), n) == SerialStartBytes(unitEntries));
+        if (ReadBackProblem(built.file, run.UnitEntries(unit))) {
+            // The unit's serial bytes spell a key: the image is right for
+            // the device, only its file does not read back.
+            Require(KeyInDeviceImage(built.file) || KeyInBytes(SerialStartBytes(unitEntries)));
+            continue;
+        }
+        received.bytes = built.file;
+        received.size = built.file.size();
+        const inspect::Report unitReport = inspect::Inspect(received);
+        Require(unitReport["verdict"] == inspect::kOk);
+        Require(unitReport["order"]["serial"]["start_number"] ==
+                StartNumberText(SerialStartBytes(unitEntries), style != 0));
+    }
+    const auto overflow = run.FirstOverflow(firstUnit, count);
+    Require(overflow.has_value() == firstUnfit.has_value());
+    Require(!overflow || overflow->unit == *firstUnfit);
 
     const ReadBuffer buffer(file);
     Require(LooksLikeProjectFile(buffer));
