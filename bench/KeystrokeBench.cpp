@@ -89,13 +89,20 @@ QString TextOf(const QPlainTextEdit* memo) {
 template <typename Field>
 void TypeInto(benchmark::State& state, Field* field, const QString& text) {
     for (auto _ : state) {
-        QTest::keyClicks(field, text);
+        // Each key as a person types it: the key, then whatever it makes
+        // the program do before the next one (layout, painting, the
+        // accessibility events).
+        for (QChar c : text) {
+            QTest::keyClick(field, c.toLatin1());
+            QApplication::processEvents();
+        }
         if (TextOf(field).size() != text.size()) {
-            state.SkipWithError("the field did not take the keys");
+            state.SkipWithError(("the field did not take the keys: " + TextOf(field).toStdString()).c_str());
             return;
         }
         state.PauseTiming();
         field->clear();
+        QApplication::processEvents();
         state.ResumeTiming();
     }
     state.SetItemsProcessed(state.iterations() * text.size());

@@ -43,7 +43,7 @@ std::string OrderFile() {
 
 ProductionRun TheRun() {
     inspect::Input input;
-    input.name = "order.kmp";
+    input.name = "ORDR.7";
     input.read = true;
     input.bytes = OrderFile();
     input.size = input.bytes.size();
@@ -108,7 +108,7 @@ BENCHMARK(WriteRunOf100000Units)
     ->Iterations(1);
 
 void ProgramRunOf100000Units(benchmark::State& state) {
-    const std::filesystem::path order = Scratch("order.kmp");
+    const std::filesystem::path order = Scratch("ORDR.7");
     std::ofstream(order, std::ios::binary) << OrderFile();
     const std::filesystem::path dir = Scratch("program");
     const std::string command = std::string(KELMARK_UNITS) + " --count " +

@@ -17,8 +17,8 @@ WizardEntries EntriesOfFile(const std::string& file) {
 }
 
 TEST(OrderEntriesTest, TheFixtureFilesGiveBackTheirOrders) {
-    EXPECT_EQ(EntriesOfFile(ReadFixture("directory_16k.kmp")), DirectoryFixtureOrder());
-    EXPECT_EQ(EntriesOfFile(ReadFixture("raw_64k.kmp")), RawFixtureOrder());
+    EXPECT_EQ(EntriesOfFile(ReadFixture("directory_16k.0")), DirectoryFixtureOrder());
+    EXPECT_EQ(EntriesOfFile(ReadFixture("raw_64k.0")), RawFixtureOrder());
 }
 
 TEST(OrderEntriesTest, NamesTextsAndProtectionComeBackAsTheWindowShowsThem) {

@@ -68,7 +68,7 @@ TEST_F(UnitsCommandTest, HelpAndVersion) {
 }
 
 TEST_F(UnitsCommandTest, WrongUseExitsWithTwoAndAHint) {
-    const std::string file = kData + "/directory_16k.kmp";
+    const std::string file = kData + "/directory_16k.0";
     const std::string out = (top / "out").string();
     for (const std::string& arguments :
          {std::string(""), "--count 3 " + file, "--out " + out + " " + file,
@@ -90,7 +90,7 @@ TEST_F(UnitsCommandTest, WrongUseExitsWithTwoAndAHint) {
 TEST_F(UnitsCommandTest, WritesTheRun) {
     const fs::path out = top / "run";
     const Outcome run = Units("--count 12 --out=" + out.string() + " " + kData +
-                              "/directory_16k.kmp");
+                              "/directory_16k.0");
     EXPECT_EQ(run.status, 0) << run.out;
     EXPECT_EQ(run.out, "12 units written to " + out.string() +
                            ": unit-000001.bin to unit-000012.bin, manifest.csv\n");
@@ -103,26 +103,26 @@ TEST_F(UnitsCommandTest, WritesTheRun) {
 }
 
 TEST_F(UnitsCommandTest, RefusalsAreOneLineAndWriteNothing) {
-    std::string damaged = ReadFixture("directory_16k.kmp");
+    std::string damaged = ReadFixture("directory_16k.0");
     damaged[140] = static_cast<char>(damaged[140] ^ 0x20);
-    std::ofstream(top / "damaged.kmp", std::ios::binary) << damaged;
+    std::ofstream(top / "damaged.3", std::ios::binary) << damaged;
     const fs::path out = top / "out";
     const std::string to = " --out " + out.string() + " ";
 
-    const Outcome bad = Units("--count 2" + to + (top / "damaged.kmp").string());
+    const Outcome bad = Units("--count 2" + to + (top / "damaged.3").string());
     EXPECT_EQ(bad.status, 1);
     EXPECT_EQ(Lines(bad.out), 1U) << bad.out;
-    EXPECT_EQ(bad.out.rfind("kelmark-units: " + (top / "damaged.kmp").string() + ": damaged (", 0),
+    EXPECT_EQ(bad.out.rfind("kelmark-units: " + (top / "damaged.3").string() + ": damaged (", 0),
               0U)
         << bad.out;
 
-    const Outcome missing = Units("--count 2" + to + (top / "missing.kmp").string());
+    const Outcome missing = Units("--count 2" + to + (top / "missing.4").string());
     EXPECT_EQ(missing.status, 1);
     EXPECT_NE(missing.out.find(": unreadable (cannot be read"), std::string::npos) << missing.out;
 
     // Hexadecimal in three bytes from ABCDEF: FFFFFF is unit 5517841.
     const Outcome overflow =
-        Units("--first 5517840 --count 3" + to + kData + "/directory_16k.kmp");
+        Units("--first 5517840 --count 3" + to + kData + "/directory_16k.0");
     EXPECT_EQ(overflow.status, 1);
     EXPECT_EQ(Lines(overflow.out), 1U) << overflow.out;
     EXPECT_NE(overflow.out.find("unit 5517842 would carry the serial number 1000000, more than "
@@ -136,7 +136,7 @@ TEST_F(UnitsCommandTest, RefusalsAreOneLineAndWriteNothing) {
 TEST_F(UnitsCommandTest, ReadsStandardInput) {
     const fs::path out = top / "piped";
     const std::string command = std::string(KELMARK_UNITS) + " --count 1 --format ihex --out " +
-                                out.string() + " - <" + kData + "/raw_64k.kmp >/dev/null 2>&1";
+                                out.string() + " - <" + kData + "/raw_64k.0 >/dev/null 2>&1";
     EXPECT_EQ(std::system(command.c_str()), 0);
     EXPECT_TRUE(fs::exists(out / "unit-000001.hex"));
 }

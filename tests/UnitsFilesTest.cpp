@@ -28,7 +28,7 @@ namespace {
 
 inspect::Input Received(const std::string& bytes) {
     inspect::Input input;
-    input.name = "order.kmp";
+    input.name = "ORDR.7";
     input.read = true;
     input.bytes = bytes;
     input.size = bytes.size();

@@ -83,7 +83,7 @@ WizardEntries SerialOrder(bool raw, int n, std::string_view style, const std::st
 
 inspect::Input Received(const std::string& bytes) {
     inspect::Input input;
-    input.name = "order.kmp";
+    input.name = "ORDR.7";
     input.read = true;
     input.bytes = bytes;
     input.size = bytes.size();
@@ -262,7 +262,7 @@ TEST(AddToDigitsTest, CountsInBothBases) {
 }
 
 TEST(ProductionRunTest, RefusesWhatTheInspectorDoesNotFindOk) {
-    const std::string file = ReadFixture("directory_16k.kmp");
+    const std::string file = ReadFixture("directory_16k.0");
     std::string damaged = file;
     damaged[140] = static_cast<char>(damaged[140] ^ 0x20);
     for (const auto& [bytes, verdict] :
@@ -276,7 +276,7 @@ TEST(ProductionRunTest, RefusesWhatTheInspectorDoesNotFindOk) {
         }
     }
     inspect::Input missing;
-    missing.name = "missing.kmp";
+    missing.name = "missing.4";
     missing.error = "No such file or directory";
     EXPECT_THROW(ProductionRun{missing}, RunRefused);
 }
@@ -305,13 +305,13 @@ TEST(ProductionRunTest, RefusesAnOkFileWhoseImageItsEntriesDoNotBuild) {
 
 TEST(ProductionRunTest, TheFixtureOrdersRunAsSaved) {
     // Files written by the independent script: their images rebuild.
-    const ProductionRun directory(Received(ReadFixture("directory_16k.kmp")));
+    const ProductionRun directory(Received(ReadFixture("directory_16k.0")));
     EXPECT_EQ(directory.ShownSerial(2), "ABCDF0");
     EXPECT_EQ(directory.BuildUnit(2).Image().substr(37, 3), Hex("F0 CD AB"));
-    const ProductionRun raw(Received(ReadFixture("raw_64k.kmp")));
+    const ProductionRun raw(Received(ReadFixture("raw_64k.0")));
     EXPECT_EQ(raw.ShownSerial(2), "1235");
     EXPECT_EQ(raw.BuildUnit(2).Image().substr(10, 6), "  1235");
-    EXPECT_EQ(raw.BuildUnit(1).Image(), ReadFixture("raw_64k.kmp").substr(0, 128));
+    EXPECT_EQ(raw.BuildUnit(1).Image(), ReadFixture("raw_64k.0").substr(0, 128));
 }
 
 // A small Intel HEX reader: checks every record and its checksum, gives the
