@@ -33,7 +33,7 @@ WizardWindow::WizardWindow(UserDialogs& dialogs, const Clock& clock, QWidget* pa
     : QMainWindow(parent), dialogs_(dialogs), commands_(dialogs),
       save_(*this, dialogs, clock, folder_), open_(*this, dialogs, guard_, folder_),
       send_(new SendByEmail(
-          save_, dialogs, [this] { return FromFileBytes(Entries().companyName); }, this)) {
+          save_, dialogs, [this] { return Entries(); }, this)) {
     setObjectName(QStringLiteral("WizardWindow"));
     setWindowTitle(kProgramTitle);
     setWindowIcon(ProgramIcon()); // the dialogs of the window inherit it

@@ -35,7 +35,8 @@ TEST_F(SaveCommandTest, EmptyWizardSavesWithEveryDefault) {
     EXPECT_EQ(dialogs.fileRequests[0].proposedName, "IDNR.0");
     EXPECT_EQ(dialogs.fileRequests[0].directory, QDir::homePath()); // no documents folder here
     EXPECT_EQ(dialogs.fileRequests[0].filter,
-              "VESKA (*.0* *.1* *.2* *.3* *.4* *.5* *.6* *.7* *.8* *.9*)");
+              "VESKA (*.0* *.1* *.2* *.3* *.4* *.5* *.6* *.7* *.8* *.9*);;"
+              "Kelmark project files (*.[0-9] *.[0-9][0-9])");
 
     EXPECT_EQ(Control<QComboBox>(w, "ComboBoxDeviceSelect")->currentText(),
               "16K-bits Kelmark (KM-16A/KM-16B)");

@@ -3,12 +3,14 @@
 
 #include "FixtureOrders.h"
 #include "OrderRoundTrip.h"
+#include "OrderAddress.h"
 #include "WizardFixture.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QHelpEvent>
 #include <QProcess>
+#include <QSettings>
 #include <QTest>
 #include <QToolTip>
 
@@ -196,9 +198,9 @@ TEST_F(SendByEmailTest, AttachesTheSavedFile) {
     Control<WizardLineEdit>(w, "EditCompanyName")->setText("Acme Devices");
     const QString path = TempPath("IDNR.0");
     Send(path);
-    EXPECT_EQ(QString::fromUtf8(ReadFile(bin + "/args")).split('\n'),
+    EXPECT_EQ(QString::fromUtf8(ReadFile(bin + "/args")).split('\n').mid(0, 4),
               (QStringList{"--attach", QFileInfo(path).absoluteFilePath(), "--subject",
-                           "Kelmark order Acme Devices", ""}));
+                           "Kelmark order Acme Devices"}));
     const QByteArray saved = ReadFile(path);
     EXPECT_GE(saved.size(), 160);
     EXPECT_EQ(ReadFile(bin + "/attached"), saved);
@@ -213,6 +215,49 @@ TEST_F(SendByEmailTest, AttachesTheSavedFile) {
         QTest::qWait(10);
     }
     EXPECT_TRUE(QFile::exists(bin + "/args"));
+}
+
+// With an order address set, the mail goes to it, and its text names the
+// order; page 6 says where orders go.
+TEST_F(SendByEmailTest, OrderAddressIsTheRecipient) {
+    ASSERT_EQ(StoreOrderAddress("orders@kelmark.example"), StoreResult::Stored);
+    struct Forget {
+        ~Forget() { QSettings().remove(QStringLiteral("Orders/Address")); }
+    } forget;
+    InstallStub(0);
+    FillAddressPage();
+    Choose(Control<QComboBox>(w, "ComboBoxDeviceSelect"), 2);
+    ShowSavePage();
+    EXPECT_EQ(Control<QLabel>(w, "LabelOrderAddress")->text(),
+              "Orders go to orders@kelmark.example");
+
+    const QString path = TempPath("ORDR.7");
+    Send(path);
+    const QStringList args = QString::fromUtf8(ReadFile(bin + "/args")).split('\n');
+    ASSERT_GE(args.size(), 7);
+    EXPECT_EQ(args.mid(0, 4), (QStringList{"--attach", QFileInfo(path).absoluteFilePath(),
+                                           "--subject", "Kelmark order Acme Devices"}));
+    EXPECT_EQ(args[4], "--body");
+    const QString body = args.mid(5, args.size() - 7).join('\n');
+    for (const char* named : {"Company: Acme Devices", "Contact: Jo Smith",
+                              "Device: 64K-bits Kelmark (KM-64A/KM-64B)",
+                              "Serial field: 4 bytes, Decimal (ASCII), starting at 0",
+                              "File: ORDR.7"}) {
+        EXPECT_TRUE(body.contains(QLatin1String(named))) << named << " in " << body.toStdString();
+    }
+    EXPECT_EQ(args[args.size() - 2], "orders@kelmark.example"); // the recipient, last
+}
+
+TEST_F(SendByEmailTest, WithoutAnAddressTheRecipientIsLeftToTheUser) {
+    InstallStub(0);
+    ShowSavePage();
+    EXPECT_TRUE(Control<QLabel>(w, "LabelOrderAddress")->text().contains("--set-order-address"));
+    const QString path = TempPath("IDNR.0");
+    Send(path);
+    const QStringList args = QString::fromUtf8(ReadFile(bin + "/args")).split('\n');
+    ASSERT_GE(args.size(), 2);
+    EXPECT_FALSE(args[args.size() - 2].contains('@')) << args.join('|').toStdString();
+    EXPECT_TRUE(args.contains("--body"));
 }
 
 TEST_F(SendByEmailTest, NoMailProgramSaysWhereTheFileIs) {

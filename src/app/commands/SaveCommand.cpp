@@ -15,8 +15,11 @@
 using namespace kelmark;
 
 namespace {
+// The program's own filter first, then the same files by the name the
+// desktop knows them by (extensions 0 to 99).
 const QString kSaveFilter =
-    QStringLiteral("VESKA (*.0* *.1* *.2* *.3* *.4* *.5* *.6* *.7* *.8* *.9*)");
+    QStringLiteral("VESKA (*.0* *.1* *.2* *.3* *.4* *.5* *.6* *.7* *.8* *.9*);;"
+                   "Kelmark project files (*.[0-9] *.[0-9][0-9])");
 const QString kWriteError = QStringLiteral("Error:  Unable to Write to disk.");
 
 // Writes the whole file or nothing: a failed write leaves any earlier file

@@ -1,11 +1,32 @@
 #include "SendByEmail.h"
 
+#include "OrderAddress.h"
 #include "SaveCommand.h"
+#include "TextCodec.h"
 #include "dialogs/UserDialogs.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QProcess>
+
+using namespace kelmark;
+
+QString OrderMailBody(const WizardEntries& entries, const QString& fileName) {
+    auto line = [](const QString& caption, const QString& value) {
+        return caption + QStringLiteral(": ") + (value.isEmpty() ? QStringLiteral("-") : value) +
+               u'\n';
+    };
+    const QString serial = QStringLiteral("%1 bytes, %2, starting at %3")
+                               .arg(FromFileBytes(entries.serialByteCount),
+                                    FromFileBytes(entries.countStyle),
+                                    FromFileBytes(entries.serialStartNumber));
+    return QStringLiteral("Please find the attached Kelmark project file.\n\n") +
+           line(QStringLiteral("Company"), FromFileBytes(entries.companyName)) +
+           line(QStringLiteral("Contact"), FromFileBytes(entries.contact)) +
+           line(QStringLiteral("Device"), FromFileBytes(entries.deviceText)) +
+           line(QStringLiteral("Serial field"), serial) +
+           line(QStringLiteral("File"), fileName);
+}
 
 void SendByEmail::Run() {
     const std::optional<QString> saved = save_.Run();
@@ -13,13 +34,22 @@ void SendByEmail::Run() {
         return; // Save has said why, or the user cancelled
     }
     const QString path = QFileInfo(*saved).absoluteFilePath();
-    const QString company = companyName_().trimmed();
-    const QString subject = QStringLiteral("Kelmark order ") +
-                            (company.isEmpty() ? QFileInfo(path).fileName() : company);
-    // The path and subject are arguments of their own: no shell reads them.
+    const QString fileName = QFileInfo(path).fileName();
+    const WizardEntries entries = entries_();
+    const QString company = FromFileBytes(entries.companyName).trimmed();
+    const QString subject =
+        QStringLiteral("Kelmark order ") + (company.isEmpty() ? fileName : company);
+    // Every value is an argument of its own: no shell reads them. The
+    // address is checked to be one plain address when it is stored and
+    // again when it is read, so it cannot be taken for an option.
+    QStringList arguments{QStringLiteral("--attach"), path, QStringLiteral("--subject"), subject,
+                          QStringLiteral("--body"), OrderMailBody(entries, fileName)};
+    if (const QString address = OrderAddress(); !address.isEmpty()) {
+        arguments << address;
+    }
     auto* mailer = new QProcess(this);
     mailer->setProgram(QStringLiteral("xdg-email"));
-    mailer->setArguments({QStringLiteral("--attach"), path, QStringLiteral("--subject"), subject});
+    mailer->setArguments(arguments);
     mailer->setStandardInputFile(QProcess::nullDevice());
     const QString message =
         QStringLiteral("The order was saved as %1, but no mail program could be started.\r"

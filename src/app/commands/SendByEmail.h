@@ -1,6 +1,8 @@
 #pragma once
 // File, Send by E-mail: Save, then the user's mail program with the file
-// attached.
+// attached, addressed to the maker's order address when one is set.
+
+#include "WizardEntries.h"
 
 #include <QObject>
 #include <QString>
@@ -13,15 +15,18 @@ class UserDialogs;
 class SendByEmail : public QObject {
     Q_OBJECT
 public:
-    // companyName gives the company the order is for, as it is now.
-    SendByEmail(SaveCommand& save, UserDialogs& dialogs, std::function<QString()> companyName,
-                QObject* parent = nullptr)
-        : QObject(parent), save_(save), dialogs_(dialogs), companyName_(std::move(companyName)) {}
+    // entries gives the order as it is now (after Save, as saved).
+    SendByEmail(SaveCommand& save, UserDialogs& dialogs,
+                std::function<kelmark::WizardEntries()> entries, QObject* parent = nullptr)
+        : QObject(parent), save_(save), dialogs_(dialogs), entries_(std::move(entries)) {}
 
     void Run();
 
 private:
     SaveCommand& save_;
     UserDialogs& dialogs_;
-    std::function<QString()> companyName_;
+    std::function<kelmark::WizardEntries()> entries_;
 };
+
+// The plain-text message of an order mail: who orders, what, and the file.
+QString OrderMailBody(const kelmark::WizardEntries& entries, const QString& fileName);

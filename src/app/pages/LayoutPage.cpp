@@ -103,8 +103,7 @@ LayoutPage::LayoutPage(CommandGuard& commands, const UpdateGuard& guard)
     auto* column = new QVBoxLayout;
     column->setSpacing(LineGap(this, 0.3));
     column->addWidget(sizeLabel, 0, Qt::AlignHCenter);
-    column->addLayout(sizes);
-    column->setAlignment(sizes, Qt::AlignHCenter);
+    column->addLayout(sizes); // the size group as wide as the name box
     column->addSpacing(LineGap(this, 0.5));
     column->addWidget(nameLabel, 0, Qt::AlignHCenter);
     column->addWidget(GroupBoxFileName);

@@ -1,6 +1,7 @@
 #include "SavePage.h"
 
 #include "Clock.h"
+#include "OrderAddress.h"
 #include "ImageMap.h"
 #include "PageLayout.h"
 #include "ProjectFile.h"
@@ -12,6 +13,8 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 using namespace kelmark;
 using namespace page_layout;
@@ -30,9 +33,13 @@ SavePage::SavePage(const Clock& clock, std::function<WizardEntries()> entriesAsS
     LabelMapProblem->setWordWrap(true);
     LabelMapProblem->setAlignment(Qt::AlignCenter);
     SetStyle(LabelMapProblem, true, false);
-    // Room for a message of two lines, so the window keeps its size.
-    LabelMapProblem->setFixedSize(MemoryMapSave->sizeHint().width(),
-                                  2 * LabelMapProblem->fontMetrics().lineSpacing());
+    LabelMapProblem->setFixedWidth(MemoryMapSave->LargestSizeHint().width());
+    LabelMapProblem->setVisible(false);
+    LabelOrderAddress = Named(new QLabel(this), "LabelOrderAddress");
+    LabelOrderAddress->setWordWrap(true);
+    LabelOrderAddress->setAlignment(Qt::AlignCenter);
+    LabelOrderAddress->setFixedWidth(MemoryMapSave->LargestSizeHint().width());
+    LabelOrderAddress->setTextInteractionFlags(Qt::TextSelectableByMouse);
     auto* save = Named(new QPushButton(QStringLiteral("&Save"), this), "ButtonSave");
     save->setMinimumWidth(LineGap(this, 5.5));
     auto* send =
@@ -55,7 +62,10 @@ SavePage::SavePage(const Clock& clock, std::function<WizardEntries()> entriesAsS
     column->addWidget(LabelMapProblem);
     column->addSpacing(LineGap(this, 0.5));
     column->addLayout(buttons);
+    column->addSpacing(LineGap(this, 0.5));
+    column->addWidget(LabelOrderAddress);
     SetContent(nullptr, column);
+    ShowOrderAddress();
     // Save takes the focus first; the map, read with the arrow keys, after
     // the buttons.
     QWidget::setTabOrder(save, send);
@@ -63,7 +73,35 @@ SavePage::SavePage(const Clock& clock, std::function<WizardEntries()> entriesAsS
 }
 
 void SavePage::Shown() {
+    ShowOrderAddress();
     UpdateMemoryMap();
+}
+
+void SavePage::ShowOrderAddress() {
+    const QString address = OrderAddress();
+    LabelOrderAddress->setText(
+        address.isEmpty()
+            ? QStringLiteral("No order address is set: your mail program will ask where to send "
+                             "the order. To set one, run kelmark-setup --set-order-address "
+                             "ADDRESS.")
+            : QStringLiteral("Orders go to %1").arg(address));
+}
+
+// The page keeps the size of its largest state (the map with rows past the
+// image and every role, a message of two lines), so the window does not
+// change size as the map does; what the page does not need stays below.
+QSize SavePage::sizeHint() const {
+    QSize hint = WizardPage::sizeHint();
+    const int line = LabelMapProblem->fontMetrics().lineSpacing();
+    const int growth = MemoryMapSave->LargestSizeHint().height() -
+                       MemoryMapSave->sizeHint().height() +
+                       (LabelMapProblem->isHidden() ? 2 * line : 0);
+    hint.rheight() += std::max(0, growth);
+    return hint;
+}
+
+QSize SavePage::minimumSizeHint() const {
+    return sizeHint();
 }
 
 void SavePage::UpdateMemoryMap() {
@@ -83,4 +121,5 @@ void SavePage::UpdateMemoryMap() {
         problem = ErrorText(error);
     }
     LabelMapProblem->setText(problem);
+    LabelMapProblem->setVisible(!problem.isEmpty());
 }

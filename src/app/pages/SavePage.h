@@ -21,14 +21,20 @@ public:
     void UpdateMemoryMap();
 
     void Shown() override;
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
 
 signals:
     void SaveRequested();
     void SendRequested();
 
 private:
+    // Where Send by E-mail sends the order, or how to set that.
+    void ShowOrderAddress();
+
     const Clock& clock_;
     std::function<kelmark::WizardEntries()> entriesAsSaved_;
     MemoryMapView* MemoryMapSave;
     QLabel* LabelMapProblem;
+    QLabel* LabelOrderAddress;
 };

@@ -10,6 +10,8 @@
 #include <QPainter>
 #include <QToolTip>
 
+#include <algorithm>
+
 using kelmark::ByteRole;
 
 namespace {
@@ -21,8 +23,8 @@ constexpr ByteRole kLegendOrder[] = {ByteRole::Directory, ByteRole::Length, Byte
                                      ByteRole::Link,      ByteRole::Crc,    ByteRole::Unused};
 static_assert(std::size(kLegendOrder) == kelmark::kByteRoleCount);
 
-int LegendRows() {
-    return (kelmark::kByteRoleCount + kLegendColumns - 1) / kLegendColumns;
+int LegendRowsFor(int roles) {
+    return (roles + kLegendColumns - 1) / kLegendColumns;
 }
 
 QString RoleText(ByteRole role) {
@@ -67,6 +69,13 @@ void MemoryMapView::SetMap(const kelmark::ImageMap& map, const QString& startNum
     startNumber_ = startNumber;
     empty_ = false;
     current_ = std::min(current_, CellCount() - 1);
+    legend_.clear();
+    for (ByteRole role : kLegendOrder) {
+        if (std::find(map_.roles.begin(), map_.roles.end(), role) != map_.roles.end()) {
+            legend_.push_back(role);
+        }
+    }
+    updateGeometry();
     setAccessibleDescription(QString::fromStdString(kelmark::DescribeImage(map_)));
     update();
 }
@@ -76,6 +85,8 @@ void MemoryMapView::Clear() {
     startNumber_.clear();
     empty_ = true;
     current_ = -1;
+    legend_.clear();
+    updateGeometry();
     setAccessibleDescription(QStringLiteral("No memory map: the entries cannot be built."));
     update();
 }
@@ -96,17 +107,36 @@ int MemoryMapView::Gutter() const {
     return fontMetrics().horizontalAdvance(QStringLiteral("P0 PC ")) + CellSize() / 2;
 }
 
-int MemoryMapView::LegendTop() const {
-    return CellSize() * (kImageRows + kOverflowRows) + fontMetrics().height() / 2;
+int MemoryMapView::Rows() const {
+    const int cells = empty_ ? 0 : static_cast<int>(map_.roles.size());
+    const int overflowRows = (std::max(0, cells - kImageRows * kRowBytes) + kRowBytes - 1) / kRowBytes;
+    return kImageRows + std::min(overflowRows, kOverflowRows);
 }
 
-QSize MemoryMapView::sizeHint() const {
+int MemoryMapView::LegendTop() const {
+    return CellSize() * Rows() + fontMetrics().height() / 2;
+}
+
+int MemoryMapView::LegendRows() const {
+    return LegendRowsFor(static_cast<int>(legend_.size()));
+}
+
+QSize MemoryMapView::SizeFor(int rows, int legendRows) const {
     const int line = fontMetrics().height();
     const int width =
         Gutter() + std::max(kRowBytes * CellSize() + 1, kLegendColumns * LegendColumnWidth());
-    // The legend, then the line of bytes used.
-    const int height = LegendTop() + LegendRows() * line + line / 2 + line;
+    // The rows, the legend, then the line of bytes used.
+    const int height =
+        CellSize() * rows + line / 2 + legendRows * line + line / 2 + line;
     return {width, height};
+}
+
+QSize MemoryMapView::sizeHint() const {
+    return SizeFor(Rows(), LegendRows());
+}
+
+QSize MemoryMapView::LargestSizeHint() const {
+    return SizeFor(kImageRows + kOverflowRows, LegendRowsFor(kelmark::kByteRoleCount));
 }
 
 QRect MemoryMapView::CellRect(int index) const {
@@ -121,7 +151,7 @@ int MemoryMapView::IndexAt(QPoint pos) const {
     }
     const int column = (pos.x() - Gutter()) / cell;
     const int row = pos.y() / cell;
-    if (column >= kRowBytes || row >= kImageRows + kOverflowRows) {
+    if (column >= kRowBytes || row >= Rows()) {
         return -1;
     }
     const int index = row * kRowBytes + column;
@@ -288,16 +318,17 @@ void MemoryMapView::paintEvent(QPaintEvent* /*event*/) {
     // The legend, three columns.
     const int left = Gutter();
     const int columnWidth = LegendColumnWidth();
-    for (int k = 0; k < kelmark::kByteRoleCount; ++k) {
+    for (int k = 0; k < static_cast<int>(legend_.size()); ++k) {
         const int x = left + (k % kLegendColumns) * columnWidth;
         const int y = LegendTop() + (k / kLegendColumns) * line;
         const QRect swatch(x, y + (line - cell) / 2, cell, cell);
-        painter.fillRect(swatch, RoleColour(kLegendOrder[k], pal));
+        const ByteRole role = legend_[static_cast<std::size_t>(k)];
+        painter.fillRect(swatch, RoleColour(role, pal));
         painter.setPen(grid);
         painter.drawRect(swatch.adjusted(0, 0, -1, -1));
         painter.setPen(text);
         painter.drawText(QRect(x + cell + cell / 2, y, columnWidth - cell * 3 / 2, line),
-                         Qt::AlignLeft | Qt::AlignVCenter, RoleText(kLegendOrder[k]));
+                         Qt::AlignLeft | Qt::AlignVCenter, RoleText(role));
     }
 
     // The bytes used.

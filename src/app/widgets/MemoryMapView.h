@@ -11,6 +11,8 @@
 #include <QString>
 #include <QWidget>
 
+#include <vector>
+
 class QPalette;
 
 class MemoryMapView : public QWidget {
@@ -31,7 +33,11 @@ public:
     // The cell the arrow keys move, -1 before the map first has the focus.
     int CurrentCell() const { return current_; }
 
+    // As large as the map now: the rows that run past the image and the
+    // legend's roles only when the image has them.
     QSize sizeHint() const override;
+    // As large as the map can be, with every overflow row and role.
+    QSize LargestSizeHint() const;
     QSize minimumSizeHint() const override { return sizeHint(); }
 
     // Overflow rows drawn below the image; more is told in words.
@@ -50,6 +56,9 @@ private:
     int Gutter() const;
     int LegendColumnWidth() const;
     int LegendTop() const;
+    int LegendRows() const;
+    int Rows() const; // the image's rows and the overflow rows drawn
+    QSize SizeFor(int rows, int legendRows) const;
     int IndexAt(QPoint pos) const;
     int CellCount() const;
     // Makes index the current cell and tells what it holds.
@@ -59,6 +68,7 @@ private:
     QString startNumber_;
     bool empty_ = true;
     int current_ = -1;
+    std::vector<kelmark::ByteRole> legend_; // the roles the image holds, in legend order
 };
 
 // The colour of a role: the palette's base tinted with the role's hue, so
