@@ -19,9 +19,12 @@
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QTest>
+#include <QVBoxLayout>
 
 #include <benchmark/benchmark.h>
 
+#include <cstdlib>
+#include <cstring>
 #include <memory>
 
 namespace {
@@ -69,7 +72,11 @@ struct BareWindow {
     QPlainTextEdit* memo = new QPlainTextEdit;
     BareWindow() {
         auto* tabs = new QTabWidget(&window);
-        tabs->addTab(edit, QStringLiteral("Page 1"));
+        auto* first = new QWidget;
+        auto* column = new QVBoxLayout(first);
+        column->addWidget(edit);
+        column->addWidget(memo);
+        tabs->addTab(first, QStringLiteral("Page 1"));
         for (int i = 2; i <= 6; ++i) {
             tabs->addTab(new QWidget, QStringLiteral("Page %1").arg(i));
         }
@@ -143,10 +150,39 @@ BENCHMARK(Text1AsHexadecimal)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 
+// --serve bare|wizard [page]: shows that window with the field focused and
+// runs until closed, so that keys can come from outside (xdotool) through
+// the window system and its accessibility bus, and the process's CPU time be
+// read from outside.
+int Serve(const char* which, int textType) {
+    std::unique_ptr<Wizard> wizard;
+    std::unique_ptr<BareWindow> bare;
+    QWidget* field = nullptr;
+    if (std::strcmp(which, "wizard") == 0) {
+        wizard = std::make_unique<Wizard>();
+        if (textType < 0) {
+            field = Control<QLineEdit>(wizard->window, "EditCompanyName");
+        } else {
+            wizard->OpenTexts(textType);
+            field = textType == 0 ? static_cast<QWidget*>(Control<QLineEdit>(wizard->window, "EditCText1"))
+                                  : Control<QPlainTextEdit>(wizard->window, "MemoHText1");
+        }
+    } else {
+        bare = std::make_unique<BareWindow>();
+        field = textType == 1 ? static_cast<QWidget*>(bare->memo) : bare->edit;
+    }
+    field->window()->activateWindow();
+    field->setFocus();
+    return QApplication::exec();
+}
+
 int main(int argc, char** argv) {
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     setenv("QT_LOGGING_RULES", "qt.qpa.*=false", 0);
     QApplication application(argc, argv);
+    if (argc >= 3 && std::strcmp(argv[1], "--serve") == 0) {
+        return Serve(argv[2], argc >= 4 ? std::atoi(argv[3]) : -1);
+    }
     QAccessible::setActive(true);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
