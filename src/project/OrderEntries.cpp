@@ -4,8 +4,7 @@
 
 namespace kelmark {
 
-WizardEntries EntriesOfStoredOrder(const StoredOrder& order) {
-    WizardEntries e;
+void CopyAddress(const StoredOrder& order, WizardEntries& e) {
     e.companyName = order.companyName;
     e.contact = order.contact;
     e.streetAddress = order.streetAddress;
@@ -18,7 +17,11 @@ WizardEntries EntriesOfStoredOrder(const StoredOrder& order) {
     e.phoneNumber = order.phone.number;
     e.faxAreaCode = order.fax.areaCode;
     e.faxNumber = order.fax.number;
+}
 
+WizardEntries EntriesOfStoredOrder(const StoredOrder& order) {
+    WizardEntries e;
+    CopyAddress(order, e);
     e.deviceText = ByteString(order.deviceText);
     if (order.fileSize.use512Group) {
         e.fileSize512Index = order.fileSize.item;

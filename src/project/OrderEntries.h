@@ -9,6 +9,10 @@
 
 namespace kelmark {
 
+// The twelve address fields of the order (known once its contact step is
+// read) into the entries.
+void CopyAddress(const StoredOrder& order, WizardEntries& entries);
+
 // The restored pages as WizardEntries: address, device, file size (left
 // unchosen where the window leaves it), name choice, write protection,
 // serial count, counting style and start number as shown, text type, and

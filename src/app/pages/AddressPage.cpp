@@ -1,6 +1,7 @@
 #include "AddressPage.h"
 
 #include "KeyFilters.h"
+#include "OrderEntries.h"
 #include "PageLayout.h"
 #include "TextCodec.h"
 
@@ -26,62 +27,32 @@ struct AddressField {
     Row row;
     const char* accessibleName; // where the caption alone does not tell the field apart
     ByteString WizardEntries::*entry;
-    const ByteString& (*stored)(const StoredOrder&);
 };
 
 const AddressField kFields[AddressPage::kFieldCount] = {
     {"EditCompanyName", "LabelCompName", "Company Name:", 40, 40, true, Row::Own, nullptr,
-     &WizardEntries::companyName, [](const StoredOrder& o) -> auto& {return o.companyName;
-} // namespace
-}
-, {"EditContact", "LabelContact", "Contact:", 40, 40, true, Row::Own, nullptr,
-   &WizardEntries::contact, [](const StoredOrder& o) -> auto& {return o.contact;
-}
-}
-, {"EditStreetAddress", "LabelStreetAddress", "Street Address:", 40, 40, true, Row::Own, nullptr,
-   &WizardEntries::streetAddress, [](const StoredOrder& o) -> auto& {return o.streetAddress;
-}
-}
-, {"EditMailStop", "LabelMailStop", "* Mail Stop:", 10, 10, false, Row::Own, "Mail stop (optional)",
-   &WizardEntries::mailStop, [](const StoredOrder& o) -> auto& {return o.mailStop;
-}
-}
-, {"EditCity", "LabelCity", "City:", 30, 30, true, Row::Own, nullptr, &WizardEntries::city,
-   [](const StoredOrder& o) -> auto& {return o.city;
-}
-}
-, {"EditState", "LabelState", "* State:", 10, 10, false, Row::Own, "State (optional)",
-   &WizardEntries::state, [](const StoredOrder& o) -> auto& {return o.state;
-}
-}
-, {"EditZip", "LabelZip", "ZIP:", 10, 10, true, Row::Own, nullptr, &WizardEntries::zip,
-   [](const StoredOrder& o) -> auto& {return o.zip;
-}
-}
-, {"EditCountry", "LabelCountry", "Country:", 20, 20, true, Row::Own, nullptr,
-   &WizardEntries::country, [](const StoredOrder& o) -> auto& {return o.country;
-}
-}
-, {"EditPAreaCode", "LabelPAreaCode", "Area Code:", 10, 6, true, Row::Phone, "Phone area code",
-   &WizardEntries::phoneAreaCode, [](const StoredOrder& o) -> auto& {return o.phone.areaCode;
-}
-}
-, {"EditPNumber", "LabelPNumber", "Number:", 10, 10, true, Row::Phone, "Phone number",
-   &WizardEntries::phoneNumber, [](const StoredOrder& o) -> auto& {return o.phone.number;
-}
-}
-, {"EditFAreaCode", "LabelFAreaCode", "Area Code:", 10, 6, false, Row::Fax,
-   "Fax area code (optional)", &WizardEntries::faxAreaCode,
-   [](const StoredOrder& o) -> auto& {return o.fax.areaCode;
-}
-}
-, {"EditFNumber", "LabelFNumber", "Number:", 10, 10, false, Row::Fax, "Fax number (optional)",
-   &WizardEntries::faxNumber, [](const StoredOrder& o) -> auto& {return o.fax.number;
-}
-}
-,
-}
-;
+     &WizardEntries::companyName},
+    {"EditContact", "LabelContact", "Contact:", 40, 40, true, Row::Own, nullptr,
+     &WizardEntries::contact},
+    {"EditStreetAddress", "LabelStreetAddress", "Street Address:", 40, 40, true, Row::Own, nullptr,
+     &WizardEntries::streetAddress},
+    {"EditMailStop", "LabelMailStop", "* Mail Stop:", 10, 10, false, Row::Own,
+     "Mail stop (optional)", &WizardEntries::mailStop},
+    {"EditCity", "LabelCity", "City:", 30, 30, true, Row::Own, nullptr, &WizardEntries::city},
+    {"EditState", "LabelState", "* State:", 10, 10, false, Row::Own, "State (optional)",
+     &WizardEntries::state},
+    {"EditZip", "LabelZip", "ZIP:", 10, 10, true, Row::Own, nullptr, &WizardEntries::zip},
+    {"EditCountry", "LabelCountry", "Country:", 20, 20, true, Row::Own, nullptr,
+     &WizardEntries::country},
+    {"EditPAreaCode", "LabelPAreaCode", "Area Code:", 10, 6, true, Row::Phone, "Phone area code",
+     &WizardEntries::phoneAreaCode},
+    {"EditPNumber", "LabelPNumber", "Number:", 10, 10, true, Row::Phone, "Phone number",
+     &WizardEntries::phoneNumber},
+    {"EditFAreaCode", "LabelFAreaCode", "Area Code:", 10, 6, false, Row::Fax,
+     "Fax area code (optional)", &WizardEntries::faxAreaCode},
+    {"EditFNumber", "LabelFNumber", "Number:", 10, 10, false, Row::Fax, "Fax number (optional)",
+     &WizardEntries::faxNumber},
+};
 
 } // namespace
 
@@ -147,8 +118,10 @@ void AddressPage::Load(OrderStage stage, const StoredOrder& order) {
     if (stage != OrderStage::Contact) {
         return;
     }
+    WizardEntries stored;
+    CopyAddress(order, stored);
     for (std::size_t i = 0; i < kFieldCount; ++i) {
-        edits_[i]->setText(FromFileBytes(kFields[i].stored(order)));
+        edits_[i]->setText(FromFileBytes(stored.*kFields[i].entry));
     }
 }
 
