@@ -104,7 +104,8 @@ void TypeInto(benchmark::State& state, Field* field, const QString& text) {
             QApplication::processEvents();
         }
         if (TextOf(field).size() != text.size()) {
-            state.SkipWithError(("the field did not take the keys: " + TextOf(field).toStdString()).c_str());
+            state.SkipWithError(
+                ("the field did not take the keys: " + TextOf(field).toStdString()).c_str());
             return;
         }
         state.PauseTiming();
@@ -150,6 +151,54 @@ BENCHMARK(Text1AsHexadecimal)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 
+// Types text into field passes times, key by key as TypeInto does; for
+// counting instructions: valgrind --tool=callgrind
+// --toggle-collect='*TypePasses*' keystroke_bench --passes SCENARIO.
+[[gnu::noinline]] void TypePasses(QWidget* field, const QString& text, int passes) {
+    for (int pass = 0; pass < passes; ++pass) {
+        for (QChar c : text) {
+            QTest::keyClick(field, c.toLatin1());
+            QApplication::processEvents();
+        }
+        if (auto* edit = qobject_cast<QLineEdit*>(field)) {
+            edit->clear();
+        } else {
+            static_cast<QPlainTextEdit*>(field)->clear();
+        }
+        QApplication::processEvents();
+    }
+}
+
+int Passes(const char* scenario) {
+    std::unique_ptr<Wizard> wizard;
+    std::unique_ptr<BareWindow> bare;
+    QWidget* field = nullptr;
+    QString text = kLetters;
+    const std::string which = scenario;
+    if (which == "BareLineEdit" || which == "BarePlainTextEdit") {
+        bare = std::make_unique<BareWindow>();
+        field = which == "BareLineEdit" ? static_cast<QWidget*>(bare->edit) : bare->memo;
+    } else {
+        wizard = std::make_unique<Wizard>();
+        if (which == "CompanyName") {
+            field = Control<QLineEdit>(wizard->window, "EditCompanyName");
+        } else if (which == "Text1AsCharacters") {
+            wizard->OpenTexts(0);
+            field = Control<QLineEdit>(wizard->window, "EditCText1");
+        } else {
+            wizard->OpenTexts(1);
+            field = Control<QPlainTextEdit>(wizard->window, "MemoHText1");
+        }
+    }
+    if (which.find("PlainText") != std::string::npos || which == "Text1AsHexadecimal") {
+        text = kHexDigits;
+    }
+    field->setFocus();
+    TypePasses(field, text, 1); // warm
+    TypePasses(field, text, 20);
+    return 0;
+}
+
 // --serve bare|wizard [page]: shows that window with the field focused and
 // runs until closed, so that keys can come from outside (xdotool) through
 // the window system and its accessibility bus, and the process's CPU time be
@@ -164,8 +213,9 @@ int Serve(const char* which, int textType) {
             field = Control<QLineEdit>(wizard->window, "EditCompanyName");
         } else {
             wizard->OpenTexts(textType);
-            field = textType == 0 ? static_cast<QWidget*>(Control<QLineEdit>(wizard->window, "EditCText1"))
-                                  : Control<QPlainTextEdit>(wizard->window, "MemoHText1");
+            field = textType == 0
+                        ? static_cast<QWidget*>(Control<QLineEdit>(wizard->window, "EditCText1"))
+                        : Control<QPlainTextEdit>(wizard->window, "MemoHText1");
         }
     } else {
         bare = std::make_unique<BareWindow>();
@@ -180,6 +230,10 @@ int main(int argc, char** argv) {
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     setenv("QT_LOGGING_RULES", "qt.qpa.*=false", 0);
     QApplication application(argc, argv);
+    if (argc >= 3 && std::strcmp(argv[1], "--passes") == 0) {
+        QAccessible::setActive(true);
+        return Passes(argv[2]);
+    }
     if (argc >= 3 && std::strcmp(argv[1], "--serve") == 0) {
         return Serve(argv[2], argc >= 4 ? std::atoi(argv[3]) : -1);
     }

@@ -146,8 +146,8 @@ std::string ManifestHeader() {
 }
 
 std::string ManifestLine(const ProductionRun& run, const Unit& unit, const std::string& fileName) {
-    std::string line = std::to_string(unit.number) + "," + run.ShownSerial(unit.number) + "," +
-                       fileName;
+    std::string line =
+        std::to_string(unit.number) + "," + run.ShownSerial(unit.number) + "," + fileName;
     for (const auto& crc : unit.pageCrcs) {
         line += ",";
         if (crc) {
@@ -168,9 +168,9 @@ RunOutcome WriteRun(const ProductionRun& run, const RunRequest& request) {
     }
     const std::uint64_t last = request.first + request.count - 1;
     if (const auto overflow = run.FirstOverflow(request.first, request.count)) {
-        outcome.error = overflow->Describe(std::string(run.CountStyle()),
-                                           run.Order().serialByteCount) +
-                        "; nothing was written";
+        outcome.error =
+            overflow->Describe(std::string(run.CountStyle()), run.Order().serialByteCount) +
+            "; nothing was written";
         return outcome;
     }
 
@@ -238,7 +238,9 @@ RunOutcome WriteRun(const ProductionRun& run, const RunRequest& request) {
         return outcome;
     }
     ledger.SetDirectory(dirFd);
-    const std::string suffix = "." + std::to_string(::getpid()) + ".tmp";
+    // Appended, not joined with +: g++ 12 at -O3 warns of a false overlap there.
+    std::string suffix(1, '.');
+    suffix.append(std::to_string(::getpid())).append(".tmp");
     auto fail = [&](const std::string& what) {
         outcome.error = what + "; nothing was written";
         return outcome;
@@ -298,8 +300,7 @@ RunOutcome WriteRun(const ProductionRun& run, const RunRequest& request) {
         const unsigned flags = request.force ? 0 : RENAME_NOREPLACE;
         if (::renameat2(dirFd, temporary.c_str(), dirFd, finals[i].c_str(), flags) != 0) {
             const int why = errno;
-            return fail("cannot name " + (directory / finals[i]).string() + ": " +
-                        ErrorText(why));
+            return fail("cannot name " + (directory / finals[i]).string() + ": " + ErrorText(why));
         }
         ledger.Renamed(i, finals[i]);
     }
