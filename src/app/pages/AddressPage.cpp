@@ -3,6 +3,7 @@
 #include "KeyFilters.h"
 #include "PageLayout.h"
 #include "TextCodec.h"
+#include "widgets/Accessibility.h"
 
 #include <QGridLayout>
 #include <QLabel>
@@ -24,41 +25,41 @@ struct AddressField {
     int width; // characters shown
     bool required;
     Row row;
-    const char* accessibleName; // where the caption alone does not tell the field apart
+    const char* accessibleName; // without the caption's star and colon, telling phone from fax
     ByteString WizardEntries::*entry;
     const ByteString& (*stored)(const StoredOrder&);
 };
 
 const AddressField kFields[AddressPage::kFieldCount] = {
-    {"EditCompanyName", "LabelCompName", "Company Name:", 40, 40, true, Row::Own, nullptr,
+    {"EditCompanyName", "LabelCompName", "Company Name:", 40, 40, true, Row::Own, "Company name",
      &WizardEntries::companyName, [](const StoredOrder& o) -> auto& {return o.companyName;
 } // namespace
 }
-, {"EditContact", "LabelContact", "Contact:", 40, 40, true, Row::Own, nullptr,
+, {"EditContact", "LabelContact", "Contact:", 40, 40, true, Row::Own, "Contact",
    &WizardEntries::contact, [](const StoredOrder& o) -> auto& {return o.contact;
 }
 }
-, {"EditStreetAddress", "LabelStreetAddress", "Street Address:", 40, 40, true, Row::Own, nullptr,
+, {"EditStreetAddress", "LabelStreetAddress", "Street Address:", 40, 40, true, Row::Own, "Street address",
    &WizardEntries::streetAddress, [](const StoredOrder& o) -> auto& {return o.streetAddress;
 }
 }
-, {"EditMailStop", "LabelMailStop", "* Mail Stop:", 10, 10, false, Row::Own, "Mail stop (optional)",
+, {"EditMailStop", "LabelMailStop", "* Mail Stop:", 10, 10, false, Row::Own, "Mail stop",
    &WizardEntries::mailStop, [](const StoredOrder& o) -> auto& {return o.mailStop;
 }
 }
-, {"EditCity", "LabelCity", "City:", 30, 30, true, Row::Own, nullptr, &WizardEntries::city,
+, {"EditCity", "LabelCity", "City:", 30, 30, true, Row::Own, "City", &WizardEntries::city,
    [](const StoredOrder& o) -> auto& {return o.city;
 }
 }
-, {"EditState", "LabelState", "* State:", 10, 10, false, Row::Own, "State (optional)",
+, {"EditState", "LabelState", "* State:", 10, 10, false, Row::Own, "State",
    &WizardEntries::state, [](const StoredOrder& o) -> auto& {return o.state;
 }
 }
-, {"EditZip", "LabelZip", "ZIP:", 10, 10, true, Row::Own, nullptr, &WizardEntries::zip,
+, {"EditZip", "LabelZip", "ZIP:", 10, 10, true, Row::Own, "ZIP", &WizardEntries::zip,
    [](const StoredOrder& o) -> auto& {return o.zip;
 }
 }
-, {"EditCountry", "LabelCountry", "Country:", 20, 20, true, Row::Own, nullptr,
+, {"EditCountry", "LabelCountry", "Country:", 20, 20, true, Row::Own, "Country",
    &WizardEntries::country, [](const StoredOrder& o) -> auto& {return o.country;
 }
 }
@@ -70,12 +71,11 @@ const AddressField kFields[AddressPage::kFieldCount] = {
    &WizardEntries::phoneNumber, [](const StoredOrder& o) -> auto& {return o.phone.number;
 }
 }
-, {"EditFAreaCode", "LabelFAreaCode", "Area Code:", 10, 6, false, Row::Fax,
-   "Fax area code (optional)", &WizardEntries::faxAreaCode,
+, {"EditFAreaCode", "LabelFAreaCode", "Area Code:", 10, 6, false, Row::Fax, "Fax area code", &WizardEntries::faxAreaCode,
    [](const StoredOrder& o) -> auto& {return o.fax.areaCode;
 }
 }
-, {"EditFNumber", "LabelFNumber", "Number:", 10, 10, false, Row::Fax, "Fax number (optional)",
+, {"EditFNumber", "LabelFNumber", "Number:", 10, 10, false, Row::Fax, "Fax number",
    &WizardEntries::faxNumber, [](const StoredOrder& o) -> auto& {return o.fax.number;
 }
 }
@@ -98,10 +98,9 @@ AddressPage::AddressPage() : WizardPage("TabPageAddress", QStringLiteral("Addres
         WizardLineEdit* edit = MakeEdit(this, field.editName, field.limit, field.width);
         edit->setFont(fixed);
         edit->SetFilter(field.row == Row::Own ? IsAddressCharacter : OnPhoneKeyPress);
-        if (field.accessibleName != nullptr) {
-            edit->setAccessibleName(QString::fromLatin1(field.accessibleName));
-        }
-        label->setBuddy(edit);
+        // No buddy: a reader would take the caption ("Area Code:" twice)
+        // for the name.
+        accessibility::Describe(edit, QString::fromLatin1(field.accessibleName), field.required);
         edits_[i] = edit;
         if (field.row == Row::Own) {
             grid->addWidget(label, line, 0);
@@ -156,6 +155,15 @@ void AddressPage::Fill(WizardEntries& entries) const {
     for (std::size_t i = 0; i < kFieldCount; ++i) {
         entries.*kFields[i].entry = ToFileBytes(edits_[i]->text());
     }
+}
+
+QWidget* AddressPage::FirstMissingInput() const {
+    for (std::size_t i = 0; i < kFieldCount; ++i) {
+        if (kFields[i].required && edits_[i]->text().isEmpty()) {
+            return edits_[i];
+        }
+    }
+    return nullptr;
 }
 
 bool AddressPage::IsComplete() const {
