@@ -39,8 +39,8 @@ SerialPage::SerialPage(CommandGuard& commands, const UpdateGuard& guard)
     EditNum->setReadOnly(true);
     EditNum->setAlignment(Qt::AlignRight);
     countLabel->setBuddy(EditNum);
-    EditNum->setAccessibleName(QStringLiteral("Number of bytes for serialization"));
     accessibility::ActAsSpinBox(EditNum, kFewestSerialBytes, kMostSerialBytes);
+    EditNum->setAccessibleName(QStringLiteral("Number of bytes for serialization"));
     auto* spin = Named(new QWidget(this), "SpinButtonPg4");
     auto* spinLayout = new QVBoxLayout(spin);
     spinLayout->setContentsMargins(0, 0, 0, 0);

@@ -169,11 +169,35 @@ void ActAsSpinBox(QLineEdit* field, int minimum, int maximum) {
     (void)installed;
     field->setProperty(kSpinMinimum, minimum);
     field->setProperty(kSpinMaximum, maximum);
+    // The edit made its line-edit interface while it was being built; the
+    // next query makes the spin box's.
+    if (QAccessibleInterface* made = QAccessible::queryAccessibleInterface(field);
+        made != nullptr && made->role() != QAccessible::SpinBox) {
+        QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(made));
+    }
 }
 
 void SpinValueChanged(QLineEdit* field) {
     QAccessibleValueChangeEvent changed(field, field->text().toInt());
-    QAccessible::updateAccessibility(&changed);
+    Send(changed);
+}
+
+namespace {
+std::function<void(QAccessibleEvent&)>& Observer() {
+    static std::function<void(QAccessibleEvent&)> observer;
+    return observer;
+}
+} // namespace
+
+void Send(QAccessibleEvent& event) {
+    if (Observer()) {
+        Observer()(event);
+    }
+    QAccessible::updateAccessibility(&event);
+}
+
+void SetObserver(std::function<void(QAccessibleEvent&)> observer) {
+    Observer() = std::move(observer);
 }
 
 void Describe(QWidget* field, const QString& name, bool required) {

@@ -5,6 +5,9 @@
 
 #include <QString>
 
+#include <functional>
+
+class QAccessibleEvent;
 class QLineEdit;
 class QWidget;
 
@@ -15,11 +18,16 @@ namespace accessibility {
 void KeepSecret(QLineEdit* edit);
 
 // A read-only field that shows a whole number stepped by buttons or arrow
-// keys: the reader sees a spin box with its value and range. Call before
-// the field is first shown.
+// keys: the reader sees a spin box with its value and range.
 void ActAsSpinBox(QLineEdit* field, int minimum, int maximum);
 // Tells the reader that the number of such a field changed.
 void SpinValueChanged(QLineEdit* field);
+
+// Sends an event to the screen reader; an observer (a test) sees every
+// event this program itself raises, also where the platform has no
+// screen-reader bridge and Qt drops events.
+void Send(QAccessibleEvent& event);
+void SetObserver(std::function<void(QAccessibleEvent&)> observer);
 
 // Names the field and says whether it must be filled in.
 void Describe(QWidget* field, const QString& name, bool required);

@@ -1,5 +1,6 @@
 #include "MemoryMapAccessible.h"
 
+#include "Accessibility.h"
 #include "MemoryMapView.h"
 
 #include <QAccessible>
@@ -130,7 +131,7 @@ void TellCurrentCell(MemoryMapView* map) {
     }
     QAccessibleEvent focus(map, QAccessible::Focus);
     focus.setChild(map->CurrentCell());
-    QAccessible::updateAccessibility(&focus);
+    accessibility::Send(focus);
 }
 
 } // namespace accessibility

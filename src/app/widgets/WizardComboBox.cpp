@@ -1,5 +1,7 @@
 #include "WizardComboBox.h"
 
+#include "Accessibility.h"
+
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QAbstractItemView>
@@ -172,6 +174,6 @@ void WizardComboBox::TellChosenRow() {
     if (hasFocus() && currentIndex() >= 0) {
         QAccessibleEvent focus(this, QAccessible::Focus);
         focus.setChild(currentIndex());
-        QAccessible::updateAccessibility(&focus);
+        accessibility::Send(focus);
     }
 }
