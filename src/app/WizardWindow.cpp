@@ -162,8 +162,12 @@ void WizardWindow::DrawNavigationGlyphs() {
 bool WizardWindow::TabBookChange(int /*requestedIndex*/) {
     const int leaving = TabBook->currentIndex();
     if (leaving >= 0 && !pages_.at(static_cast<std::size_t>(leaving))->IsComplete()) {
+        WizardPage* page = pages_.at(static_cast<std::size_t>(leaving));
         dialogs_.ShowMessage(
             QStringLiteral("You have not filled out all required fields for this page."));
+        if (QWidget* missing = page->FirstMissingInput()) {
+            missing->setFocus(Qt::OtherFocusReason);
+        }
         return false;
     }
     return true;

@@ -77,8 +77,11 @@ TEST_F(FocusTest, EveryRouteToAPageFocusesItsFirstInput) {
     EXPECT_EQ(Focused(), "ButtonSave");
 }
 
-TEST_F(FocusTest, RefusedPageChangeLeavesTheFocusWhereItWas) {
-    Control<WizardLineEdit>(w, "EditContact")->setFocus();
+// After the message the focus is on the first required field still empty,
+// wherever it was before.
+TEST_F(FocusTest, RefusedPageChangeLeadsToTheFirstMissingField) {
+    Type(Control<WizardLineEdit>(w, "EditCompanyName"), "Firm");
+    Control<WizardLineEdit>(w, "EditCountry")->setFocus();
     Next(); // page 1 is incomplete
     EXPECT_EQ(Page(), 1);
     EXPECT_EQ(Focused(), "EditContact");

@@ -2,6 +2,7 @@
 
 #include "AccessCodes.h"
 #include "UserDialogs.h"
+#include "widgets/Accessibility.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -22,7 +23,8 @@ PasswordDialog::PasswordDialog(UserDialogs& dialogs, QWidget* parent)
     label->setObjectName(QStringLiteral("LabelPassword"));
     Password = new QLineEdit(this);
     Password->setObjectName(QStringLiteral("Password"));
-    Password->setEchoMode(QLineEdit::Password);
+    accessibility::KeepSecret(Password); // masked, and never told to a screen reader
+    Password->setAccessibleName(QStringLiteral("Password"));
     Password->setMinimumWidth(Password->fontMetrics().averageCharWidth() * 28);
     label->setBuddy(Password);
     auto* okButton = new QPushButton(QStringLiteral("OK"), this);

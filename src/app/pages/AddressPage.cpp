@@ -4,6 +4,7 @@
 #include "OrderEntries.h"
 #include "PageLayout.h"
 #include "TextCodec.h"
+#include "widgets/Accessibility.h"
 
 #include <QGridLayout>
 #include <QLabel>
@@ -25,32 +26,32 @@ struct AddressField {
     int width; // characters shown
     bool required;
     Row row;
-    const char* accessibleName; // where the caption alone does not tell the field apart
+    const char* accessibleName; // without the caption's star and colon, telling phone from fax
     ByteString WizardEntries::*entry;
 };
 
 const AddressField kFields[AddressPage::kFieldCount] = {
-    {"EditCompanyName", "LabelCompName", "Company Name:", 40, 40, true, Row::Own, nullptr,
+    {"EditCompanyName", "LabelCompName", "Company Name:", 40, 40, true, Row::Own, "Company name",
      &WizardEntries::companyName},
-    {"EditContact", "LabelContact", "Contact:", 40, 40, true, Row::Own, nullptr,
+    {"EditContact", "LabelContact", "Contact:", 40, 40, true, Row::Own, "Contact",
      &WizardEntries::contact},
-    {"EditStreetAddress", "LabelStreetAddress", "Street Address:", 40, 40, true, Row::Own, nullptr,
-     &WizardEntries::streetAddress},
-    {"EditMailStop", "LabelMailStop", "* Mail Stop:", 10, 10, false, Row::Own,
-     "Mail stop (optional)", &WizardEntries::mailStop},
-    {"EditCity", "LabelCity", "City:", 30, 30, true, Row::Own, nullptr, &WizardEntries::city},
-    {"EditState", "LabelState", "* State:", 10, 10, false, Row::Own, "State (optional)",
+    {"EditStreetAddress", "LabelStreetAddress", "Street Address:", 40, 40, true, Row::Own,
+     "Street address", &WizardEntries::streetAddress},
+    {"EditMailStop", "LabelMailStop", "* Mail Stop:", 10, 10, false, Row::Own, "Mail stop",
+     &WizardEntries::mailStop},
+    {"EditCity", "LabelCity", "City:", 30, 30, true, Row::Own, "City", &WizardEntries::city},
+    {"EditState", "LabelState", "* State:", 10, 10, false, Row::Own, "State",
      &WizardEntries::state},
-    {"EditZip", "LabelZip", "ZIP:", 10, 10, true, Row::Own, nullptr, &WizardEntries::zip},
-    {"EditCountry", "LabelCountry", "Country:", 20, 20, true, Row::Own, nullptr,
+    {"EditZip", "LabelZip", "ZIP:", 10, 10, true, Row::Own, "ZIP", &WizardEntries::zip},
+    {"EditCountry", "LabelCountry", "Country:", 20, 20, true, Row::Own, "Country",
      &WizardEntries::country},
     {"EditPAreaCode", "LabelPAreaCode", "Area Code:", 10, 6, true, Row::Phone, "Phone area code",
      &WizardEntries::phoneAreaCode},
     {"EditPNumber", "LabelPNumber", "Number:", 10, 10, true, Row::Phone, "Phone number",
      &WizardEntries::phoneNumber},
-    {"EditFAreaCode", "LabelFAreaCode", "Area Code:", 10, 6, false, Row::Fax,
-     "Fax area code (optional)", &WizardEntries::faxAreaCode},
-    {"EditFNumber", "LabelFNumber", "Number:", 10, 10, false, Row::Fax, "Fax number (optional)",
+    {"EditFAreaCode", "LabelFAreaCode", "Area Code:", 10, 6, false, Row::Fax, "Fax area code",
+     &WizardEntries::faxAreaCode},
+    {"EditFNumber", "LabelFNumber", "Number:", 10, 10, false, Row::Fax, "Fax number",
      &WizardEntries::faxNumber},
 };
 
@@ -69,10 +70,9 @@ AddressPage::AddressPage() : WizardPage("TabPageAddress", QStringLiteral("Addres
         WizardLineEdit* edit = MakeEdit(this, field.editName, field.limit, field.width);
         edit->setFont(fixed);
         edit->SetFilter(field.row == Row::Own ? IsAddressCharacter : OnPhoneKeyPress);
-        if (field.accessibleName != nullptr) {
-            edit->setAccessibleName(QString::fromLatin1(field.accessibleName));
-        }
-        label->setBuddy(edit);
+        // No buddy: a reader would take the caption ("Area Code:" twice)
+        // for the name.
+        accessibility::Describe(edit, QString::fromLatin1(field.accessibleName), field.required);
         edits_[i] = edit;
         if (field.row == Row::Own) {
             grid->addWidget(label, line, 0);
@@ -129,6 +129,15 @@ void AddressPage::Fill(WizardEntries& entries) const {
     for (std::size_t i = 0; i < kFieldCount; ++i) {
         entries.*kFields[i].entry = ToFileBytes(edits_[i]->text());
     }
+}
+
+QWidget* AddressPage::FirstMissingInput() const {
+    for (std::size_t i = 0; i < kFieldCount; ++i) {
+        if (kFields[i].required && edits_[i]->text().isEmpty()) {
+            return edits_[i];
+        }
+    }
+    return nullptr;
 }
 
 bool AddressPage::IsComplete() const {

@@ -18,6 +18,7 @@ public:
     void Load(kelmark::OrderStage stage, const kelmark::StoredOrder& order) override;
     void Fill(kelmark::WizardEntries& entries) const override;
     bool IsComplete() const override;
+    QWidget* FirstMissingInput() const override;
 
     static constexpr std::size_t kFieldCount = 12;
 

@@ -3,6 +3,8 @@
 #include "PageLayout.h"
 #include "TextCodec.h"
 #include "commands/CommandGuard.h"
+#include "widgets/Accessibility.h"
+#include "widgets/WizardComboBox.h"
 #include "widgets/TextPanel.h"
 
 #include <QComboBox>
@@ -26,9 +28,10 @@ DevicePage::DevicePage(CommandGuard& commands)
         "please contact Zentrova for \nfurther instructions."));
     help->setAccessibleName(QStringLiteral("Device selection help"));
     QLabel* label = MakeLabel(this, "LabelDevice", QStringLiteral("Select Kelmark &Device:"));
-    ComboBoxDeviceSelect = Named(new QComboBox(this), "ComboBoxDeviceSelect");
+    ComboBoxDeviceSelect = Named(new WizardComboBox(this), "ComboBoxDeviceSelect");
     ComboBoxDeviceSelect->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     label->setBuddy(ComboBoxDeviceSelect);
+    ComboBoxDeviceSelect->setAccessibleDescription(QStringLiteral("required"));
     connect(ComboBoxDeviceSelect, &QComboBox::activated, this,
             commands.Command([this] { emit DeviceChosen(); }));
     InstallDeviceList(DeviceList::Default);
@@ -78,6 +81,10 @@ void DevicePage::ShowSaveDefaults(const WizardEntries& saved) {
         ComboBoxDeviceSelect->setCurrentIndex(
             ComboBoxDeviceSelect->findText(FromFileBytes(saved.deviceText), Qt::MatchExactly));
     }
+}
+
+QWidget* DevicePage::FirstMissingInput() const {
+    return IsComplete() ? nullptr : ComboBoxDeviceSelect;
 }
 
 bool DevicePage::IsComplete() const {

@@ -33,6 +33,8 @@ LayoutPage::LayoutPage(CommandGuard& commands, const UpdateGuard& guard)
     FileSize512RadioGroup->setVisible(false);
     FileSize512RadioGroup->setEnabled(false);
     sizeLabel->setBuddy(FileSize1024RadioGroup->Item(0));
+    FileSize1024RadioGroup->setAccessibleDescription(QStringLiteral("required"));
+    FileSize512RadioGroup->setAccessibleDescription(QStringLiteral("required"));
 
     QLabel* nameLabel = MakeLabel(this, "LabelFileName", QStringLiteral("Kelmark File Name:"));
     GroupBoxFileName = Named(new QGroupBox(this), "GroupBoxFileName");
@@ -218,6 +220,19 @@ void LayoutPage::ShowSaveDefaults(const WizardEntries& saved) {
     if (!RadioButtonFileName->isChecked()) {
         SetRadioChecked(RadioButtonIDNR, saved.defaultNameChecked);
     }
+}
+
+QWidget* LayoutPage::FirstMissingInput() const {
+    if (IsComplete()) {
+        return nullptr;
+    }
+    if (FileSize1024RadioGroup->ItemIndex() < 0 && FileSize512RadioGroup->ItemIndex() < 0) {
+        RadioGroup* offered = FileSize512RadioGroup->isEnabled() && !FileSize512RadioGroup->isHidden()
+                                  ? FileSize512RadioGroup
+                                  : FileSize1024RadioGroup;
+        return offered->Item(0);
+    }
+    return RadioButtonIDNR->isEnabled() ? RadioButtonIDNR : nullptr;
 }
 
 bool LayoutPage::IsComplete() const {

@@ -27,6 +27,7 @@ public:
     void Fill(kelmark::WizardEntries& entries) const override;
     void ShowSaveDefaults(const kelmark::WizardEntries& saved) override;
     bool IsComplete() const override;
+    QWidget* FirstMissingInput() const override;
 
 private:
     void SelectFileSize();

@@ -6,6 +6,8 @@
 #include "TextCodec.h"
 #include "UpdateGuard.h"
 #include "commands/CommandGuard.h"
+#include "widgets/Accessibility.h"
+#include "widgets/WizardComboBox.h"
 
 #include <QComboBox>
 #include <QKeyEvent>
@@ -37,6 +39,8 @@ SerialPage::SerialPage(CommandGuard& commands, const UpdateGuard& guard)
     EditNum->setReadOnly(true);
     EditNum->setAlignment(Qt::AlignRight);
     countLabel->setBuddy(EditNum);
+    accessibility::ActAsSpinBox(EditNum, kFewestSerialBytes, kMostSerialBytes);
+    EditNum->setAccessibleName(QStringLiteral("Number of bytes for serialization"));
     auto* spin = Named(new QWidget(this), "SpinButtonPg4");
     auto* spinLayout = new QVBoxLayout(spin);
     spinLayout->setContentsMargins(0, 0, 0, 0);
@@ -58,12 +62,13 @@ SerialPage::SerialPage(CommandGuard& commands, const UpdateGuard& guard)
     EditNum->installEventFilter(this);
 
     QLabel* styleLabel = MakeLabel(this, "LabelCountStyle", QStringLiteral("&Counting Style:"));
-    ComboBoxCountStyle = Named(new QComboBox(this), "ComboBoxCountStyle");
+    ComboBoxCountStyle = Named(new WizardComboBox(this), "ComboBoxCountStyle");
     ComboBoxCountStyle->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     ComboBoxCountStyle->addItems(CountStyleItems());
     ComboBoxCountStyle->setMaxVisibleItems(3);
     ComboBoxCountStyle->setCurrentIndex(-1);
     styleLabel->setBuddy(ComboBoxCountStyle);
+    ComboBoxCountStyle->setAccessibleDescription(QStringLiteral("required"));
     QLabel* startLabel = MakeLabel(this, "LabelSerialStartNum",
                                    QStringLiteral("Please Input Serialization &Starting Number:"));
     LabelHex = MakeLabel(this, "LabelHex", QStringLiteral("$"));
@@ -76,12 +81,15 @@ SerialPage::SerialPage(CommandGuard& commands, const UpdateGuard& guard)
     EditSerialStartNum->SetFilter(
         [this](QChar c) { return OnSerialNumKeyPress(c, ComboBoxCountStyle->currentText()); });
     startLabel->setBuddy(EditSerialStartNum);
+    accessibility::Describe(EditSerialStartNum, QStringLiteral("Serialization starting number"),
+                            false);
 
     connect(SpinButtonPg4Up, &QToolButton::clicked, this,
             commands.Command([this] { StepByteCount(+1); }));
     connect(SpinButtonPg4Down, &QToolButton::clicked, this,
             commands.Command([this] { StepByteCount(-1); }));
     connect(EditNum, &QLineEdit::textChanged, this, commands.Command([this] { OnPg4Change(); }));
+    connect(EditNum, &QLineEdit::textChanged, this, &SerialPage::TellByteCount);
     connect(ComboBoxCountStyle, &QComboBox::activated, this,
             commands.Command([this] { OnPg4Change(); }));
 
@@ -122,6 +130,15 @@ void SerialPage::StepByteCount(int step) {
     if (step > 0 ? count < kMostSerialBytes : count > kFewestSerialBytes) {
         EditNum->setText(QString::number(count + step));
     }
+}
+
+// A reader hears the new count: on the count field as its value, on a
+// focused step button as its description.
+void SerialPage::TellByteCount() {
+    accessibility::SpinValueChanged(EditNum);
+    const QString count = QStringLiteral("%1 bytes").arg(EditNum->text());
+    SpinButtonPg4Up->setAccessibleDescription(count);
+    SpinButtonPg4Down->setAccessibleDescription(count);
 }
 
 void SerialPage::OnPg4Change() {
@@ -220,6 +237,10 @@ void SerialPage::ShowSaveDefaults(const WizardEntries& saved) {
     if (EditSerialStartNum->text().isEmpty()) {
         EditSerialStartNum->setText(FromFileBytes(saved.serialStartNumber));
     }
+}
+
+QWidget* SerialPage::FirstMissingInput() const {
+    return IsComplete() ? nullptr : ComboBoxCountStyle;
 }
 
 bool SerialPage::IsComplete() const {

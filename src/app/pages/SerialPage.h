@@ -21,6 +21,7 @@ public:
     void Fill(kelmark::WizardEntries& entries) const override;
     void ShowSaveDefaults(const kelmark::WizardEntries& saved) override;
     bool IsComplete() const override;
+    QWidget* FirstMissingInput() const override;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -30,6 +31,7 @@ private:
     void StepByteCount(int step);
     // The count or the style changed: the start number keeps to both.
     void OnPg4Change();
+    void TellByteCount();
 
     const UpdateGuard& guard_;
     WizardLineEdit* EditNum;

@@ -6,6 +6,8 @@
 #include "TextCodec.h"
 #include "UpdateGuard.h"
 #include "commands/CommandGuard.h"
+#include "widgets/Accessibility.h"
+#include "widgets/WizardComboBox.h"
 #include "widgets/RadioGroup.h"
 #include "widgets/WizardLineEdit.h"
 #include "widgets/WizardMemo.h"
@@ -41,12 +43,14 @@ TextPage::TextPage(CommandGuard& commands, UpdateGuard& guard,
     }
     QLabel* typeLabel =
         MakeLabel(this, "LabelTextType", QStringLiteral("Please select text &type:"));
-    ComboBoxTextType = Named(new QComboBox(this), "ComboBoxTextType");
+    ComboBoxTextType = Named(new WizardComboBox(this), "ComboBoxTextType");
     ComboBoxTextType->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     ComboBoxTextType->addItems(TextTypeItems());
     ComboBoxTextType->setMaxVisibleItems(2);
     ComboBoxTextType->setCurrentIndex(-1);
     typeLabel->setBuddy(ComboBoxTextType);
+    ComboBoxTextType->setAccessibleDescription(QStringLiteral("optional"));
+    RadioGroupTxtChoices->setAccessibleDescription(QStringLiteral("required"));
 
     QLabel* charactersHeading =
         MakeLabel(this, "LabelCEnterText", QStringLiteral("Enter Text As Characters:"));
@@ -65,14 +69,12 @@ TextPage::TextPage(CommandGuard& commands, UpdateGuard& guard,
         SetStyle(heading, true, true);
         heading->setIndent(LineGap(this, 1));
     }
-    EditCText1->setAccessibleName(QStringLiteral("Text 1 as characters"));
-    EditCText2->setAccessibleName(QStringLiteral("Text 2 as characters"));
-    MemoHText1->setAccessibleName(QStringLiteral("Text 1 as hexadecimal digits"));
-    MemoHText2->setAccessibleName(QStringLiteral("Text 2 as hexadecimal digits"));
-    charactersLabel1->setBuddy(EditCText1);
-    charactersLabel2->setBuddy(EditCText2);
-    hexLabel1->setBuddy(MemoHText1);
-    hexLabel2->setBuddy(MemoHText2);
+    // No buddies: a reader would take the captions ("Text 1" twice) for
+    // the names.
+    accessibility::Describe(EditCText1, QStringLiteral("Text 1 (characters)"), false);
+    accessibility::Describe(EditCText2, QStringLiteral("Text 2 (characters)"), false);
+    accessibility::Describe(MemoHText1, QStringLiteral("Text 1 (hexadecimal)"), false);
+    accessibility::Describe(MemoHText2, QStringLiteral("Text 2 (hexadecimal)"), false);
     for (WizardLineEdit* edit : {EditCText1, EditCText2}) {
         edit->SetFilter(IsStorableCharacter);
         edit->setFont(FixedFont(font()));
@@ -310,6 +312,10 @@ void TextPage::ShowSaveDefaults(const WizardEntries& /*saved*/) {
     if (TextChoice() < 0) {
         RadioGroupTxtChoices->SetItemIndex(0); // omit: closes and empties the text fields
     }
+}
+
+QWidget* TextPage::FirstMissingInput() const {
+    return IsComplete() ? nullptr : RadioGroupTxtChoices->Item(0);
 }
 
 bool TextPage::IsComplete() const {

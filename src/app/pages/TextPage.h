@@ -30,6 +30,7 @@ public:
     void Fill(kelmark::WizardEntries& entries) const override;
     void ShowSaveDefaults(const kelmark::WizardEntries& saved) override;
     bool IsComplete() const override;
+    QWidget* FirstMissingInput() const override;
 
 private:
     // The choice or the type changed: opens the fields they name.

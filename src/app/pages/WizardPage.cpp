@@ -1,6 +1,7 @@
 #include "WizardPage.h"
 
 #include "PageLayout.h"
+#include "widgets/Accessibility.h"
 #include "widgets/TextPanel.h"
 
 #include <QAbstractButton>
@@ -13,6 +14,7 @@ using namespace page_layout;
 WizardPage::WizardPage(const char* objectName, QString tabCaption)
     : tabCaption_(std::move(tabCaption)) {
     setObjectName(QLatin1String(objectName));
+    accessibility::NamePage(this, tabCaption_);
 }
 
 void WizardPage::SetContent(QLabel* title, QLayout* content) {

@@ -32,6 +32,9 @@ public:
     // The first control of the page that takes input, if any: for a group of
     // radio items, its checked item. Text panels are read, not typed into.
     virtual QWidget* FirstInput() const;
+    // The first input the page requires that is still empty, if any: where
+    // the focus goes when the page cannot be left.
+    virtual QWidget* FirstMissingInput() const { return nullptr; }
     // The page has just been shown.
     virtual void Shown() {}
 

@@ -1,9 +1,9 @@
 #include "MemoryMapView.h"
 
 #include "Colours.h"
+#include "MemoryMapAccessible.h"
 #include "ProjectFile.h"
 
-#include <QAccessible>
 #include <QEvent>
 #include <QHelpEvent>
 #include <QKeyEvent>
@@ -59,6 +59,7 @@ QColor RoleColour(ByteRole role, const QPalette& palette) {
 }
 
 MemoryMapView::MemoryMapView(QWidget* parent) : QWidget(parent) {
+    accessibility::InstallMemoryMapInterface();
     setAccessibleName(QStringLiteral("Memory map"));
     setFocusPolicy(Qt::TabFocus);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
@@ -208,9 +209,7 @@ void MemoryMapView::MoveTo(int index) {
     const QRect cell = CellRect(current_);
     const QString text = ToolTipAt(cell.center());
     QToolTip::showText(mapToGlobal(cell.bottomRight()), text, this, cell);
-    // A screen reader hears the cell as the map's value.
-    QAccessibleValueChangeEvent changed(this, text);
-    QAccessible::updateAccessibility(&changed);
+    accessibility::TellCurrentCell(this);
     update();
 }
 

@@ -1,0 +1,300 @@
+// What a screen reader is told, read from the accessible tree in process:
+// names, roles, states and values of the inputs, and the events this
+// program raises when a choice or a count changes.
+
+#include "WizardFixture.h"
+#include "widgets/Accessibility.h"
+
+#include <QAccessible>
+#include <QApplication>
+#include <QPlainTextEdit>
+#include <QTest>
+
+#include <set>
+#include <vector>
+
+namespace {
+
+QAccessibleInterface* Accessible(QObject* object) {
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(object);
+    if (accessible == nullptr) {
+        throw std::logic_error("no accessible interface for " + object->objectName().toStdString());
+    }
+    return accessible;
+}
+
+QString Name(QObject* object) {
+    return Accessible(object)->text(QAccessible::Name);
+}
+
+struct RecordedEvent {
+    QAccessible::Event type;
+    QObject* object;
+    int child;
+    QString childName;
+    QVariant value;
+};
+
+class AccessibilityTest : public WizardTest {
+protected:
+    void SetUp() override {
+        accessibility::SetObserver([this](QAccessibleEvent& event) {
+            RecordedEvent recorded{event.type(), event.object(), event.child(), {}, {}};
+            if (event.child() >= 0) {
+                if (QAccessibleInterface* child = event.accessibleInterface()) {
+                    recorded.childName = child->text(QAccessible::Name);
+                }
+            }
+            if (event.type() == QAccessible::ValueChanged) {
+                recorded.value = static_cast<QAccessibleValueChangeEvent&>(event).value();
+            }
+            events.push_back(recorded);
+        });
+        WizardTest::SetUp();
+    }
+    void TearDown() override {
+        accessibility::SetObserver(nullptr);
+        WizardTest::TearDown();
+    }
+    void ShowPage(int page) {
+        Control<Notebook>(w, "TabBook")->setCurrentIndex(page - 1);
+    }
+    std::vector<RecordedEvent> EventsOf(QObject* object, QAccessible::Event type) const {
+        std::vector<RecordedEvent> found;
+        for (const RecordedEvent& event : events) {
+            if (event.object == object && event.type == type) {
+                found.push_back(event);
+            }
+        }
+        return found;
+    }
+
+    std::vector<RecordedEvent> events;
+};
+
+// Every input of a page is told apart from the others by its name alone,
+// and no name carries a caption's star or colon.
+TEST_F(AccessibilityTest, NamesAreUniqueAmongAPagesInputs) {
+    for (WizardPage* page : Control<Notebook>(w, "TabBook")->findChildren<WizardPage*>()) {
+        std::set<QString> names;
+        int inputs = 0;
+        for (QWidget* widget : page->findChildren<QWidget*>()) {
+            const bool input = qobject_cast<QLineEdit*>(widget) ||
+                               qobject_cast<QComboBox*>(widget) ||
+                               (qobject_cast<QPlainTextEdit*>(widget) &&
+                                !qobject_cast<TextPanel*>(widget)) ||
+                               qobject_cast<QAbstractButton*>(widget);
+            if (!input || widget->objectName().isEmpty() ||
+                widget->objectName().startsWith("qt_")) {
+                continue;
+            }
+            ++inputs;
+            const QString name = Name(widget);
+            EXPECT_FALSE(name.isEmpty()) << widget->objectName().toStdString();
+            EXPECT_FALSE(name.contains('*') || name.endsWith(':'))
+                << widget->objectName().toStdString() << ": " << name.toStdString();
+            EXPECT_TRUE(names.insert(name).second)
+                << page->objectName().toStdString() << " has two inputs named "
+                << name.toStdString();
+        }
+        EXPECT_GT(inputs, 0) << page->objectName().toStdString();
+    }
+}
+
+struct NamedField {
+    const char* objectName;
+    const char* name;
+    const char* description;
+};
+
+class FieldNameTest : public AccessibilityTest,
+                      public ::testing::WithParamInterface<NamedField> {};
+
+TEST_P(FieldNameTest, NameAndRequiredOrOptional) {
+    QWidget* field = Control<QWidget>(w, GetParam().objectName);
+    EXPECT_EQ(Name(field), GetParam().name);
+    EXPECT_EQ(Accessible(field)->text(QAccessible::Description), GetParam().description);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Fields, FieldNameTest,
+    ::testing::Values(NamedField{"EditCompanyName", "Company name", "required"},
+                      NamedField{"EditMailStop", "Mail stop", "optional"},
+                      NamedField{"EditState", "State", "optional"},
+                      NamedField{"EditPAreaCode", "Phone area code", "required"},
+                      NamedField{"EditPNumber", "Phone number", "required"},
+                      NamedField{"EditFAreaCode", "Fax area code", "optional"},
+                      NamedField{"EditFNumber", "Fax number", "optional"},
+                      NamedField{"ComboBoxDeviceSelect", "Select Kelmark Device", "required"},
+                      NamedField{"ComboBoxCountStyle", "Counting Style", "required"},
+                      NamedField{"EditCText1", "Text 1 (characters)", "optional"},
+                      NamedField{"EditCText2", "Text 2 (characters)", "optional"},
+                      NamedField{"MemoHText1", "Text 1 (hexadecimal)", "optional"},
+                      NamedField{"MemoHText2", "Text 2 (hexadecimal)", "optional"}));
+
+// Each drop-down list is a combo box whose value and text are the row
+// chosen, and whose rows are its children, the chosen one selected.
+TEST_F(AccessibilityTest, ComboBoxesReportTheirChosenRow) {
+    for (const char* name : {"ComboBoxDeviceSelect", "ComboBoxCountStyle", "ComboBoxTextType"}) {
+        auto* combo = Control<QComboBox>(w, name);
+        QAccessibleInterface* accessible = Accessible(combo);
+        EXPECT_EQ(accessible->role(), QAccessible::ComboBox) << name;
+        EXPECT_EQ(accessible->text(QAccessible::Value), "") << name;
+        Choose(combo, 1);
+        EXPECT_EQ(accessible->text(QAccessible::Value), combo->itemText(1)) << name;
+        ASSERT_NE(accessible->textInterface(), nullptr) << name;
+        EXPECT_EQ(accessible->textInterface()->text(0, accessible->textInterface()->characterCount()),
+                  combo->itemText(1))
+            << name;
+        ASSERT_EQ(accessible->childCount(), combo->count()) << name;
+        QAccessibleInterface* row = accessible->child(1);
+        EXPECT_EQ(row->text(QAccessible::Name), combo->itemText(1)) << name;
+        EXPECT_TRUE(row->state().selected) << name;
+        EXPECT_FALSE(accessible->child(0)->state().selected) << name;
+        EXPECT_EQ(accessible->indexOfChild(row), 1) << name;
+    }
+}
+
+// While the list has the focus, every change of the chosen row, by the
+// arrow keys too, moves the reader's focus to that row.
+TEST_F(AccessibilityTest, ComboBoxTellsEachChangeWhileFocused) {
+    FillAddressPage();
+    ShowPage(2);
+    auto* combo = Control<QComboBox>(w, "ComboBoxDeviceSelect");
+    combo->setFocus();
+    ASSERT_TRUE(combo->hasFocus());
+    events.clear();
+    QTest::keyClick(combo, Qt::Key_Down);
+    QTest::keyClick(combo, Qt::Key_Down);
+    const auto told = EventsOf(combo, QAccessible::Focus);
+    ASSERT_EQ(told.size(), 2u);
+    EXPECT_EQ(told[0].child, 0);
+    EXPECT_EQ(told[0].childName, "1024-bits Kelmark (KM-1A/KM-1B)");
+    EXPECT_EQ(told[1].child, 1);
+    EXPECT_EQ(told[1].childName, "16K-bits Kelmark (KM-16A/KM-16B)");
+    EXPECT_TRUE(Accessible(combo)->child(1)->state().focused);
+}
+
+// The access code field is a password field: its text is never exposed.
+TEST_F(AccessibilityTest, PasswordFieldHidesTheCode) {
+    Control<QAction>(w, "MenuItemSettings")->trigger();
+    auto* password = Control<QLineEdit>(w, "Password");
+    Type(password, "backwaters");
+    QAccessibleInterface* accessible = Accessible(password);
+    EXPECT_EQ(accessible->role(), QAccessible::EditableText);
+    EXPECT_TRUE(accessible->state().passwordEdit);
+    EXPECT_EQ(accessible->text(QAccessible::Name), "Password");
+    EXPECT_FALSE(accessible->text(QAccessible::Value).contains("backwaters"));
+    EXPECT_FALSE(accessible->text(QAccessible::Value).contains('b'));
+    ASSERT_NE(accessible->textInterface(), nullptr);
+    QAccessibleTextInterface* text = accessible->textInterface();
+    EXPECT_EQ(text->text(0, text->characterCount()), "");
+    Control<QPushButton>(w, "CancelBtn")->click();
+}
+
+// The pages are panes named by their tabs: the focus entering a page names it.
+TEST_F(AccessibilityTest, PageChangeNamesThePage) {
+    FillAddressPage();
+    Next();
+    ASSERT_EQ(Page(), 2);
+    QWidget* focused = QApplication::focusWidget();
+    ASSERT_NE(focused, nullptr);
+    QStringList panes;
+    for (QAccessibleInterface* up = Accessible(focused)->parent(); up != nullptr;
+         up = up->parent()) {
+        if (up->role() == QAccessible::Pane) {
+            panes << up->text(QAccessible::Name);
+        }
+    }
+    EXPECT_EQ(panes, QStringList({"Device (2)"}));
+}
+
+// Stepping the count tells the new count as the count field's value.
+TEST_F(AccessibilityTest, SteppedCountIsTold) {
+    auto* count = Control<WizardLineEdit>(w, "EditNum");
+    QAccessibleInterface* accessible = Accessible(count);
+    EXPECT_EQ(accessible->role(), QAccessible::SpinBox);
+    ASSERT_NE(accessible->valueInterface(), nullptr);
+    EXPECT_EQ(accessible->valueInterface()->currentValue().toInt(), 4);
+    EXPECT_EQ(accessible->valueInterface()->minimumValue().toInt(), 2);
+    EXPECT_EQ(accessible->valueInterface()->maximumValue().toInt(), 24);
+    events.clear();
+    Click(Control<QToolButton>(w, "SpinButtonPg4Up"));
+    QTest::keyClick(count, Qt::Key_Down);
+    QTest::keyClick(count, Qt::Key_Down);
+    std::vector<int> told;
+    for (const RecordedEvent& event : EventsOf(count, QAccessible::ValueChanged)) {
+        told.push_back(event.value.toInt());
+    }
+    EXPECT_EQ(told, (std::vector<int>{5, 4, 3}));
+    EXPECT_EQ(Accessible(Control<QToolButton>(w, "SpinButtonPg4Up"))->text(QAccessible::Description),
+              "3 bytes");
+}
+
+// The instructions are one paragraph to a reader; the panel keeps its lines.
+TEST_F(AccessibilityTest, SaveInstructionsAreOneParagraph) {
+    auto* instructions = Control<TextPanel>(w, "MemoSave");
+    EXPECT_EQ(Name(instructions),
+              "Congratulations!  You are now ready to save your Kelmark file to disk.  To do this, "
+              "please click on the \"Save\" button below.  Please e-mail the resulting file back "
+              "to Pellion/Zentrova when you are finished.");
+    EXPECT_EQ(instructions->document()->blockCount(), 6);
+}
+
+// The map's arrow keys move its focused child, a cell named by what it holds.
+TEST_F(AccessibilityTest, MemoryMapCellIsItsFocusedChild) {
+    FillAddressPage();
+    ShowPage(6);
+    auto* map = Control<MemoryMapView>(w, "MemoryMapSave");
+    map->setFocus();
+    events.clear();
+    QTest::keyClick(map, Qt::Key_Right);
+    QTest::keyClick(map, Qt::Key_Down);
+    const auto told = EventsOf(map, QAccessible::Focus);
+    ASSERT_EQ(told.size(), 2u);
+    EXPECT_EQ(told[0].child, 1);
+    EXPECT_EQ(told[1].child, 33);
+    EXPECT_TRUE(told[1].childName.startsWith("Offset 33: ")) << told[1].childName.toStdString();
+    QAccessibleInterface* cell = Accessible(map)->child(33);
+    EXPECT_TRUE(cell->state().focused);
+    EXPECT_EQ(cell->text(QAccessible::Name), map->ToolTipAt(map->CellRect(33).center()));
+}
+
+// After the page-leave message the focus is on the first required input
+// still empty, on every page that requires one.
+struct MissingInput {
+    int page;
+    const char* control;
+    int item; // of a radio group, or -1 for the control itself
+};
+
+class MissingInputTest : public AccessibilityTest,
+                         public ::testing::WithParamInterface<MissingInput> {};
+
+TEST_P(MissingInputTest, FocusGoesToTheFirstMissingInput) {
+    FillAddressPage();
+    if (GetParam().page == 1) {
+        Control<WizardLineEdit>(w, "EditZip")->clear();
+        Control<WizardLineEdit>(w, "EditPNumber")->clear();
+        Control<WizardLineEdit>(w, "EditCompanyName")->setFocus();
+    } else {
+        ShowPage(GetParam().page);
+    }
+    Next();
+    EXPECT_EQ(Page(), GetParam().page);
+    ASSERT_EQ(dialogs.messages,
+              QStringList{"You have not filled out all required fields for this page."});
+    QWidget* expected = GetParam().item < 0
+                            ? Control<QWidget>(w, GetParam().control)
+                            : Control<RadioGroup>(w, GetParam().control)->Item(GetParam().item);
+    EXPECT_EQ(QApplication::focusWidget(), expected) << GetParam().control;
+}
+
+INSTANTIATE_TEST_SUITE_P(Pages, MissingInputTest,
+                         ::testing::Values(MissingInput{1, "EditZip", -1},
+                                           MissingInput{2, "ComboBoxDeviceSelect", -1},
+                                           MissingInput{3, "FileSize1024RadioGroup", 0},
+                                           MissingInput{4, "ComboBoxCountStyle", -1},
+                                           MissingInput{5, "RadioGroupTxtChoices", 0}));
+
+} // namespace
