@@ -21,6 +21,9 @@ public:
     void Fill(kelmark::WizardEntries& entries) const override;
     void ShowSaveDefaults(const kelmark::WizardEntries& saved) override;
     bool IsComplete() const override;
+    // The count is stepped, not typed into: the page starts on its
+    // counting style.
+    QWidget* FirstInput() const override;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
