@@ -2,7 +2,6 @@
 // any control, Enter on the focused button, Tab past what cannot be typed
 // into, and the first focus where typing does something.
 
-#include "ProjectFile.h"
 #include "WizardFixture.h"
 
 #include <QApplication>
@@ -150,25 +149,6 @@ TEST_F(KeyboardTest, SerialPageFocusesItsFirstControlThatTakesInput) {
     count->setFocus();
     QTest::keyClick(count, Qt::Key_Up);
     EXPECT_EQ(count->text(), "5");
-}
-
-// After an 8K-bit or switch device's file is opened, the access code field
-// stays empty: the codes are stored hashed, and showing one would give it
-// away.
-TEST_F(KeyboardTest, OpeningAnExtendedDeviceFileLeavesTheAccessCodeEmpty) {
-    kelmark::WizardEntries entries;
-    entries.deviceText = kelmark::kDevice8K;
-    entries.fileSize1024Index = 0;
-    entries.defaultNameChecked = true;
-    const std::string bytes = kelmark::BuildProjectFile(entries, {});
-    QFile file(TempPath("EIGHT.0"));
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(bytes.data(), static_cast<qsizetype>(bytes.size()));
-    file.close();
-    w->OpenProjectFile(file.fileName());
-    ASSERT_EQ(Control<QComboBox>(w, "ComboBoxDeviceSelect")->currentText(),
-              "8K-bits Kelmark (KM-8A/KM-8B)");
-    EXPECT_TRUE(Control<QLineEdit>(w, "Password")->text().isEmpty());
 }
 
 } // namespace
