@@ -34,6 +34,9 @@ public:
     void ShowInformation(const QString&) override {}
     void ShowError(const QString&) override {}
     bool AskYesNo(const QString&) override { return false; }
+    SaveChangesAnswer AskSaveChanges(const QString&) override {
+        return SaveChangesAnswer::Discard;
+    }
     std::optional<QString> AskOpenFileName(const FileDialogRequest&) override { return next; }
     std::optional<QString> AskSaveFileName(const FileDialogRequest&) override {
         return std::nullopt;

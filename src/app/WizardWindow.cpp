@@ -1,8 +1,10 @@
 #include "WizardWindow.h"
 
+#include "ChangeTracker.h"
 #include "NavigationGlyph.h"
 #include "ProgramInfo.h"
 #include "ProjectFile.h"
+#include "ScreenFit.h"
 #include "TextCodec.h"
 #include "commands/SendByEmail.h"
 #include "dialogs/PasswordDialog.h"
@@ -15,15 +17,16 @@
 #include "pages/SerialPage.h"
 #include "pages/TextPage.h"
 #include "widgets/Notebook.h"
+#include "widgets/PageKeys.h"
+#include "widgets/PageScroller.h"
 
 #include <QAction>
+#include <QCloseEvent>
 #include <QDragEnterEvent>
 #include <QDropEvent>
-#include <QGuiApplication>
 #include <QMenuBar>
 #include <QMimeData>
 #include <QPushButton>
-#include <QScreen>
 #include <QVBoxLayout>
 
 using namespace kelmark;
@@ -56,15 +59,13 @@ WizardWindow::WizardWindow(UserDialogs& dialogs, const Clock& clock, QWidget* pa
     passwords_ = new PasswordDialog(dialogs_, this);
     connect(passwords_, &PasswordDialog::DeviceListGranted, this, &WizardWindow::InstallDeviceList);
 
-    // The window is as large as its content needs, and cannot be resized.
-    layout()->setSizeConstraint(QLayout::SetFixedSize);
+    // From here on, a change to an entry is a person's.
+    tracker_ = new ChangeTracker(*this, guard_);
+    tracker_->Watch(TabBook);
     if (QWidget* first = pages_.front()->FirstInput()) {
         first->setFocus();
     }
-    adjustSize();
-    if (QScreen* screen = QGuiApplication::primaryScreen()) {
-        move(screen->availableGeometry().center() - rect().center());
-    }
+    (new ScreenFit(*this))->Fit();
 }
 
 WizardWindow::~WizardWindow() = default;
@@ -74,12 +75,17 @@ void WizardWindow::BuildMenu() {
     setMenuBar(bar);
     auto* file = Named(bar->addMenu(QStringLiteral("&File")), "MenuFile");
     auto* open = Named(file->addAction(QStringLiteral("&Open Project")), "MenuItemFileOpen");
+    open->setShortcuts(QKeySequence::Open);
     Named(file->addSeparator(), "SeparatorAfterOpen");
     auto* save = Named(file->addAction(QStringLiteral("&Save")), "MenuItemFileSave");
+    save->setShortcuts(QKeySequence::Save);
     auto* send =
         Named(file->addAction(QStringLiteral("Send by E-&mail...")), "MenuItemFileSendEmail");
     Named(file->addSeparator(), "SeparatorBeforeExit");
     auto* exit = Named(file->addAction(QStringLiteral("E&xit")), "MenuItemFileExit");
+    // Ctrl+Q also where the platform names no key for quitting.
+    const QList<QKeySequence> quit = QKeySequence::keyBindings(QKeySequence::Quit);
+    exit->setShortcuts(quit.isEmpty() ? QList<QKeySequence>{Qt::CTRL | Qt::Key_Q} : quit);
     auto* edit = Named(bar->addMenu(QStringLiteral("&Edit")), "MenuItemEdit");
     auto* settings = Named(edit->addAction(QStringLiteral("&Settings...")), "MenuItemSettings");
     auto* help = Named(bar->addMenu(QStringLiteral("&Help")), "MenuItemHelp");
@@ -88,10 +94,7 @@ void WizardWindow::BuildMenu() {
     connect(open, &QAction::triggered, this, commands_.Command([this] { open_.Run(); }));
     connect(save, &QAction::triggered, this, commands_.Command([this] { save_.Run(); }));
     connect(send, &QAction::triggered, this, commands_.Command([this] { send_->Run(); }));
-    connect(exit, &QAction::triggered, this, [this] {
-        passwords_->hide();
-        close();
-    });
+    connect(exit, &QAction::triggered, this, &QWidget::close);
     connect(settings, &QAction::triggered, this, [this] {
         passwords_->show();
         passwords_->raise();
@@ -111,11 +114,12 @@ void WizardWindow::BuildFrame() {
     SetStyle(TabBook->tabBar(), true, false);
     TabBook->tabBar()->setExpanding(false);
     TabBook->tabBar()->setElideMode(Qt::ElideNone);
-    TabBook->tabBar()->setUsesScrollButtons(false);
+    TabBook->tabBar()->setUsesScrollButtons(true); // only where the window is too narrow
     for (WizardPage* page : pages_) {
-        TabBook->addTab(page, page->TabCaption());
+        TabBook->addTab(new PageScroller(page), page->TabCaption());
     }
     TabBook->SetChangeRequestHandler([this](int index) { return TabBookChange(index); });
+    AddPageKeys(*TabBook);
     connect(TabBook, &Notebook::PageShown, this, &WizardWindow::FocusShownPage);
     connect(TabBook, &QTabWidget::currentChanged, this,
             [this](int index) { pages_.at(static_cast<std::size_t>(index))->Shown(); });
@@ -194,6 +198,25 @@ void WizardWindow::OpenProjectFile(const QString& path) {
     commands_.Run([this, &path] { open_.OpenFile(path); });
 }
 
+// A changed order is saved first if the person wants it kept; Save runs as
+// File, Save does. False leaves the order where it is.
+bool WizardWindow::MaySetOrderAside() {
+    return tracker_->MaySetAside(dialogs_, [this] {
+        bool saved = false;
+        commands_.Run([this, &saved] { saved = save_.Run().has_value(); });
+        return saved;
+    });
+}
+
+void WizardWindow::closeEvent(QCloseEvent* event) {
+    if (!MaySetOrderAside()) {
+        event->ignore();
+        return;
+    }
+    passwords_->hide();
+    QMainWindow::closeEvent(event);
+}
+
 WizardEntries WizardWindow::Entries() const {
     WizardEntries entries;
     for (const WizardPage* page : pages_) {
@@ -207,13 +230,23 @@ WizardEntries WizardWindow::EntriesAsSaved() const {
 }
 
 void WizardWindow::ShowSaveDefaults(const WizardEntries& saved) {
+    const auto programs = tracker_->HoldProgramChanges();
     for (WizardPage* page : pages_) {
         page->ShowSaveDefaults(saved);
     }
 }
 
 void WizardWindow::ShowWrittenEntries(const WizardEntries& written) {
+    const auto programs = tracker_->HoldProgramChanges();
     layoutPage_->ShowWrittenName(written);
+}
+
+void WizardWindow::OrderSaved(const QString& path) {
+    tracker_->SetFile(path);
+}
+
+void WizardWindow::OrderOpening(const QString& path) {
+    tracker_->SetFile(path);
 }
 
 void WizardWindow::ResetOrder() {

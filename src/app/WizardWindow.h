@@ -17,6 +17,7 @@
 #include <vector>
 
 class QPushButton;
+class ChangeTracker;
 class Clock;
 class DevicePage;
 class LayoutPage;
@@ -48,6 +49,9 @@ public:
 
 protected:
     void changeEvent(QEvent* event) override;
+    // Closing the window (File, Exit, the close box) asks first whether to
+    // save a changed order, and stays open when the person cancels.
+    void closeEvent(QCloseEvent* event) override;
     // A project file dropped on the window is opened as File, Open Project
     // opens it.
     void dragEnterEvent(QDragEnterEvent* event) override;
@@ -64,6 +68,9 @@ private:
 
     void ShowSaveDefaults(const kelmark::WizardEntries& saved) override;
     void ShowWrittenEntries(const kelmark::WizardEntries& written) override;
+    bool MaySetOrderAside() override;
+    void OrderSaved(const QString& path) override;
+    void OrderOpening(const QString& path) override;
     void ResetOrder() override;
     void LoadOrder(kelmark::OrderStage stage, const kelmark::StoredOrder& order) override;
     void OrderLoaded() override;
@@ -76,6 +83,7 @@ private:
     OpenCommand open_;
     SendByEmail* send_;
     PasswordDialog* passwords_ = nullptr;
+    ChangeTracker* tracker_ = nullptr;
 
     std::vector<WizardPage*> pages_;
     DevicePage* devicePage_ = nullptr;

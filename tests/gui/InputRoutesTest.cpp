@@ -67,7 +67,7 @@ TEST_F(FocusTest, EveryRouteToAPageFocusesItsFirstInput) {
     EXPECT_EQ(Focused(), "FileSize1024RadioGroup/2"); // the chosen size
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ControlModifier);
     ASSERT_EQ(Page(), 4);
-    EXPECT_EQ(Focused(), "EditNum");
+    EXPECT_EQ(Focused(), "ComboBoxCountStyle"); // the count is stepped, not typed
     Choose(Control<QComboBox>(w, "ComboBoxCountStyle"), 2);
     Next();
     EXPECT_EQ(Focused(), "RadioGroupTxtChoices/0");

@@ -1,3 +1,4 @@
+#include "ChangeTracker.h"
 #include "FixtureOrders.h"
 #include "OrderRoundTrip.h"
 #include "Packet.h"
@@ -27,7 +28,11 @@ const QString kNotValid = QStringLiteral("This is not a valid Kelmark file.");
 
 class OpenCommandTest : public WizardTest {
 protected:
+    // Opens path over the order shown, whose changes, if any, are not kept.
     void Open(const QString& path) {
+        if (Control<ChangeTracker>(w, "ChangeTracker")->Changed()) {
+            dialogs.saveChangesAnswers.push_back(SaveChangesAnswer::Discard);
+        }
         dialogs.fileAnswers.push_back(path);
         Control<QAction>(w, "MenuItemFileOpen")->trigger();
         EXPECT_FALSE(w->IsUpdating());
@@ -283,6 +288,7 @@ TEST_F(OpenCommandTest, ThousandRandomOrdersReopenWhole) {
 
 TEST_F(OpenCommandTest, CancelChangesNothingAndHandlersStillRun) {
     Type(Control<WizardLineEdit>(w, "EditCompanyName"), "Acme");
+    dialogs.saveChangesAnswers.push_back(SaveChangesAnswer::Discard);
     dialogs.fileAnswers.push_back(QString());
     Control<QAction>(w, "MenuItemFileOpen")->trigger();
     EXPECT_EQ(Control<WizardLineEdit>(w, "EditCompanyName")->text(), "Acme");

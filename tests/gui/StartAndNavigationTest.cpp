@@ -68,13 +68,20 @@ TEST_F(StartTest, AboutShowsItsThreeLines) {
     EXPECT_FALSE(lines[2].isEmpty());
 }
 
-TEST_F(StartTest, ExitClosesWithoutAQuestion) {
+// Typed entries are not lost to one keystroke: Exit asks first, and a
+// cancelled Exit leaves both windows as they were.
+TEST_F(StartTest, ExitAsksAboutTypedEntriesAndClosesThePasswordDialogToo) {
     Type(Control<WizardLineEdit>(w, "EditCompanyName"), "unsaved");
     Control<QAction>(w, "MenuItemSettings")->trigger();
+    EXPECT_TRUE(Control<PasswordDialog>(w, "PasswordDlg")->isVisible());
+    dialogs.saveChangesAnswers = {SaveChangesAnswer::Cancel, SaveChangesAnswer::Discard};
+    Control<QAction>(w, "MenuItemFileExit")->trigger();
+    EXPECT_TRUE(w->isVisible());
     EXPECT_TRUE(Control<PasswordDialog>(w, "PasswordDlg")->isVisible());
     Control<QAction>(w, "MenuItemFileExit")->trigger();
     EXPECT_FALSE(w->isVisible());
     EXPECT_FALSE(Control<PasswordDialog>(w, "PasswordDlg")->isVisible());
+    EXPECT_EQ(dialogs.saveChangesQuestions.size(), 2);
     EXPECT_TRUE(dialogs.questions.isEmpty());
     EXPECT_TRUE(dialogs.messages.isEmpty());
 }

@@ -40,12 +40,14 @@ QString NameOf(const QWidget* widget) {
 }
 
 // The controls a person sees: what lies inside a combo box, a scroll area
-// or the tab strip belongs to that control, not to the page.
+// or the tab strip belongs to that control, not to the page. (A page itself
+// lies in a scroll area that scrolls it on small screens.)
 bool IsControl(const QWidget* widget, const QWidget* root) {
     if (!widget->isVisible() || widget->isWindow()) {
         return false;
     }
-    for (const QWidget* parent = widget->parentWidget(); parent != nullptr && parent != root;
+    for (const QWidget* parent = widget->parentWidget();
+         parent != nullptr && parent != root && !qobject_cast<const WizardPage*>(parent);
          parent = parent->parentWidget()) {
         if (qobject_cast<const QAbstractScrollArea*>(parent) ||
             qobject_cast<const QComboBox*>(parent) || qobject_cast<const QTabBar*>(parent)) {

@@ -19,6 +19,17 @@ bool ScriptedDialogs::AskYesNo(const QString& text) {
     return answer;
 }
 
+SaveChangesAnswer ScriptedDialogs::AskSaveChanges(const QString& text) {
+    saveChangesQuestions.push_back(text);
+    if (saveChangesAnswers.empty()) {
+        ADD_FAILURE() << "unexpected question: " << text.toStdString();
+        return SaveChangesAnswer::Cancel;
+    }
+    const SaveChangesAnswer answer = saveChangesAnswers.front();
+    saveChangesAnswers.pop_front();
+    return answer;
+}
+
 std::optional<QString> ScriptedDialogs::AskOpenFileName(const FileDialogRequest& request) {
     fileRequests.push_back(request);
     if (fileAnswers.empty()) {
@@ -48,6 +59,7 @@ void WizardTest::TearDown() {
     EXPECT_TRUE(QApplication::topLevelWidgets().isEmpty()) << "a window outlived its test";
     EXPECT_TRUE(dialogs.fileAnswers.empty()) << "a scripted file answer was not used";
     EXPECT_TRUE(dialogs.yesNoAnswers.empty()) << "a scripted answer was not used";
+    EXPECT_TRUE(dialogs.saveChangesAnswers.empty()) << "a scripted answer was not used";
 }
 
 void WizardTest::Recreate() {

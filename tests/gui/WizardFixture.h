@@ -30,14 +30,16 @@ public:
     void ShowInformation(const QString& text) override { information.push_back(text); }
     void ShowError(const QString& text) override { errors.push_back(text); }
     bool AskYesNo(const QString& text) override;
+    SaveChangesAnswer AskSaveChanges(const QString& text) override;
     std::optional<QString> AskOpenFileName(const FileDialogRequest& request) override;
     std::optional<QString> AskSaveFileName(const FileDialogRequest& request) override;
 
     // Answers, used in order; a null file name cancels the dialog.
     std::deque<bool> yesNoAnswers;
     std::deque<QString> fileAnswers;
+    std::deque<SaveChangesAnswer> saveChangesAnswers;
 
-    QStringList messages, information, errors, questions;
+    QStringList messages, information, errors, questions, saveChangesQuestions;
     std::vector<FileDialogRequest> fileRequests;
 };
 

@@ -16,7 +16,12 @@ namespace {
 const QString kOpenFilter = QStringLiteral("All Files (*)");
 } // namespace
 
+// A changed order is set aside only as the person says, before anything
+// else: saving it first runs as File, Save does.
 void OpenCommand::Run() {
+    if (!form_.MaySetOrderAside()) {
+        return;
+    }
     const auto updating = guard_.HoldUpdating();
     const std::optional<QString> chosen =
         dialogs_.AskOpenFileName({QString(), folder_.Folder(), kOpenFilter, QStringLiteral("0")});
@@ -26,6 +31,9 @@ void OpenCommand::Run() {
 }
 
 void OpenCommand::OpenFile(const QString& path) {
+    if (!form_.MaySetOrderAside()) {
+        return;
+    }
     const auto updating = guard_.HoldUpdating();
     OpenChosenFile(path);
 }
@@ -45,6 +53,7 @@ void OpenCommand::OpenChosenFile(const QString& path) {
         return;
     }
     const int bytesRead = read.readFailed ? -1 : static_cast<int>(read.bytes.size());
+    form_.OrderOpening(path);
     form_.ResetOrder();
     {
         // Each step is shown as soon as it is read: an error that ends the

@@ -5,6 +5,8 @@
 #include "StoredOrder.h"
 #include "WizardEntries.h"
 
+#include <QString>
+
 class OrderForm {
 public:
     virtual ~OrderForm() = default;
@@ -17,9 +19,16 @@ public:
     virtual void ShowSaveDefaults(const kelmark::WizardEntries& saved) = 0;
     // Save wrote these entries (it may have named the file itself).
     virtual void ShowWrittenEntries(const kelmark::WizardEntries& written) = 0;
+    // The pages' order is now in the file at path.
+    virtual void OrderSaved(const QString& /*path*/) {}
 
-    // Opening a file: the pages are cleared, then shown each step of the
-    // reading, then told the order is complete.
+    // Whether the order may be replaced by another (a changed one is saved
+    // first if the person wants it kept).
+    virtual bool MaySetOrderAside() { return true; }
+    // Opening a file: the pages are about to take the order of the file at
+    // path; they are cleared, then shown each step of the reading, then told
+    // the order is complete.
+    virtual void OrderOpening(const QString& /*path*/) {}
     virtual void ResetOrder() = 0;
     virtual void LoadOrder(kelmark::OrderStage stage, const kelmark::StoredOrder& order) = 0;
     virtual void OrderLoaded() = 0;

@@ -75,5 +75,6 @@ std::optional<QString> SaveCommand::Run() {
         return std::nullopt;
     }
     folder_.Remember(path);
+    form_.OrderSaved(path);
     return path;
 }

@@ -27,8 +27,10 @@ int Run(QWidget* parent, QMessageBox::Icon icon, const QString& text,
 }
 } // namespace
 
+// The plain box: the text and OK, with no icon that would make a note look
+// like an alarm.
 void QtUserDialogs::ShowMessage(const QString& text) {
-    Run(parent_, QMessageBox::Warning, text);
+    Run(parent_, QMessageBox::NoIcon, text);
 }
 
 void QtUserDialogs::ShowInformation(const QString& text) {
@@ -43,6 +45,24 @@ void QtUserDialogs::ShowError(const QString& text) {
 bool QtUserDialogs::AskYesNo(const QString& text) {
     return Run(parent_, QMessageBox::Question, text, QMessageBox::Yes | QMessageBox::No,
                QMessageBox::No) == QMessageBox::Yes;
+}
+
+// Enter saves and Escape (or the close box) cancels: no key alone throws
+// the changes away.
+SaveChangesAnswer QtUserDialogs::AskSaveChanges(const QString& text) {
+    const auto box =
+        CreateMessageBox(parent_, QMessageBox::Question, text,
+                         QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel,
+                         QMessageBox::Save);
+    box->setEscapeButton(QMessageBox::Cancel);
+    switch (box->exec()) {
+    case QMessageBox::Save:
+        return SaveChangesAnswer::Save;
+    case QMessageBox::Discard:
+        return SaveChangesAnswer::Discard;
+    default:
+        return SaveChangesAnswer::Cancel;
+    }
 }
 
 namespace {

@@ -10,6 +10,9 @@
 
 class QWidget;
 
+// The answers to whether the changes to the order are to be saved first.
+enum class SaveChangesAnswer { Save, Discard, Cancel };
+
 struct FileDialogRequest {
     QString proposedName; // file name shown first
     QString directory;    // where the dialog opens
@@ -28,6 +31,9 @@ public:
     virtual void ShowError(const QString& text) = 0;
     // A confirmation with Yes and No; true for Yes.
     virtual bool AskYesNo(const QString& text) = 0;
+    // Whether to save the changes before they would be lost: Save, Discard
+    // or Cancel (Enter saves, Escape cancels).
+    virtual SaveChangesAnswer AskSaveChanges(const QString& text) = 0;
     virtual std::optional<QString> AskOpenFileName(const FileDialogRequest& request) = 0;
     // Never asks about overwriting by itself.
     virtual std::optional<QString> AskSaveFileName(const FileDialogRequest& request) = 0;
@@ -43,6 +49,7 @@ public:
     void ShowInformation(const QString& text) override;
     void ShowError(const QString& text) override;
     bool AskYesNo(const QString& text) override;
+    SaveChangesAnswer AskSaveChanges(const QString& text) override;
     std::optional<QString> AskOpenFileName(const FileDialogRequest& request) override;
     std::optional<QString> AskSaveFileName(const FileDialogRequest& request) override;
 

@@ -121,6 +121,10 @@ SerialPage::SerialPage(CommandGuard& commands, const UpdateGuard& guard)
     EditNum->setText(ItemText(kDefaultSerialByteCount));
 }
 
+QWidget* SerialPage::FirstInput() const {
+    return ComboBoxCountStyle;
+}
+
 int SerialPage::SerialByteCount() const {
     return ParseInteger(ToFileBytes(EditNum->text()));
 }

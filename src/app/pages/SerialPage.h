@@ -22,6 +22,9 @@ public:
     void ShowSaveDefaults(const kelmark::WizardEntries& saved) override;
     bool IsComplete() const override;
     QWidget* FirstMissingInput() const override;
+    // The count is stepped, not typed into: the page starts on its
+    // counting style.
+    QWidget* FirstInput() const override;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -2,10 +2,27 @@
 
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QStyle>
+#include <QStyleOptionTabWidgetFrame>
 #include <QWheelEvent>
 
 Notebook::Notebook(QWidget* parent) : QTabWidget(parent) {
     setTabBar(new NotebookTabBar(this));
+}
+
+QSize Notebook::sizeHint() const {
+    QSize pages;
+    for (int i = 0; i < count(); ++i) {
+        pages = pages.expandedTo(widget(i)->sizeHint());
+    }
+    const QSize tabs = tabBar()->sizeHint();
+    QStyleOptionTabWidgetFrame option;
+    initStyleOption(&option);
+    option.state = QStyle::State_None;
+    const QSize whole = style()->sizeFromContents(
+        QStyle::CT_TabWidget, &option,
+        {std::max(pages.width(), tabs.width()), pages.height() + tabs.height()}, this);
+    return QTabWidget::sizeHint().expandedTo(whole);
 }
 
 void Notebook::RequestPage(int index) {

@@ -19,6 +19,10 @@ public:
     }
     void RequestPage(int index);
 
+    // Room for every tab whole, also while the tab strip may scroll (in a
+    // window narrowed to its screen): Qt counts only 200 pixels of it then.
+    QSize sizeHint() const override;
+
 signals:
     // A request changed the page. byTabKeys is true when the arrow keys of
     // the focused tab strip asked for it: the focus then stays on the tabs.

@@ -42,6 +42,17 @@ QSize TextPanel::minimumSizeHint() const {
     return sizeHint();
 }
 
+// The panel is read, not typed into: Tab passes it by. It takes no focus
+// from the time it is first shown, so that the tab order its page sets up
+// around it while building still holds (Qt 6.4 sees an order among a new
+// page's focusable controls alone as a ring, and leaves it unchanged).
+bool TextPanel::event(QEvent* event) {
+    if (event->type() == QEvent::Polish) {
+        setFocusPolicy(Qt::NoFocus);
+    }
+    return QPlainTextEdit::event(event);
+}
+
 void TextPanel::changeEvent(QEvent* event) {
     QPlainTextEdit::changeEvent(event);
     if (!applying_ &&
