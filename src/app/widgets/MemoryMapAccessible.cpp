@@ -1,6 +1,7 @@
 #include "MemoryMapAccessible.h"
 
 #include "Accessibility.h"
+#include "AccessibleList.h"
 #include "MemoryMapView.h"
 
 #include <QAccessible>
@@ -11,40 +12,31 @@
 
 namespace {
 
-class MapCellInterface : public QAccessibleInterface {
+class MapCellInterface : public AccessibleListItem {
 public:
-    MapCellInterface(MemoryMapView* map, QAccessibleInterface* parent, int index)
-        : map_(map), parent_(parent), index_(index) {}
+    MapCellInterface(MemoryMapView* map, QAccessibleInterface* list, int index)
+        : AccessibleListItem(list, index), map_(map) {}
 
-    bool isValid() const override { return map_ != nullptr && index_ < parent_->childCount(); }
-    QObject* object() const override { return nullptr; }
-    QWindow* window() const override { return parent_->window(); }
-    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
-    QAccessibleInterface* parent() const override { return parent_; }
-    QAccessibleInterface* child(int) const override { return nullptr; }
-    int childCount() const override { return 0; }
-    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
+    bool isValid() const override { return map_ != nullptr && Index() < List()->childCount(); }
     QString text(QAccessible::Text t) const override {
         if (t != QAccessible::Name || !isValid()) {
             return {};
         }
-        return map_->ToolTipAt(map_->CellRect(index_).center());
+        return map_->ToolTipAt(map_->CellRect(Index()).center());
     }
-    void setText(QAccessible::Text, const QString&) override {}
     QRect rect() const override {
         if (!isValid()) {
             return {};
         }
-        const QRect cell = map_->CellRect(index_);
+        const QRect cell = map_->CellRect(Index());
         return {map_->mapToGlobal(cell.topLeft()), cell.size()};
     }
-    QAccessible::Role role() const override { return QAccessible::ListItem; }
     QAccessible::State state() const override {
         QAccessible::State state;
         state.focusable = true;
         state.selectable = true;
         state.readOnly = true;
-        const bool current = isValid() && map_->CurrentCell() == index_;
+        const bool current = isValid() && map_->CurrentCell() == Index();
         state.selected = current;
         state.focused = current && map_->hasFocus();
         return state;
@@ -52,18 +44,13 @@ public:
 
 private:
     QPointer<MemoryMapView> map_;
-    QAccessibleInterface* parent_;
-    int index_;
 };
 
 class MapInterface : public QAccessibleWidget {
 public:
-    explicit MapInterface(MemoryMapView* map) : QAccessibleWidget(map, QAccessible::List) {}
-    ~MapInterface() override {
-        for (QAccessible::Id id : cells_) {
-            QAccessible::deleteAccessibleInterface(id);
-        }
-    }
+    explicit MapInterface(MemoryMapView* map)
+        : QAccessibleWidget(map, QAccessible::List),
+          cells_([this](int index) { return new MapCellInterface(Map(), this, index); }) {}
 
     MemoryMapView* Map() const { return static_cast<MemoryMapView*>(widget()); }
 
@@ -74,20 +61,10 @@ public:
         if (index < 0 || index >= childCount()) {
             return nullptr;
         }
-        auto* self = const_cast<MapInterface*>(this);
-        while (static_cast<int>(cells_.size()) <= index) {
-            auto* cell = new MapCellInterface(Map(), self, static_cast<int>(cells_.size()));
-            self->cells_.push_back(QAccessible::registerAccessibleInterface(cell));
-        }
-        return QAccessible::accessibleInterface(cells_[static_cast<std::size_t>(index)]);
+        return cells_.Row(index);
     }
     int indexOfChild(const QAccessibleInterface* child) const override {
-        for (std::size_t i = 0; i < cells_.size(); ++i) {
-            if (QAccessible::accessibleInterface(cells_[i]) == child) {
-                return static_cast<int>(i);
-            }
-        }
-        return -1;
+        return cells_.IndexOf(child);
     }
     QAccessibleInterface* childAt(int x, int y) const override {
         for (int i = 0; i < childCount(); ++i) {
@@ -103,7 +80,7 @@ private:
     // The image and the overflow rows drawn below it.
     static constexpr std::size_t kCells =
         static_cast<std::size_t>(4 + MemoryMapView::kOverflowRows) * 32;
-    std::vector<QAccessible::Id> cells_;
+    mutable AccessibleRows cells_;
 };
 
 QAccessibleInterface* MapFactory(const QString& className, QObject* object) {

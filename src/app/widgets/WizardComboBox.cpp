@@ -1,10 +1,11 @@
 #include "WizardComboBox.h"
 
 #include "Accessibility.h"
+#include "AccessibleList.h"
 
+#include <QAbstractItemView>
 #include <QAccessible>
 #include <QAccessibleWidget>
-#include <QAbstractItemView>
 #include <QPointer>
 
 #include <vector>
@@ -12,30 +13,21 @@
 namespace {
 
 // One row of the list, a child of the list's interface.
-class ComboRowInterface : public QAccessibleInterface {
+class ComboRowInterface : public AccessibleListItem {
 public:
-    ComboRowInterface(QComboBox* combo, QAccessibleInterface* parent, int row)
-        : combo_(combo), parent_(parent), row_(row) {}
+    ComboRowInterface(QComboBox* combo, QAccessibleInterface* list, int row)
+        : AccessibleListItem(list, row), combo_(combo) {}
 
-    bool isValid() const override { return combo_ != nullptr && row_ < combo_->count(); }
-    QObject* object() const override { return nullptr; }
-    QWindow* window() const override { return parent_->window(); }
-    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
-    QAccessibleInterface* parent() const override { return parent_; }
-    QAccessibleInterface* child(int) const override { return nullptr; }
-    int childCount() const override { return 0; }
-    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
+    bool isValid() const override { return combo_ != nullptr && Index() < combo_->count(); }
     QString text(QAccessible::Text t) const override {
-        return t == QAccessible::Name && isValid() ? combo_->itemText(row_) : QString();
+        return t == QAccessible::Name && isValid() ? combo_->itemText(Index()) : QString();
     }
-    void setText(QAccessible::Text, const QString&) override {}
-    QRect rect() const override { return parent_->rect(); }
-    QAccessible::Role role() const override { return QAccessible::ListItem; }
+    QRect rect() const override { return List()->rect(); }
     QAccessible::State state() const override {
         QAccessible::State state;
         state.selectable = true;
         state.focusable = true;
-        const bool chosen = isValid() && combo_->currentIndex() == row_;
+        const bool chosen = isValid() && combo_->currentIndex() == Index();
         state.selected = chosen;
         state.focused = chosen && combo_->hasFocus();
         state.invisible = !chosen && !combo_->view()->isVisible();
@@ -44,23 +36,17 @@ public:
 
 private:
     QPointer<QComboBox> combo_;
-    QAccessibleInterface* parent_;
-    int row_;
 };
 
 // The list itself: its name from its label, its value and text the row
 // chosen, its children the rows.
 class ComboInterface : public QAccessibleWidget, public QAccessibleTextInterface {
 public:
-    explicit ComboInterface(QComboBox* combo) : QAccessibleWidget(combo, QAccessible::ComboBox) {
+    explicit ComboInterface(QComboBox* combo)
+        : QAccessibleWidget(combo, QAccessible::ComboBox),
+          rows_([this](int row) { return new ComboRowInterface(Combo(), this, row); }) {
         addControllingSignal(QStringLiteral("currentIndexChanged(int)"));
     }
-    ~ComboInterface() override {
-        for (QAccessible::Id id : rows_) {
-            QAccessible::deleteAccessibleInterface(id);
-        }
-    }
-
     QComboBox* Combo() const { return static_cast<QComboBox*>(widget()); }
 
     void* interface_cast(QAccessible::InterfaceType type) override {
@@ -99,20 +85,10 @@ public:
         if (index < 0 || index >= Combo()->count()) {
             return nullptr;
         }
-        auto* self = const_cast<ComboInterface*>(this);
-        while (static_cast<int>(rows_.size()) <= index) {
-            auto* row = new ComboRowInterface(Combo(), self, static_cast<int>(rows_.size()));
-            self->rows_.push_back(QAccessible::registerAccessibleInterface(row));
-        }
-        return QAccessible::accessibleInterface(rows_[static_cast<std::size_t>(index)]);
+        return rows_.Row(index);
     }
     int indexOfChild(const QAccessibleInterface* child) const override {
-        for (std::size_t i = 0; i < rows_.size(); ++i) {
-            if (QAccessible::accessibleInterface(rows_[i]) == child) {
-                return static_cast<int>(i);
-            }
-        }
-        return -1;
+        return rows_.IndexOf(child);
     }
     QAccessibleInterface* childAt(int, int) const override { return nullptr; }
 
@@ -134,9 +110,7 @@ public:
     QString text(int start, int end) const override {
         return Combo()->currentText().mid(start, end - start);
     }
-    int characterCount() const override {
-        return static_cast<int>(Combo()->currentText().size());
-    }
+    int characterCount() const override { return static_cast<int>(Combo()->currentText().size()); }
     QRect characterRect(int) const override { return {}; }
     int offsetAtPoint(const QPoint&) const override { return -1; }
     void scrollToSubstring(int, int) override {}
@@ -147,7 +121,7 @@ public:
     }
 
 private:
-    std::vector<QAccessible::Id> rows_;
+    mutable AccessibleRows rows_;
 };
 
 QAccessibleInterface* ComboFactory(const QString& className, QObject* object) {
