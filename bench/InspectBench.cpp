@@ -51,11 +51,7 @@ std::string LargestFile() {
 }
 
 void InspectLargestFile(benchmark::State& state) {
-    inspect::Input input;
-    input.name = "largest.0";
-    input.read = true;
-    input.bytes = LargestFile();
-    input.size = input.bytes.size();
+    const inspect::Input input = inspect::InputInMemory("largest.0", LargestFile());
     for (auto _ : state) {
         const std::string line = inspect::Inspect(input).dump();
         benchmark::DoNotOptimize(line.data());

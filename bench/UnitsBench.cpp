@@ -42,12 +42,7 @@ std::string OrderFile() {
 }
 
 ProductionRun TheRun() {
-    inspect::Input input;
-    input.name = "ORDR.7";
-    input.read = true;
-    input.bytes = OrderFile();
-    input.size = input.bytes.size();
-    return ProductionRun(input);
+    return ProductionRun(inspect::InputInMemory("ORDR.7", OrderFile()));
 }
 
 void BuildUnitsInMemory(benchmark::State& state) {
@@ -95,9 +90,9 @@ void WriteRunOf100000Units(benchmark::State& state) {
             break;
         }
     }
-    state.counters["units_per_second"] = benchmark::Counter(
-        static_cast<double>(kRunUnits) * static_cast<double>(state.iterations()),
-        benchmark::Counter::kIsRate);
+    state.counters["units_per_second"] =
+        benchmark::Counter(static_cast<double>(kRunUnits) * static_cast<double>(state.iterations()),
+                           benchmark::Counter::kIsRate);
 }
 BENCHMARK(WriteRunOf100000Units)
     ->ArgName("ihex")
@@ -125,9 +120,9 @@ void ProgramRunOf100000Units(benchmark::State& state) {
         }
     }
     std::filesystem::remove(order);
-    state.counters["units_per_second"] = benchmark::Counter(
-        static_cast<double>(kRunUnits) * static_cast<double>(state.iterations()),
-        benchmark::Counter::kIsRate);
+    state.counters["units_per_second"] =
+        benchmark::Counter(static_cast<double>(kRunUnits) * static_cast<double>(state.iterations()),
+                           benchmark::Counter::kIsRate);
 }
 BENCHMARK(ProgramRunOf100000Units)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 

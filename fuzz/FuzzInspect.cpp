@@ -12,11 +12,8 @@
 using namespace kelmark::inspect;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    Input input;
-    input.name = "fuzz";
-    input.read = true;
-    input.bytes.assign(reinterpret_cast<const char*>(data), size);
-    input.size = size;
+    const Input input =
+        InputInMemory("fuzz", std::string(reinterpret_cast<const char*>(data), size));
     const Report report = Inspect(input);
     const std::string text =
         report.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);

@@ -21,12 +21,7 @@ using namespace kelmark::inspect;
 namespace {
 
 Report InspectBytes(const std::string& bytes) {
-    Input input;
-    input.name = "test.0";
-    input.read = true;
-    input.bytes = bytes;
-    input.size = bytes.size();
-    return Inspect(input);
+    return Inspect(InputInMemory("test.0", bytes));
 }
 
 std::string WithByte(std::string bytes, std::size_t offset, char value) {
@@ -96,8 +91,8 @@ INSTANTIATE_TEST_SUITE_P(
                     "the data packet at offset 0: its CRC is"},
         VerdictCase{"CutShort", ReadFixture("directory_16k.0").substr(0, 200), kDamaged,
                     "the info packet at offset 128: the file ends inside it"},
-        VerdictCase{"PageLengthTooLong", WithByte(ReadFixture("directory_16k.0"), 32, 40),
-                    kDamaged, "its length of 40 bytes does not fit its 32 bytes"},
+        VerdictCase{"PageLengthTooLong", WithByte(ReadFixture("directory_16k.0"), 32, 40), kDamaged,
+                    "its length of 40 bytes does not fit its 32 bytes"},
         VerdictCase{"PromisedPageMissing", PromisingPages(2), kDamaged,
                     "data page 2, which the directory promises, is missing"},
         VerdictCase{"TooManyPagesPromised", PromisingPages(5), kDamaged,

@@ -27,12 +27,7 @@ namespace fs = std::filesystem;
 namespace {
 
 inspect::Input Received(const std::string& bytes) {
-    inspect::Input input;
-    input.name = "ORDR.7";
-    input.read = true;
-    input.bytes = bytes;
-    input.size = bytes.size();
-    return input;
+    return inspect::InputInMemory("ORDR.7", bytes);
 }
 
 std::string ReadWhole(const fs::path& path) {

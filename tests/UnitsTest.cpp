@@ -60,9 +60,10 @@ TEST(ReferenceCrcTest, GivesTheWorkedPackets) {
 // field: a directory naming IDNR.0 with one data page, or one raw packet.
 std::string DirectoryImage(const std::string& field) {
     const std::string dataText = std::string(4, '\0') + field;
-    const std::string page0 = FilledTo(Hex("0F AA 00 00 00 00 08 01 49 44 4E 52 80 01 01 00 13 E2"), 32);
-    const std::string page1 = FilledTo(
-        ReferencePacket(static_cast<char>(dataText.size() + 1) + dataText + '\0', 1), 32);
+    const std::string page0 =
+        FilledTo(Hex("0F AA 00 00 00 00 08 01 49 44 4E 52 80 01 01 00 13 E2"), 32);
+    const std::string page1 =
+        FilledTo(ReferencePacket(static_cast<char>(dataText.size() + 1) + dataText + '\0', 1), 32);
     return FilledTo(page0 + page1, 128);
 }
 
@@ -82,12 +83,7 @@ WizardEntries SerialOrder(bool raw, int n, std::string_view style, const std::st
 }
 
 inspect::Input Received(const std::string& bytes) {
-    inspect::Input input;
-    input.name = "ORDR.7";
-    input.read = true;
-    input.bytes = bytes;
-    input.size = bytes.size();
-    return input;
+    return inspect::InputInMemory("ORDR.7", bytes);
 }
 
 ProductionRun RunOf(WizardEntries e) {
@@ -218,7 +214,8 @@ TEST_P(UnitOverflowTest, TheLastUnitThatFitsIsUnitTwo) {
     EXPECT_FALSE(run.FirstOverflow(1, 2));
     EXPECT_TRUE(run.Fits(2));
     EXPECT_FALSE(run.Fits(3));
-    for (const auto& [first, count] : {std::pair<std::uint64_t, std::uint64_t>{1, 3}, {2, 500}, {3, 1}}) {
+    for (const auto& [first, count] :
+         {std::pair<std::uint64_t, std::uint64_t>{1, 3}, {2, 500}, {3, 1}}) {
         const auto overflow = run.FirstOverflow(first, count);
         ASSERT_TRUE(overflow);
         EXPECT_EQ(overflow->unit, 3U);
@@ -246,8 +243,7 @@ TEST(WideFieldTest, CountsPastMachineIntegersWithoutOverflow) {
         RunOf(SerialOrder(true, 24, kStyleDecimalBcd, "18446744073709551615"));
     EXPECT_EQ(run.ShownSerial(2), "18446744073709551616");
     EXPECT_FALSE(run.FirstOverflow(UINT64_MAX - 10, 11));
-    EXPECT_EQ(run.BuildUnit(2).Image().substr(5, 11),
-              Hex("16 16 55 09 37 07 44 67 44 18 00"));
+    EXPECT_EQ(run.BuildUnit(2).Image().substr(5, 11), Hex("16 16 55 09 37 07 44 67 44 18 00"));
 }
 
 TEST(AddToDigitsTest, CountsInBothBases) {
@@ -265,9 +261,8 @@ TEST(ProductionRunTest, RefusesWhatTheInspectorDoesNotFindOk) {
     const std::string file = ReadFixture("directory_16k.0");
     std::string damaged = file;
     damaged[140] = static_cast<char>(damaged[140] ^ 0x20);
-    for (const auto& [bytes, verdict] :
-         {std::pair<std::string, std::string>{damaged, "damaged ("},
-          {std::string(300, 'x'), "not-a-project-file ("}}) {
+    for (const auto& [bytes, verdict] : {std::pair<std::string, std::string>{damaged, "damaged ("},
+                                         {std::string(300, 'x'), "not-a-project-file ("}}) {
         try {
             ProductionRun run(Received(bytes));
             ADD_FAILURE() << "no refusal for " << verdict;
@@ -336,8 +331,8 @@ std::string ReadIntelHex(const std::string& text) {
         EXPECT_EQ(sum & 0xFF, 0U) << line;
         const std::size_t length = static_cast<unsigned char>(record[0]);
         EXPECT_EQ(record.size(), length + 5) << line;
-        const std::size_t address = static_cast<unsigned char>(record[1]) * 256U +
-                                    static_cast<unsigned char>(record[2]);
+        const std::size_t address =
+            static_cast<unsigned char>(record[1]) * 256U + static_cast<unsigned char>(record[2]);
         if (record[3] == 1) {
             ended = true;
             continue;

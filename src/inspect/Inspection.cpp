@@ -1,8 +1,8 @@
 #include "Inspection.h"
 
-#include "CommandErrors.h"
 #include "ByteStrings.h"
 #include "CodePage.h"
+#include "CommandErrors.h"
 #include "FileCheck.h"
 #include "ProjectReader.h"
 #include "Records.h"
@@ -161,6 +161,15 @@ Input ReadInputFile(const std::string& path) {
     input.error = file.error;
     input.bytes = file.bytes;
     input.size = file.size;
+    return input;
+}
+
+Input InputInMemory(std::string name, std::string bytes) {
+    Input input;
+    input.name = std::move(name);
+    input.read = true;
+    input.size = bytes.size();
+    input.bytes = std::move(bytes);
     return input;
 }
 

@@ -21,6 +21,9 @@ struct Input {
     std::uintmax_t size = 0; // the whole input's size
 };
 
+// An input already in memory (a test's, a benchmark's, a mail filter's).
+Input InputInMemory(std::string name, std::string bytes);
+
 // More than any project file holds (672 bytes at most); the rest of a larger
 // input is counted but not kept.
 inline constexpr std::size_t kMaxInspectedBytes = 4096;

@@ -2,6 +2,7 @@
 // with its own serial number, from a customer's order file.
 
 #include "ProductionRun.h"
+#include "ProgramVersion.h"
 #include "RunFiles.h"
 
 #include <unistd.h>
@@ -61,7 +62,8 @@ int Failure(const std::string& message) {
 
 // A whole number from 1 to 2^64 - 1, digits only.
 bool ParseCount(const std::string& text, std::uint64_t& value) {
-    if (text.empty() || text.size() > 20 || text.find_first_not_of("0123456789") != std::string::npos) {
+    if (text.empty() || text.size() > 20 ||
+        text.find_first_not_of("0123456789") != std::string::npos) {
         return false;
     }
     std::uint64_t result = 0;
@@ -92,7 +94,8 @@ public:
             return;
         }
         const auto now = std::chrono::steady_clock::now();
-        if (now - start_ < std::chrono::seconds(1) || now - last_ < std::chrono::milliseconds(200)) {
+        if (now - start_ < std::chrono::seconds(1) ||
+            now - last_ < std::chrono::milliseconds(200)) {
             return;
         }
         last_ = now;
@@ -141,7 +144,7 @@ int main(int argc, char** argv) {
             return 0;
         }
         if (argument == "-v" || argument == "--version") {
-            std::cout << kName << " 4.00\n";
+            std::cout << kName << ' ' << kelmark::kProgramVersion << '\n';
             return 0;
         }
         if (argument == "--force") {
@@ -151,7 +154,8 @@ int main(int argc, char** argv) {
         // The options with a value: "--count 5" or "--count=5".
         const std::size_t equals = argument.find('=');
         const std::string option = argument.substr(0, equals);
-        if (option != "--first" && option != "--count" && option != "--format" && option != "--out") {
+        if (option != "--first" && option != "--count" && option != "--format" &&
+            option != "--out") {
             return WrongUse("unknown option '" + argument + "'");
         }
         std::string value;
@@ -175,7 +179,8 @@ int main(int argc, char** argv) {
             if (value != "bin" && value != "ihex") {
                 return WrongUse("unknown format '" + value + "' (bin or ihex)");
             }
-            request.format = value == "ihex" ? units::ImageFormat::IntelHex : units::ImageFormat::Binary;
+            request.format =
+                value == "ihex" ? units::ImageFormat::IntelHex : units::ImageFormat::Binary;
         }
         if (option == "--out") {
             if (value.empty()) {
@@ -198,7 +203,8 @@ int main(int argc, char** argv) {
         return WrongUse("the last unit would be above 18446744073709551615");
     }
 
-    const inspect::Input input = file == "-" ? inspect::ReadStandardInput() : inspect::ReadInputFile(file);
+    const inspect::Input input =
+        file == "-" ? inspect::ReadStandardInput() : inspect::ReadInputFile(file);
     std::optional<units::ProductionRun> run;
     try {
         run.emplace(input);
