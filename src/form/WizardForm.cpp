@@ -112,11 +112,16 @@ public:
         const Actor outerActor = actor;
         out = &outcome;
         actor = who;
+        const auto before = f_.states_;
         try {
             body();
         } catch (const CommandError& error) {
             outcome.messages.push_back({MessageKind::Error, FromFileBytes(error.what())});
         }
+        // A control changed and changed back is not reported.
+        std::erase_if(outcome.changed, [&](Control c) {
+            return before[static_cast<std::size_t>(c)] == S(c);
+        });
         out = outerOutcome;
         actor = outerActor;
         return outcome;
@@ -773,8 +778,23 @@ bool IsDeletion(std::u32string_view before, std::u32string_view after) {
 }
 } // namespace
 
+namespace {
+// The field a person typed into is always redrawn: a handler may have taken
+// back what the view already shows.
+Outcome WithField(Outcome outcome, Control field) {
+    if (outcome.accepted &&
+        std::find(outcome.changed.begin(), outcome.changed.end(), field) == outcome.changed.end()) {
+        outcome.changed.insert(outcome.changed.begin(), field);
+    }
+    return outcome;
+}
+} // namespace
+
 Outcome WizardForm::EditText(Control field, std::string_view utf8) {
-    return rules_->Act(Actor::Person, [&] {
+    if (State(field).text == utf8) {
+        return {}; // the view shows what the form holds
+    }
+    return WithField(rules_->Act(Actor::Person, [&] {
         Outcome& out = *rules_->out;
         if (!IsTextControl(field)) {
             out.accepted = false;
@@ -792,12 +812,12 @@ Outcome WizardForm::EditText(Control field, std::string_view utf8) {
             return;
         }
         rules_->SetTypedText(field, utf8, *bytes);
-    });
+    }), field);
 }
 
 Outcome WizardForm::TypeText(Control field, int selectionStart, int selectionEnd,
                              std::string_view offeredUtf8) {
-    return rules_->Act(Actor::Person, [&] {
+    return WithField(rules_->Act(Actor::Person, [&] {
         Outcome& out = *rules_->out;
         const ControlState& s = State(field);
         if (!IsTextControl(field) || !s.enabled || s.readOnly) {
@@ -828,7 +848,7 @@ Outcome WizardForm::TypeText(Control field, int selectionStart, int selectionEnd
         // A handler may have taken characters back.
         out.caret = std::min(start + static_cast<int>(insertedPoints.size()),
                              CharacterCount(State(field).text));
-    });
+    }), field);
 }
 
 Outcome WizardForm::ChooseItem(Control control, int index) {
