@@ -458,41 +458,59 @@ public:
                 OpenField(kTextFields[i].control, true);
             }
         }
+        // A field closed because the other type was chosen keeps its text
+        // aside and gets it back when its type is chosen again; one closed
+        // by the choice is emptied. Either way it is said.
+        const bool telling = actor != Actor::Filling;
+        std::vector<std::string> emptied, keptAside;
         for (std::size_t i = 0; i < 4; ++i) {
             const TextField& field = kTextFields[i];
-            if (open[i]) {
-                continue;
-            }
-            ByteString& aside = kept_[i];
-            if (!Bytes(field.control).empty()) {
-                // A section the choice keeps waits for its type to come back.
-                const bool keep = sectionKept(field.section) && actor != Actor::Filling;
-                aside = keep ? Bytes(field.control) : ByteString();
-                if (out != nullptr && actor != Actor::Filling) {
-                    out->announcements.push_back(
-                        std::string(field.spoken) +
-                        (keep ? std::string(" emptied; its text comes back when ") +
-                                    std::string(field.hex ? kTextTypeHexadecimal
-                                                          : kTextTypeCharacters) +
-                                    " is chosen again."
-                              : " emptied."));
+            const bool typeInUse = field.hex ? hexadecimal : characters;
+            if (!open[i]) {
+                if (!Bytes(field.control).empty()) {
+                    if (!typeInUse && telling) {
+                        kept_[i] = Bytes(field.control);
+                        keptAside.emplace_back(field.spoken);
+                    } else {
+                        emptied.emplace_back(field.spoken);
+                    }
                 }
-            } else if (!sectionKept(field.section)) {
-                aside.clear();
-            }
-            // Clearing an edit runs its change handler; emptying a memo does not.
-            SetText(field.control, {}, !field.hex);
-        }
-        // A field opened again brings back the text it kept.
-        for (std::size_t i = 0; i < 4; ++i) {
-            const TextField& field = kTextFields[i];
-            if (open[i] && Bytes(field.control).empty() && !kept_[i].empty()) {
+                // Clearing an edit runs its change handler; emptying a memo
+                // does not.
+                SetText(field.control, {}, !field.hex);
+            } else if (Bytes(field.control).empty() && !kept_[i].empty()) {
                 ByteString text;
                 text.swap(kept_[i]);
+                // No more than the room left now (another page may have
+                // taken some).
+                const WizardEntries now = f_.Entries();
+                const int room = field.hex ? FreeHexRoom(now) : FreeTextRoom(now);
+                const auto length = static_cast<int>(text.size());
+                if (length > room) {
+                    text.resize(static_cast<std::size_t>(std::max(0, room)));
+                }
                 SetText(field.control, text);
-            } else if (open[i]) {
-                kept_[i].clear();
             }
+        }
+        if (telling && out != nullptr && (!emptied.empty() || !keptAside.empty())) {
+            auto joined = [](const std::vector<std::string>& names) {
+                std::string text;
+                for (const std::string& name : names) {
+                    text += (text.empty() ? "" : " and ") + name;
+                }
+                return text;
+            };
+            std::string notice;
+            if (!emptied.empty()) {
+                notice = joined(emptied) + " emptied.";
+            }
+            if (!keptAside.empty()) {
+                notice += (notice.empty() ? "" : " ") + joined(keptAside) +
+                          " emptied; the text comes back when " +
+                          std::string(characters ? kTextTypeHexadecimal : kTextTypeCharacters) +
+                          " is chosen again.";
+            }
+            out->announcements.push_back(notice);
         }
         OnPg5Change();
     }
@@ -968,10 +986,13 @@ Outcome WizardForm::ShowAccessCodeDialog() {
 }
 
 Outcome WizardForm::ConfirmAccessCode() {
+    return AccessCodeChecked(codes_ != nullptr ? codes_->Check(State(Control::Password).text)
+                                               : AccessCodeAnswer{});
+}
+
+Outcome WizardForm::AccessCodeChecked(const AccessCodeAnswer& answer) {
     return rules_->Act(Actor::Person, [&] {
         Outcome& out = *rules_->out;
-        const AccessCodeAnswer answer =
-            codes_ != nullptr ? codes_->Check(State(Control::Password).text) : AccessCodeAnswer{};
         if (!answer.readable) {
             out.messages.push_back({MessageKind::Message, answer.reason});
             rules_->SetShown(Control::PasswordDlg, false);
@@ -985,8 +1006,9 @@ Outcome WizardForm::ConfirmAccessCode() {
             rules_->InstallDeviceList(list);
         }
         if (answer.granted.empty()) {
+            // The dialog stays for another try, the code ready to be typed over.
             out.messages.push_back({MessageKind::Message, "Password is not a valid password."});
-            rules_->SetShown(Control::PasswordDlg, false);
+            out.focus = Control::Password;
         }
     });
 }

@@ -116,9 +116,16 @@ public:
     Outcome ShowPage(int index);
     // Edit, Settings...: the access-code dialog is shown.
     Outcome ShowAccessCodeDialog();
-    // OK and Cancel of the access-code dialog.
+    // OK and Cancel of the access-code dialog. OK checks the code typed with
+    // the AccessCodeCheck given: a valid one installs its device list and
+    // closes the dialog, a wrong one is reported and the dialog stays for
+    // another try, the focus on the code.
     Outcome ConfirmAccessCode();
     Outcome CancelAccessCode();
+    // OK where the front end checks the code itself (on a thread of its
+    // own, or with an asynchronous crypto interface): the answer it got
+    // for the code typed, applied as ConfirmAccessCode applies its own.
+    Outcome AccessCodeChecked(const AccessCodeAnswer& answer);
 
     // ---- The whole order ----
 

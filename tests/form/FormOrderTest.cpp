@@ -141,14 +141,18 @@ TEST_P(AccessCodes, InstallTheirListWithoutRepeatingTheCode) {
     Type(form, C::Password, GetParam().typed);
     const Outcome outcome = form.ConfirmAccessCode();
     EXPECT_EQ(outcome.messages, (std::vector<Message>{{GetParam().kind, GetParam().message}}));
-    EXPECT_FALSE(form.State(C::PasswordDlg).shown);
+    // A wrong code leaves the dialog for another try.
+    const bool wrong = GetParam().rows == 0 && std::string(GetParam().typed) != "unreadable";
+    EXPECT_EQ(form.State(C::PasswordDlg).shown, wrong);
+    EXPECT_EQ(outcome.focus, wrong ? C::Password : C::None);
     EXPECT_EQ(form.State(C::Password).text, GetParam().typed); // kept for the next time
     const auto& devices = form.State(C::ComboBoxDeviceSelect);
     EXPECT_EQ(devices.items.size(), GetParam().rows == 0 ? 3u : GetParam().rows);
     EXPECT_EQ(devices.selected, GetParam().rows == 0 ? 1 : -1);
-    EXPECT_EQ(Names(outcome.changed), GetParam().rows == 0
-                                          ? Names({C::PasswordDlg})
-                                          : Names({C::PasswordDlg, C::ComboBoxDeviceSelect}));
+    EXPECT_EQ(Names(outcome.changed), GetParam().rows > 0
+                                          ? Names({C::PasswordDlg, C::ComboBoxDeviceSelect})
+                                      : wrong ? Names({})
+                                              : Names({C::PasswordDlg}));
 }
 INSTANTIATE_TEST_SUITE_P(
     Form, AccessCodes,

@@ -2,6 +2,8 @@
 // chosen size leaves them.
 #include "FormTestSupport.h"
 
+#include "ProjectFile.h"
+
 using namespace form_test;
 using kelmark::form::Colour;
 using C = Control;
@@ -134,38 +136,62 @@ TEST(FormTextPage, NegativeRoomRefusesCharactersButAllowsDeleting) {
 }
 
 // A person exploring the type list loses nothing typed: each type keeps its
-// texts while the other is chosen, and says so.
+// texts while the other is chosen (only the type in use is counted and
+// saved), and a change that empties a field says so.
 TEST(FormTextPage, EachTypeKeepsItsTextsWhileTheOtherIsChosen) {
     WizardForm form;
     TextSetUp(form, 1, 3, 0);
     Type(form, C::EditCText1, "Hello");
-    Outcome toHex = form.ChooseItem(C::ComboBoxTextType, 1);
+    Type(form, C::EditCText2, "de");
+    const Outcome toHex = form.ChooseItem(C::ComboBoxTextType, 1);
     EXPECT_EQ(form.State(C::EditCText1).text, "");
-    ASSERT_EQ(toHex.announcements.size(), 1u);
-    EXPECT_EQ(toHex.announcements[0],
-              "Text 1 (characters) emptied; its text comes back when Characters is chosen again.");
-    Type(form, C::MemoHText2, "ABC");
+    EXPECT_EQ(toHex.announcements,
+              std::vector<std::string>{"Text 1 (characters) and Text 2 (characters) emptied; the "
+                                       "text comes back when Characters is chosen again."});
     EXPECT_EQ(form.Entries().charText1, "");
+    Type(form, C::MemoHText1, "4142");
 
-    const Outcome back = form.ChooseItem(C::ComboBoxTextType, 0);
+    form.ChooseItem(C::ComboBoxTextType, 0);
     EXPECT_EQ(form.State(C::EditCText1).text, "Hello");
-    EXPECT_EQ(form.State(C::MemoHText2).text, "");
-    EXPECT_EQ(form.State(C::EditCText2).limit, 52 - 4 - 5);
-    EXPECT_EQ(back.announcements.size(), 1u);
+    EXPECT_EQ(form.State(C::EditCText2).text, "de");
+    EXPECT_EQ(form.State(C::MemoHText1).text, "");
+    EXPECT_EQ(form.State(C::EditCText2).limit, 2 + 52 - 4 - 7);
+    EXPECT_EQ(form.Entries().charText1, "Hello");
     form.ChooseItem(C::ComboBoxTextType, 1);
-    EXPECT_EQ(form.State(C::MemoHText2).text, "ABC");
+    EXPECT_EQ(form.State(C::MemoHText1).text, "4142");
+
+    // A change of choice empties for good, and says so.
+    const Outcome choice = form.ChooseItem(C::RadioGroupTxtChoices, 2);
+    EXPECT_EQ(choice.announcements, std::vector<std::string>{"Text 1 (hexadecimal) emptied."});
+    form.ChooseItem(C::RadioGroupTxtChoices, 3);
+    EXPECT_EQ(form.State(C::MemoHText1).text, "");
 }
 
-TEST(FormTextPage, AChoiceThatDropsASectionEmptiesItForGood) {
+TEST(FormTextPage, TextBroughtBackIsCutToTheRoomLeft) {
     WizardForm form;
-    TextSetUp(form, 1, 3, 0);
-    Type(form, C::EditCText1, "one");
-    Type(form, C::EditCText2, "two");
-    const Outcome outcome = form.ChooseItem(C::RadioGroupTxtChoices, 1);
-    EXPECT_EQ(outcome.announcements, std::vector<std::string>{"Text 2 (characters) emptied."});
-    form.ChooseItem(C::RadioGroupTxtChoices, 3);
-    EXPECT_EQ(form.State(C::EditCText1).text, "one");
-    EXPECT_EQ(form.State(C::EditCText2).text, "");
+    TextSetUp(form, 0, 1, 0); // 20 characters beside a 4-byte serial field
+    Type(form, C::EditCText1, std::string(20, 'a'));
+    form.ChooseItem(C::ComboBoxTextType, 1);
+    form.StepCount(+1);
+    form.StepCount(+1);
+    form.ChooseItem(C::ComboBoxTextType, 0);
+    EXPECT_EQ(form.State(C::EditCText1).text, std::string(18, 'a'));
+}
+
+TEST(FormTextPage, OpeningAFileForgetsTheTextPutAside) {
+    WizardForm form;
+    TextSetUp(form, 1, 1, 0);
+    Type(form, C::EditCText1, "Hello");
+    form.ChooseItem(C::ComboBoxTextType, 1);
+    WizardForm saved;
+    const std::string file = [&] {
+        saved.ShowSaveDefaults();
+        kelmark::WizardEntries entries = saved.Entries();
+        return kelmark::BuildProjectFile(entries, {});
+    }();
+    form.Open(file, static_cast<int>(file.size()));
+    TextSetUp(form, 1, 1, 0);
+    EXPECT_EQ(form.State(C::EditCText1).text, "");
 }
 
 } // namespace

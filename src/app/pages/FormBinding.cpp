@@ -112,6 +112,12 @@ void FormBinding::Show(const Outcome& outcome) {
         }
     }
     if (QWidget* focus = FocusTarget(outcome.focus)) {
+        if (InfoOf(outcome.focus).kind == ControlKind::SecretEdit) {
+            // Typing again replaces a code that was refused.
+            focus->window()->raise();
+            focus->window()->activateWindow();
+            static_cast<QLineEdit*>(focus)->selectAll();
+        }
         focus->setFocus(Qt::OtherFocusReason);
     }
 }
