@@ -36,6 +36,7 @@ void FillSampleOrder(WizardWindow& form) {
     Control<WizardLineEdit>(&form, "EditPAreaCode")->setText("(217)");
     Control<WizardLineEdit>(&form, "EditPNumber")->setText("555-0100");
     Control<QComboBox>(&form, "ComboBoxDeviceSelect")->setCurrentIndex(1);
+    emit Control<QComboBox>(&form, "ComboBoxDeviceSelect")->activated(1);
     Control<RadioGroup>(&form, "FileSize1024RadioGroup")->SetItemIndex(1);
     Control<QRadioButton>(&form, "RadioButtonFileName")->setChecked(true);
     Control<WizardLineEdit>(&form, "EditFile2Name")->setText("AB");
