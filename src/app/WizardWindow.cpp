@@ -35,6 +35,7 @@ using namespace page_layout;
 WizardWindow::WizardWindow(UserDialogs& dialogs, const Clock& clock, QWidget* parent)
     : QMainWindow(parent), dialogs_(dialogs), commands_(dialogs),
       save_(*this, dialogs, clock, folder_), open_(*this, dialogs, guard_, folder_),
+      summary_(*this, dialogs, clock, folder_, save_),
       send_(new SendByEmail(
           save_, dialogs, [this] { return Entries(); }, this)) {
     setObjectName(QStringLiteral("WizardWindow"));
@@ -81,6 +82,16 @@ void WizardWindow::BuildMenu() {
     save->setShortcuts(QKeySequence::Save);
     auto* send =
         Named(file->addAction(QStringLiteral("Send by E-&mail...")), "MenuItemFileSendEmail");
+    Named(file->addSeparator(), "SeparatorBeforeSummary");
+    auto* print =
+        Named(file->addAction(QStringLiteral("&Print Summary...")), "MenuItemPrintSummary");
+    print->setShortcuts(QKeySequence::Print);
+    print->setToolTip(QStringLiteral("Print the order on one page, with its check code"));
+    auto* exportPdf = Named(file->addAction(QStringLiteral("Export Summary as P&DF...")),
+                            "MenuItemExportSummary");
+    exportPdf->setToolTip(
+        QStringLiteral("Save the order, then write its one-page summary as a PDF that carries "
+                       "the project file"));
     Named(file->addSeparator(), "SeparatorBeforeExit");
     auto* exit = Named(file->addAction(QStringLiteral("E&xit")), "MenuItemFileExit");
     // Ctrl+Q also where the platform names no key for quitting.
@@ -94,6 +105,9 @@ void WizardWindow::BuildMenu() {
     connect(open, &QAction::triggered, this, commands_.Command([this] { open_.Run(); }));
     connect(save, &QAction::triggered, this, commands_.Command([this] { save_.Run(); }));
     connect(send, &QAction::triggered, this, commands_.Command([this] { send_->Run(); }));
+    connect(print, &QAction::triggered, this, commands_.Command([this] { summary_.Print(); }));
+    connect(exportPdf, &QAction::triggered, this,
+            commands_.Command([this] { summary_.ExportPdf(); }));
     connect(exit, &QAction::triggered, this, &QWidget::close);
     connect(settings, &QAction::triggered, this, [this] {
         passwords_->show();
@@ -239,6 +253,10 @@ void WizardWindow::ShowSaveDefaults(const WizardEntries& saved) {
 void WizardWindow::ShowWrittenEntries(const WizardEntries& written) {
     const auto programs = tracker_->HoldProgramChanges();
     layoutPage_->ShowWrittenName(written);
+}
+
+QString WizardWindow::UnchangedFile() const {
+    return tracker_->Changed() ? QString() : tracker_->File();
 }
 
 void WizardWindow::OrderSaved(const QString& path) {

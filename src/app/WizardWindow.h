@@ -10,6 +10,7 @@
 #include "commands/OpenCommand.h"
 #include "commands/OrderForm.h"
 #include "commands/SaveCommand.h"
+#include "commands/SummaryCommand.h"
 #include "pages/UpdateGuard.h"
 
 #include <QMainWindow>
@@ -70,6 +71,7 @@ private:
     void ShowWrittenEntries(const kelmark::WizardEntries& written) override;
     bool MaySetOrderAside() override;
     void OrderSaved(const QString& path) override;
+    QString UnchangedFile() const override;
     void OrderOpening(const QString& path) override;
     void ResetOrder() override;
     void LoadOrder(kelmark::OrderStage stage, const kelmark::StoredOrder& order) override;
@@ -81,6 +83,7 @@ private:
     FileFolder folder_;
     SaveCommand save_;
     OpenCommand open_;
+    SummaryCommand summary_;
     SendByEmail* send_;
     PasswordDialog* passwords_ = nullptr;
     ChangeTracker* tracker_ = nullptr;

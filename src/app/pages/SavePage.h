@@ -36,5 +36,6 @@ private:
     std::function<kelmark::WizardEntries()> entriesAsSaved_;
     MemoryMapView* MemoryMapSave;
     QLabel* LabelMapProblem;
+    QLabel* LabelCheckCode;
     QLabel* LabelOrderAddress;
 };
