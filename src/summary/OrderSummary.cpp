@@ -50,7 +50,7 @@ QString IsoTime(const StampTime& t) {
 }
 
 QString Count(std::uint64_t n) {
-    return QLocale::c().toString(static_cast<qulonglong>(n)).replace(QLatin1Char(','), QChar(0x2009));
+    return QString::number(static_cast<qulonglong>(n));
 }
 
 SummarySection ContactSection(const StoredOrder& o) {

@@ -5,6 +5,7 @@
 #include "OrderRoundTrip.h"
 #include "OrderAddress.h"
 #include "WizardFixture.h"
+#include "summary/PdfTools.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -204,6 +205,14 @@ TEST_F(SendByEmailTest, AttachesTheSavedFile) {
     const QByteArray saved = ReadFile(path);
     EXPECT_GE(saved.size(), 160);
     EXPECT_EQ(ReadFile(bin + "/attached"), saved);
+    // The summary PDF goes too, carrying the same file.
+    const QStringList args = QString::fromUtf8(ReadFile(bin + "/args")).split('\n');
+    const qsizetype second = args.lastIndexOf(QStringLiteral("--attach"));
+    ASSERT_GT(second, 0);
+    EXPECT_TRUE(args[second + 1].endsWith(QStringLiteral("/IDNR.0.pdf")));
+    if (HavePdfTools()) {
+        EXPECT_EQ(PdfAttachment(args[second + 1], dir.path()), saved);
+    }
     EXPECT_TRUE(dialogs.messages.isEmpty()) << dialogs.messages.join('|').toStdString();
 
     // The button beside Save does the same.
@@ -238,7 +247,10 @@ TEST_F(SendByEmailTest, OrderAddressIsTheRecipient) {
     EXPECT_EQ(args.mid(0, 4), (QStringList{"--attach", QFileInfo(path).absoluteFilePath(),
                                            "--subject", "Kelmark order Acme Devices"}));
     EXPECT_EQ(args[4], "--body");
-    const QString body = args.mid(5, args.size() - 7).join('\n');
+    // The body, then the summary PDF's attachment, the recipient and the
+    // end of the last line.
+    const QString body = args.mid(5, args.size() - 9).join('\n');
+    EXPECT_EQ(args[args.size() - 4], "--attach");
     for (const char* named : {"Company: Acme Devices", "Contact: Jo Smith",
                               "Device: 64K-bits Kelmark (KM-64A/KM-64B)",
                               "Serial field: 4 bytes, Decimal (ASCII), starting at 0",

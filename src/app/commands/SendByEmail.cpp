@@ -1,6 +1,7 @@
 #include "SendByEmail.h"
 
 #include "OrderAddress.h"
+#include "OrderSummary.h"
 #include "SaveCommand.h"
 #include "TextCodec.h"
 #include "dialogs/UserDialogs.h"
@@ -8,6 +9,8 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QProcess>
+#include <QSaveFile>
+#include <QStandardPaths>
 
 using namespace kelmark;
 
@@ -28,6 +31,33 @@ QString OrderMailBody(const WizardEntries& entries, const QString& fileName) {
            line(QStringLiteral("File"), fileName);
 }
 
+QString WriteMailSummary(const QString& projectPath) {
+    QFile project(projectPath);
+    if (!project.open(QIODevice::ReadOnly)) {
+        return {};
+    }
+    const QByteArray bytes = project.read(4096);
+    const QString fileName = QFileInfo(projectPath).fileName();
+    const QString folder = QDir(QStandardPaths::writableLocation(QStandardPaths::CacheLocation))
+                               .filePath(QStringLiteral("summaries"));
+    if (!QDir().mkpath(folder)) {
+        return {};
+    }
+    const QString path = QDir(folder).filePath(fileName + QStringLiteral(".pdf"));
+    try {
+        const summary::OrderSummary order = summary::SummarizeOrder(bytes, fileName);
+        QSaveFile out(path);
+        if (out.open(QIODevice::WriteOnly) &&
+            summary::WriteSummaryPdf(out, order, bytes, summary::PaperFor(QLocale())) &&
+            out.commit()) {
+            return path;
+        }
+    } catch (const std::exception&) {
+        // The mail goes with the project file alone.
+    }
+    return {};
+}
+
 void SendByEmail::Run() {
     const std::optional<QString> saved = save_.Run();
     if (!saved) {
@@ -44,6 +74,11 @@ void SendByEmail::Run() {
     // again when it is read, so it cannot be taken for an option.
     QStringList arguments{QStringLiteral("--attach"), path, QStringLiteral("--subject"), subject,
                           QStringLiteral("--body"), OrderMailBody(entries, fileName)};
+    // The printed summary too, for mail programs that take a second
+    // attachment (xdg-email hands each on).
+    if (const QString summaryPdf = WriteMailSummary(path); !summaryPdf.isEmpty()) {
+        arguments << QStringLiteral("--attach") << summaryPdf;
+    }
     if (const QString address = OrderAddress(); !address.isEmpty()) {
         arguments << address;
     }
