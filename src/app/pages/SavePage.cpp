@@ -65,6 +65,7 @@ SavePage::SavePage(const Clock& clock, std::function<WizardEntries()> entriesAsS
     column->addSpacing(LineGap(this, 0.75));
     column->addWidget(MemoryMapSave, 0, Qt::AlignHCenter);
     column->addWidget(LabelMapProblem);
+    column->addSpacing(LineGap(this, 0.25));
     column->addWidget(LabelCheckCode);
     column->addSpacing(LineGap(this, 0.5));
     column->addLayout(buttons);
