@@ -126,7 +126,7 @@ int main(int argc, char** argv) {
             std::string format;
             if (argument == "--format") {
                 if (i + 1 >= argc) {
-                    return WrongUse("option '--format' needs json or text");
+                    return WrongUse("option '--format' needs json, text or pdf");
                 }
                 format = argv[++i];
             } else {
