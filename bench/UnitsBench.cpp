@@ -59,7 +59,8 @@ void BuildUnitsInMemory(benchmark::State& state) {
     state.counters["units_per_second"] =
         benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
-BENCHMARK(BuildUnitsInMemory)->ArgName("ihex")->Arg(0)->Arg(1);
+// Format 0 raw bytes, 1 Intel HEX, 2 Motorola S-record.
+BENCHMARK(BuildUnitsInMemory)->ArgName("format")->Arg(0)->Arg(1)->Arg(2);
 
 // Under KELMARK_BENCH_DIR when set (a tmpfs, say, to leave the disk out),
 // else in the temporary directory. Removing 100,000 files takes long on a
