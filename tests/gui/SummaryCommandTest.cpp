@@ -44,7 +44,6 @@ TEST_F(SummaryCommandTest, SameOrderSavedTwiceHasOneCodeInWindowInspectorAndMani
     OpenFixture("directory_16k.0");
     ShowSavePage();
     EXPECT_EQ(CheckCodeLabel(), QStringLiteral("Check code: ") + kDirectoryCode);
-    EXPECT_EQ(Control<QLabel>(w, "LabelCheckCode")->accessibleName(), QStringLiteral("Check code"));
 
     clock.time = {2011, 1, 2, 3, 4, 5};
     SaveTo(TempPath("FIRST.1"));

@@ -39,7 +39,6 @@ SavePage::SavePage(const Clock& clock, std::function<WizardEntries()> entriesAsS
     LabelCheckCode = Named(new QLabel(this), "LabelCheckCode");
     LabelCheckCode->setAlignment(Qt::AlignCenter);
     LabelCheckCode->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    LabelCheckCode->setAccessibleName(QStringLiteral("Check code"));
     LabelOrderAddress = Named(new QLabel(this), "LabelOrderAddress");
     LabelOrderAddress->setWordWrap(true);
     LabelOrderAddress->setAlignment(Qt::AlignCenter);
