@@ -16,17 +16,20 @@
 #include "pages/SavePage.h"
 #include "pages/SerialPage.h"
 #include "pages/TextPage.h"
+#include "widgets/Accessibility.h"
 #include "widgets/Notebook.h"
 #include "widgets/PageKeys.h"
 #include "widgets/PageScroller.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QMenuBar>
 #include <QMimeData>
 #include <QPushButton>
+#include <QTimer>
 #include <QVBoxLayout>
 
 using namespace kelmark;
@@ -54,6 +57,7 @@ WizardWindow::WizardWindow(UserDialogs& dialogs, const Clock& clock, QWidget* pa
     connect(savePage_, &SavePage::SaveRequested, this, commands_.Command([this] { save_.Run(); }));
     connect(savePage_, &SavePage::SendRequested, this, commands_.Command([this] { send_->Run(); }));
 
+    accessibility::Install();
     BuildMenu();
     BuildFrame();
     passwords_ = new PasswordDialog(dialogs_, this);
@@ -91,7 +95,10 @@ void WizardWindow::BuildMenu() {
     auto* help = Named(bar->addMenu(QStringLiteral("&Help")), "MenuItemHelp");
     auto* about = Named(help->addAction(QStringLiteral("&About")), "MenuItemHelpAbout");
 
-    connect(open, &QAction::triggered, this, commands_.Command([this] { open_.Run(); }));
+    connect(open, &QAction::triggered, this, commands_.Command([this] {
+                open_.Run();
+                TakeBackTheKeyboard();
+            }));
     connect(save, &QAction::triggered, this, commands_.Command([this] { save_.Run(); }));
     connect(send, &QAction::triggered, this, commands_.Command([this] { send_->Run(); }));
     connect(exit, &QAction::triggered, this, &QWidget::close);
@@ -137,7 +144,7 @@ void WizardWindow::BuildFrame() {
     buttons->addSpacing(LineGap(this, 5));
     buttons->addWidget(SpeedButtonNext);
     for (QPushButton* button : {SpeedButtonBack, SpeedButtonNext}) {
-        button->setFocusPolicy(Qt::NoFocus);
+        button->setFocusPolicy(Qt::TabFocus); // after the page's fields
         button->setAutoDefault(false);
         button->setMinimumWidth(LineGap(this, 4.5));
     }
@@ -188,6 +195,31 @@ void WizardWindow::FocusShownPage(int index, bool byTabKeys) {
     if (QWidget* first = pages_.at(static_cast<std::size_t>(index))->FirstInput()) {
         first->setFocus(Qt::OtherFocusReason);
     }
+}
+
+// After a file dialog the window is the active one again (the window
+// manager may give the activation elsewhere as the dialog goes; a second
+// request follows once it has), with the keyboard on the first input of the
+// page shown.
+void WizardWindow::TakeBackTheKeyboard() {
+    if (!isVisible()) {
+        return;
+    }
+    auto take = [this] {
+        raise();
+        activateWindow();
+        if (QWidget* first = pages_.at(static_cast<std::size_t>(TabBook->currentIndex()))
+                                 ->FirstInput()) {
+            first->setFocus(Qt::OtherFocusReason);
+        }
+    };
+    take();
+    QTimer::singleShot(200, this, [this, take] {
+        if (!isActiveWindow() && QApplication::activeModalWidget() == nullptr &&
+            QApplication::activePopupWidget() == nullptr) {
+            take();
+        }
+    });
 }
 
 void WizardWindow::InstallDeviceList(DeviceList list) {

@@ -64,6 +64,7 @@ private:
     // The one path every page change takes: refused while the page shown
     // misses a required entry.
     bool TabBookChange(int requestedIndex);
+    void TakeBackTheKeyboard();
     void FocusShownPage(int index, bool byTabKeys);
 
     void ShowSaveDefaults(const kelmark::WizardEntries& saved) override;

@@ -17,6 +17,7 @@
 #include <unistd.h>
 
 #include <random>
+#include <tuple>
 
 using namespace kelmark;
 using namespace std::string_literals;
@@ -273,9 +274,11 @@ INSTANTIATE_TEST_SUITE_P(
                                     }}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(OpenCommandTest, ThousandRandomOrdersReopenWhole) {
+// A few random orders beyond the table above, two windows each; the
+// fuzzers cover files in bulk (scripts/fuzz).
+TEST_F(OpenCommandTest, RandomOrdersReopenWhole) {
     std::mt19937 random(20261215);
-    for (int i = 0; i < 1000; ++i) {
+    for (int i = 0; i < 25; ++i) {
         const Order order = RandomOrder(random);
         Recreate();
         SCOPED_TRACE("order " + std::to_string(i));
@@ -445,6 +448,29 @@ INSTANTIATE_TEST_SUITE_P(
                     kRange},
         CraftedCase{"lenTwice", [] { return RawFile("DV:5D\rLEN:\x02\rLEN:\x02\r"s); }, {}, {}}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A start number the file cannot give (more bytes than its style can show)
+// ends the reading with the error, the style shown and its start field open
+// for a number to be typed.
+TEST_F(OpenCommandTest, StartNumberErrorLeavesItsFieldOpen) {
+    for (const auto& [style, cod, bytes, row] :
+         {std::tuple{"DEC", "ASC", 65, 2}, std::tuple{"DEC", "BIN", 65, 1},
+          std::tuple{"HEX", "ASC", 202, 0}}) {
+        SCOPED_TRACE(std::string(style) + "/" + cod);
+        Recreate();
+        dialogs.errors.clear();
+        Open(WriteBytes(RawFile("DV:5D\rLEN:"s + static_cast<char>(bytes) + "\rCNT:" + style +
+                                "\rCOD:" + cod + "\rSTART#:" +
+                                std::string(static_cast<std::size_t>(bytes), '\x01') + "\r")));
+        EXPECT_EQ(dialogs.errors, QStringList{kRange});
+        EXPECT_EQ(Control<QComboBox>(w, "ComboBoxCountStyle")->currentIndex(), row);
+        WizardLineEdit* start = Control<WizardLineEdit>(w, "EditSerialStartNum");
+        EXPECT_TRUE(start->isEnabled());
+        EXPECT_TRUE(start->text().isEmpty());
+        Type(start, "12");
+        EXPECT_EQ(start->text(), "12");
+    }
+}
 
 TEST_F(OpenCommandTest, TwoCompanyLinesAreJoined) {
     Open(WriteBytes(RawFile("DV:5E\rCN:First\rCN:Second\r")));
