@@ -97,10 +97,16 @@ void WizardWindow::BuildMenu() {
 
     connect(open, &QAction::triggered, this, commands_.Command([this] {
                 open_.Run();
-                TakeBackTheKeyboard();
+                TakeBackTheKeyboard(true);
             }));
-    connect(save, &QAction::triggered, this, commands_.Command([this] { save_.Run(); }));
-    connect(send, &QAction::triggered, this, commands_.Command([this] { send_->Run(); }));
+    connect(save, &QAction::triggered, this, commands_.Command([this] {
+                save_.Run();
+                TakeBackTheKeyboard(false);
+            }));
+    connect(send, &QAction::triggered, this, commands_.Command([this] {
+                send_->Run();
+                TakeBackTheKeyboard(false);
+            }));
     connect(exit, &QAction::triggered, this, &QWidget::close);
     connect(settings, &QAction::triggered, this, [this] {
         passwords_->show();
@@ -197,29 +203,38 @@ void WizardWindow::FocusShownPage(int index, bool byTabKeys) {
     }
 }
 
-// After a file dialog the window is the active one again (the window
-// manager may give the activation elsewhere as the dialog goes; a second
-// request follows once it has), with the keyboard on the first input of the
-// page shown.
-void WizardWindow::TakeBackTheKeyboard() {
+// After a file dialog the window is the active one again, with the
+// keyboard on the first input of the page shown. As the dialog goes, the
+// window system may take the activation from the window a moment later
+// (the focus then lands nowhere and typing goes unseen): for a short while
+// the window asks for it back whenever that happens.
+void WizardWindow::TakeBackTheKeyboard(bool toFirstInput) {
     if (!isVisible()) {
         return;
     }
-    auto take = [this] {
-        raise();
-        activateWindow();
-        if (QWidget* first = pages_.at(static_cast<std::size_t>(TabBook->currentIndex()))
-                                 ->FirstInput()) {
-            first->setFocus(Qt::OtherFocusReason);
-        }
-    };
-    take();
-    QTimer::singleShot(200, this, [this, take] {
-        if (!isActiveWindow() && QApplication::activeModalWidget() == nullptr &&
-            QApplication::activePopupWidget() == nullptr) {
-            take();
-        }
-    });
+    sinceFileDialog_.start();
+    ReactivateAfterDialog();
+    if (!toFirstInput) {
+        // Save keeps the focus where it was.
+    } else if (QWidget* first = pages_.at(static_cast<std::size_t>(TabBook->currentIndex()))
+                             ->FirstInput()) {
+        first->setFocus(Qt::OtherFocusReason);
+    }
+    for (int delay : {300, 1000}) {
+        QTimer::singleShot(delay, this, [this] { ReactivateAfterDialog(); });
+    }
+}
+
+void WizardWindow::ReactivateAfterDialog() {
+    const bool elsewhere = QApplication::activeModalWidget() != nullptr ||
+                           QApplication::activePopupWidget() != nullptr ||
+                           (QApplication::activeWindow() != nullptr &&
+                            QApplication::activeWindow() != this);
+    if (!isVisible() || isActiveWindow() || elsewhere) {
+        return;
+    }
+    raise();
+    activateWindow();
 }
 
 void WizardWindow::InstallDeviceList(DeviceList list) {
@@ -321,9 +336,14 @@ void WizardWindow::dropEvent(QDropEvent* event) {
     }
 }
 
-// A theme changed while the program runs: the drawn glyphs follow it.
+// A theme changed while the program runs: the drawn glyphs follow it. Just
+// after a file dialog, a lost activation is asked back.
 void WizardWindow::changeEvent(QEvent* event) {
     QMainWindow::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && !isActiveWindow() &&
+        sinceFileDialog_.isValid() && sinceFileDialog_.elapsed() < 2000) {
+        QTimer::singleShot(50, this, [this] { ReactivateAfterDialog(); });
+    }
     if (event->type() == QEvent::PaletteChange && SpeedButtonNext != nullptr) {
         DrawNavigationGlyphs();
     }

@@ -12,6 +12,7 @@
 #include "commands/SaveCommand.h"
 #include "pages/UpdateGuard.h"
 
+#include <QElapsedTimer>
 #include <QMainWindow>
 
 #include <vector>
@@ -58,13 +59,17 @@ protected:
     void dropEvent(QDropEvent* event) override;
 
 private:
+    QElapsedTimer sinceFileDialog_; // since the last file dialog closed
     void BuildMenu();
     void BuildFrame();
     void DrawNavigationGlyphs();
     // The one path every page change takes: refused while the page shown
     // misses a required entry.
     bool TabBookChange(int requestedIndex);
-    void TakeBackTheKeyboard();
+    // After a file dialog: the window active again (and, for Open, the
+    // keyboard on the first input of the page shown).
+    void TakeBackTheKeyboard(bool toFirstInput);
+    void ReactivateAfterDialog();
     void FocusShownPage(int index, bool byTabKeys);
 
     void ShowSaveDefaults(const kelmark::WizardEntries& saved) override;

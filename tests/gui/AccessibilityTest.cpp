@@ -202,7 +202,8 @@ TEST_F(AccessibilityTest, PageChangeNamesThePage) {
     QStringList panes;
     for (QAccessibleInterface* up = Accessible(focused)->parent(); up != nullptr;
          up = up->parent()) {
-        if (up->role() == QAccessible::Pane) {
+        // Unnamed panes (the notebook's stack) are passed over by readers.
+        if (up->role() == QAccessible::Pane && !up->text(QAccessible::Name).isEmpty()) {
             panes << up->text(QAccessible::Name);
         }
     }
@@ -304,8 +305,20 @@ TEST_F(AccessibilityTest, TheCountIsNamedOnceAndItsButtonsTakeEnter) {
     EXPECT_EQ(Name(count), "Number of bytes for serialization");
     EXPECT_TRUE(Accessible(count)->relations(QAccessible::Label).isEmpty());
     EXPECT_EQ(Control<QLabel>(w, "LabelNumOfSerialBytes")->buddy(), nullptr);
-    QTest::keyClick(Control<QToolButton>(w, "SpinButtonPg4Up"), Qt::Key_Return);
+    FillAddressPage();
+    ShowPage(4);
+    auto* up = Control<QToolButton>(w, "SpinButtonPg4Up");
+    up->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(up->hasFocus());
+    events.clear();
+    QTest::keyClick(up, Qt::Key_Return);
     EXPECT_EQ(count->text(), "5");
+    // The new count is told as a notification while the button has the focus.
+    auto* notice = Control<QLabel>(w, "LabelCountNotice");
+    EXPECT_EQ(Accessible(notice)->role(), QAccessible::Notification);
+    ASSERT_EQ(EventsOf(notice, QAccessible::ObjectShow).size(), 1u);
+    EXPECT_EQ(Name(notice), "5 bytes");
+    EXPECT_FALSE(notice->isVisible()); // the screen shows the count already
     QTest::keyClick(Control<QToolButton>(w, "SpinButtonPg4Down"), Qt::Key_Enter);
     QTest::keyClick(Control<QToolButton>(w, "SpinButtonPg4Down"), Qt::Key_Enter);
     EXPECT_EQ(count->text(), "3");
@@ -319,7 +332,7 @@ TEST_F(AccessibilityTest, NothingIsSaidTwiceOrAsStrayText) {
          {std::pair{"RadioGroupTxtChoices", "The Choices Are:"},
           std::pair{"FileSize1024RadioGroup", "1024-bit And Above Devices"}}) {
         QAccessibleInterface* accessible = Accessible(Control<RadioGroup>(w, group));
-        EXPECT_EQ(accessible->role(), QAccessible::Grouping) << group;
+        EXPECT_EQ(accessible->role(), QAccessible::Client) << group; // a filler
         EXPECT_EQ(accessible->text(QAccessible::Name), name);
         EXPECT_TRUE(accessible->relations().isEmpty()) << group;
     }

@@ -10,6 +10,7 @@
 #include <QDropEvent>
 #include <QFile>
 #include <QMimeData>
+#include <QTest>
 #include <QUrl>
 
 #include <fcntl.h>
@@ -469,6 +470,30 @@ TEST_F(OpenCommandTest, StartNumberErrorLeavesItsFieldOpen) {
         EXPECT_TRUE(start->text().isEmpty());
         Type(start, "12");
         EXPECT_EQ(start->text(), "12");
+    }
+}
+
+// However the file dialog left the activation (here: with no window
+// active, as a window manager may leave it), the window is active again
+// after Open, with the keyboard on the first field of the page shown; a
+// cancelled dialog too.
+TEST_F(OpenCommandTest, AfterOpenTheWindowIsActiveOnTheFirstField) {
+    const QString path = TempPath("saved.0");
+    SaveTo(path);
+    for (const QString& answer : {path, QString()}) {
+        Control<WizardLineEdit>(w, "EditCity")->setFocus();
+        {
+            // Another window takes the activation and goes, as a dialog does.
+            QWidget other;
+            other.show();
+            other.activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+        }
+        QApplication::processEvents();
+        ASSERT_FALSE(w->isActiveWindow());
+        Open(answer);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return w->isActiveWindow(); }, 5000));
+        EXPECT_EQ(QApplication::focusWidget(), Control<WizardLineEdit>(w, "EditCompanyName"));
     }
 }
 

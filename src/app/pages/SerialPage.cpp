@@ -59,6 +59,8 @@ SerialPage::SerialPage(CommandGuard& commands, const UpdateGuard& guard)
         button->setFixedSize(std::max(18, half + 4), half);
         spinLayout->addWidget(button);
     }
+    LabelCountNotice = MakeLabel(this, "LabelCountNotice", QString());
+    accessibility::MakeNotice(LabelCountNotice, accessibility::NoticeShown::ToReadersOnly);
     // The count field is read-only; its arrow keys step the count. Enter
     // and Space press a focused step button.
     EditNum->installEventFilter(this);
@@ -147,6 +149,11 @@ void SerialPage::TellByteCount() {
     const QString count = QStringLiteral("%1 bytes").arg(EditNum->text());
     SpinButtonPg4Up->setAccessibleDescription(count);
     SpinButtonPg4Down->setAccessibleDescription(count);
+    // A reader on a step button hears the new count as a notice (it says
+    // nothing of a button's changed description).
+    if (SpinButtonPg4Up->hasFocus() || SpinButtonPg4Down->hasFocus()) {
+        accessibility::Notify(LabelCountNotice, count);
+    }
 }
 
 void SerialPage::OnPg4Change() {

@@ -77,7 +77,6 @@ TextPage::TextPage(CommandGuard& commands, UpdateGuard& guard,
     accessibility::Describe(MemoHText2, QStringLiteral("Text 2 (hexadecimal)"), false);
     LabelTextNotice = MakeLabel(this, "LabelTextNotice", QString());
     LabelTextNotice->setWordWrap(true);
-    LabelTextNotice->setMinimumHeight(LabelTextNotice->fontMetrics().height());
     accessibility::MakeNotice(LabelTextNotice);
     for (WizardLineEdit* edit : {EditCText1, EditCText2}) {
         edit->SetFilter(IsStorableCharacter);
@@ -131,6 +130,12 @@ TextPage::TextPage(CommandGuard& commands, UpdateGuard& guard,
     column->addLayout(fields);
     column->addWidget(LabelTextNotice);
     SetContent(title, column);
+}
+
+// A notice is news only while the page is shown.
+void TextPage::hideEvent(QHideEvent* event) {
+    accessibility::Notify(LabelTextNotice, QString());
+    WizardPage::hideEvent(event);
 }
 
 bool TextPage::IsTextType(std::string_view type) const {
@@ -291,7 +296,7 @@ void TextPage::Reset() {
     for (QString& kept : keptTexts_) {
         kept.clear();
     }
-    LabelTextNotice->clear();
+    accessibility::Notify(LabelTextNotice, QString());
     RadioGroupTxtChoices->SetItemIndex(-1);
     {
         const QSignalBlocker blocker(ComboBoxTextType);

@@ -33,6 +33,9 @@ public:
     bool IsComplete() const override;
     QWidget* FirstMissingInput() const override;
 
+protected:
+    void hideEvent(QHideEvent* event) override;
+
 private:
     // The choice or the type changed: opens the fields they name.
     void SelectText();

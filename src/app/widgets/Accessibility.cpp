@@ -19,6 +19,7 @@ namespace {
 constexpr const char* kSpinMinimum = "kelmarkSpinMinimum";
 constexpr const char* kSpinMaximum = "kelmarkSpinMaximum";
 constexpr const char* kNotice = "kelmarkNotice";
+constexpr const char* kNoticeForReadersOnly = "kelmarkNoticeForReadersOnly";
 constexpr const char* kCaptionOnly = "kelmarkCaptionOnly";
 
 QAccessible::UpdateHandler previousHandler = nullptr;
@@ -222,13 +223,14 @@ public:
     }
 };
 
-// A group of radio buttons: a grouping named once, by its caption without
-// the spaces around it, that labels nothing else (a reader would say the
-// caption again with each button).
+// A group of radio buttons, named by its caption without the spaces around
+// it. Its buttons are labelled by it (Qt's own relation), and a reader says
+// that name with the first button it reaches; as a filler rather than a
+// panel it is not said again as the place the focus entered.
 class RadioGroupInterface : public QAccessibleWidget {
 public:
     explicit RadioGroupInterface(QGroupBox* group)
-        : QAccessibleWidget(group, QAccessible::Grouping) {}
+        : QAccessibleWidget(group, QAccessible::Client) {}
     QString text(QAccessible::Text t) const override {
         const auto* group = static_cast<const QGroupBox*>(widget());
         if (t == QAccessible::Name) {
@@ -248,6 +250,12 @@ QAccessibleInterface* WidgetFactory(const QString& className, QObject* object) {
     }
     if (className == QLatin1String("RadioGroup")) {
         return new RadioGroupInterface(static_cast<QGroupBox*>(object));
+    }
+    // The notebook's stack of pages: an unnamed pane a reader passes over
+    // (as a layered pane it was said, unnamed, on entering every page).
+    if (className == QLatin1String("QStackedWidget") && object->parent() != nullptr &&
+        object->parent()->inherits("Notebook")) {
+        return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::Pane);
     }
     if (className == QLatin1String("TextPanel")) {
         return new TextPanelInterface(static_cast<TextPanel*>(object));
@@ -289,9 +297,15 @@ void CaptionOnly(QWidget* label) {
     }
 }
 
-void MakeNotice(QWidget* label) {
+void MakeNotice(QWidget* label, NoticeShown shown) {
     InstallWidgetFactory();
     label->setProperty(kNotice, true);
+    label->setProperty(kNoticeForReadersOnly, shown == NoticeShown::ToReadersOnly);
+    // Hidden while it has nothing to say; an empty notice keeps its room.
+    QSizePolicy policy = label->sizePolicy();
+    policy.setRetainSizeWhenHidden(true);
+    label->setSizePolicy(policy);
+    label->setVisible(false);
     if (QAccessibleInterface* made = QAccessible::queryAccessibleInterface(label);
         made != nullptr && made->role() != QAccessible::Notification) {
         QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(made));
@@ -304,11 +318,19 @@ void Notify(QWidget* label, const QString& text) {
         return;
     }
     notice->setText(text);
-    if (text.isEmpty() || !notice->isVisible()) {
+    const bool readersOnly = notice->property(kNoticeForReadersOnly).toBool();
+    if (text.isEmpty()) {
+        notice->setVisible(false);
         return;
     }
-    // A notification that shows is spoken; the label stays in place, so
-    // the event is raised for it anew.
+    if (!readersOnly && !notice->isVisible()) {
+        notice->setVisible(true); // a notification that shows is spoken
+        if (notice->isVisible()) {
+            return;
+        }
+    }
+    // Shown already, or never shown on the screen: the reader is told that
+    // it shows anew.
     QAccessibleEvent shown(notice, QAccessible::ObjectShow);
     Send(shown);
 }

@@ -45,8 +45,12 @@ void CaptionOnly(QWidget* label);
 
 // A label that shows short notices (what the program did on its own, such
 // as emptying a field): a reader sees a notification and speaks each notice.
-void MakeNotice(QWidget* label);
-// Shows text in such a label and has the reader speak it.
+// Shown on the screen while it holds a notice, or never (to readers only,
+// for what the screen shows elsewhere already).
+enum class NoticeShown { OnScreen, ToReadersOnly };
+void MakeNotice(QWidget* label, NoticeShown shown = NoticeShown::OnScreen);
+// Shows text in such a label and has the reader speak it; empty text hides
+// the label.
 void Notify(QWidget* label, const QString& text);
 
 // Text shown with hard line breaks read as the one paragraph it is.
