@@ -213,7 +213,7 @@ void WizardWindow::TakeBackTheKeyboard(bool toFirstInput) {
         return;
     }
     sinceFileDialog_.start();
-    ReactivateAfterDialog();
+    ReactivateAfterDialog(true);
     if (!toFirstInput) {
         // Save keeps the focus where it was.
     } else if (QWidget* first = pages_.at(static_cast<std::size_t>(TabBook->currentIndex()))
@@ -221,14 +221,16 @@ void WizardWindow::TakeBackTheKeyboard(bool toFirstInput) {
         first->setFocus(Qt::OtherFocusReason);
     }
     for (int delay : {300, 1000}) {
-        QTimer::singleShot(delay, this, [this] { ReactivateAfterDialog(); });
+        QTimer::singleShot(delay, this, [this] { ReactivateAfterDialog(false); });
     }
 }
 
-void WizardWindow::ReactivateAfterDialog() {
+// Right after the dialog the window takes the activation from any window;
+// later only where the activation went nowhere.
+void WizardWindow::ReactivateAfterDialog(bool fromAnyWindow) {
     const bool elsewhere = QApplication::activeModalWidget() != nullptr ||
                            QApplication::activePopupWidget() != nullptr ||
-                           (QApplication::activeWindow() != nullptr &&
+                           (!fromAnyWindow && QApplication::activeWindow() != nullptr &&
                             QApplication::activeWindow() != this);
     if (!isVisible() || isActiveWindow() || elsewhere) {
         return;
@@ -342,7 +344,7 @@ void WizardWindow::changeEvent(QEvent* event) {
     QMainWindow::changeEvent(event);
     if (event->type() == QEvent::ActivationChange && !isActiveWindow() &&
         sinceFileDialog_.isValid() && sinceFileDialog_.elapsed() < 2000) {
-        QTimer::singleShot(50, this, [this] { ReactivateAfterDialog(); });
+        QTimer::singleShot(50, this, [this] { ReactivateAfterDialog(false); });
     }
     if (event->type() == QEvent::PaletteChange && SpeedButtonNext != nullptr) {
         DrawNavigationGlyphs();

@@ -69,7 +69,7 @@ private:
     // After a file dialog: the window active again (and, for Open, the
     // keyboard on the first input of the page shown).
     void TakeBackTheKeyboard(bool toFirstInput);
-    void ReactivateAfterDialog();
+    void ReactivateAfterDialog(bool fromAnyWindow);
     void FocusShownPage(int index, bool byTabKeys);
 
     void ShowSaveDefaults(const kelmark::WizardEntries& saved) override;

@@ -473,23 +473,18 @@ TEST_F(OpenCommandTest, StartNumberErrorLeavesItsFieldOpen) {
     }
 }
 
-// However the file dialog left the activation (here: with no window
-// active, as a window manager may leave it), the window is active again
-// after Open, with the keyboard on the first field of the page shown; a
-// cancelled dialog too.
+// However the file dialog left the activation (here: with another window
+// active), the window is active again after Open, with the keyboard on the
+// first field of the page shown; a cancelled dialog too.
 TEST_F(OpenCommandTest, AfterOpenTheWindowIsActiveOnTheFirstField) {
     const QString path = TempPath("saved.0");
     SaveTo(path);
     for (const QString& answer : {path, QString()}) {
         Control<WizardLineEdit>(w, "EditCity")->setFocus();
-        {
-            // Another window takes the activation and goes, as a dialog does.
-            QWidget other;
-            other.show();
-            other.activateWindow();
-            ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
-        }
-        QApplication::processEvents();
+        QWidget other; // where the window manager put the activation
+        other.show();
+        other.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
         ASSERT_FALSE(w->isActiveWindow());
         Open(answer);
         EXPECT_TRUE(QTest::qWaitFor([&] { return w->isActiveWindow(); }, 5000));
