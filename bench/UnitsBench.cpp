@@ -7,6 +7,7 @@
 #include "RunFiles.h"
 
 #include <benchmark/benchmark.h>
+#include <string>
 
 #include <unistd.h>
 
@@ -32,7 +33,7 @@ std::string OrderFile() {
     e.deviceText = kDevice64K;
     e.fileSize1024Index = 2;
     e.defaultNameChecked = true;
-    e.serialByteCount = "8";
+    e.serialByteCount = std::to_string(8); // not "8": a false overlap warning of g++ 12 -O3
     e.countStyle = kStyleDecimalBcd;
     e.serialStartNumber = "2026000000";
     e.textType = kTextTypeCharacters;

@@ -16,17 +16,20 @@
 #include "pages/SavePage.h"
 #include "pages/SerialPage.h"
 #include "pages/TextPage.h"
+#include "widgets/Accessibility.h"
 #include "widgets/Notebook.h"
 #include "widgets/PageKeys.h"
 #include "widgets/PageScroller.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QMenuBar>
 #include <QMimeData>
 #include <QPushButton>
+#include <QTimer>
 #include <QVBoxLayout>
 
 using namespace kelmark;
@@ -55,6 +58,7 @@ WizardWindow::WizardWindow(UserDialogs& dialogs, const Clock& clock, QWidget* pa
     connect(savePage_, &SavePage::SaveRequested, this, commands_.Command([this] { save_.Run(); }));
     connect(savePage_, &SavePage::SendRequested, this, commands_.Command([this] { send_->Run(); }));
 
+    accessibility::Install();
     BuildMenu();
     BuildFrame();
     passwords_ = new PasswordDialog(dialogs_, this);
@@ -102,12 +106,26 @@ void WizardWindow::BuildMenu() {
     auto* help = Named(bar->addMenu(QStringLiteral("&Help")), "MenuItemHelp");
     auto* about = Named(help->addAction(QStringLiteral("&About")), "MenuItemHelpAbout");
 
-    connect(open, &QAction::triggered, this, commands_.Command([this] { open_.Run(); }));
-    connect(save, &QAction::triggered, this, commands_.Command([this] { save_.Run(); }));
-    connect(send, &QAction::triggered, this, commands_.Command([this] { send_->Run(); }));
-    connect(print, &QAction::triggered, this, commands_.Command([this] { summary_.Print(); }));
-    connect(exportPdf, &QAction::triggered, this,
-            commands_.Command([this] { summary_.ExportPdf(); }));
+    connect(open, &QAction::triggered, this, commands_.Command([this] {
+                open_.Run();
+                TakeBackTheKeyboard(true);
+            }));
+    connect(save, &QAction::triggered, this, commands_.Command([this] {
+                save_.Run();
+                TakeBackTheKeyboard(false);
+            }));
+    connect(send, &QAction::triggered, this, commands_.Command([this] {
+                send_->Run();
+                TakeBackTheKeyboard(false);
+            }));
+    connect(print, &QAction::triggered, this, commands_.Command([this] {
+                summary_.Print();
+                TakeBackTheKeyboard(false);
+            }));
+    connect(exportPdf, &QAction::triggered, this, commands_.Command([this] {
+                summary_.ExportPdf();
+                TakeBackTheKeyboard(false);
+            }));
     connect(exit, &QAction::triggered, this, &QWidget::close);
     connect(settings, &QAction::triggered, this, [this] {
         passwords_->show();
@@ -151,7 +169,7 @@ void WizardWindow::BuildFrame() {
     buttons->addSpacing(LineGap(this, 5));
     buttons->addWidget(SpeedButtonNext);
     for (QPushButton* button : {SpeedButtonBack, SpeedButtonNext}) {
-        button->setFocusPolicy(Qt::NoFocus);
+        button->setFocusPolicy(Qt::TabFocus); // after the page's fields
         button->setAutoDefault(false);
         button->setMinimumWidth(LineGap(this, 4.5));
     }
@@ -202,6 +220,42 @@ void WizardWindow::FocusShownPage(int index, bool byTabKeys) {
     if (QWidget* first = pages_.at(static_cast<std::size_t>(index))->FirstInput()) {
         first->setFocus(Qt::OtherFocusReason);
     }
+}
+
+// After a file dialog the window is the active one again, with the
+// keyboard on the first input of the page shown. As the dialog goes, the
+// window system may take the activation from the window a moment later
+// (the focus then lands nowhere and typing goes unseen): for a short while
+// the window asks for it back whenever that happens.
+void WizardWindow::TakeBackTheKeyboard(bool toFirstInput) {
+    if (!isVisible()) {
+        return;
+    }
+    sinceFileDialog_.start();
+    ReactivateAfterDialog(true);
+    if (!toFirstInput) {
+        // Save keeps the focus where it was.
+    } else if (QWidget* first = pages_.at(static_cast<std::size_t>(TabBook->currentIndex()))
+                             ->FirstInput()) {
+        first->setFocus(Qt::OtherFocusReason);
+    }
+    for (int delay : {300, 1000}) {
+        QTimer::singleShot(delay, this, [this] { ReactivateAfterDialog(false); });
+    }
+}
+
+// Right after the dialog the window takes the activation from any window;
+// later only where the activation went nowhere.
+void WizardWindow::ReactivateAfterDialog(bool fromAnyWindow) {
+    const bool elsewhere = QApplication::activeModalWidget() != nullptr ||
+                           QApplication::activePopupWidget() != nullptr ||
+                           (!fromAnyWindow && QApplication::activeWindow() != nullptr &&
+                            QApplication::activeWindow() != this);
+    if (!isVisible() || isActiveWindow() || elsewhere) {
+        return;
+    }
+    raise();
+    activateWindow();
 }
 
 void WizardWindow::InstallDeviceList(DeviceList list) {
@@ -307,9 +361,14 @@ void WizardWindow::dropEvent(QDropEvent* event) {
     }
 }
 
-// A theme changed while the program runs: the drawn glyphs follow it.
+// A theme changed while the program runs: the drawn glyphs follow it. Just
+// after a file dialog, a lost activation is asked back.
 void WizardWindow::changeEvent(QEvent* event) {
     QMainWindow::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && !isActiveWindow() &&
+        sinceFileDialog_.isValid() && sinceFileDialog_.elapsed() < 2000) {
+        QTimer::singleShot(50, this, [this] { ReactivateAfterDialog(false); });
+    }
     if (event->type() == QEvent::PaletteChange && SpeedButtonNext != nullptr) {
         DrawNavigationGlyphs();
     }

@@ -13,6 +13,7 @@
 #include "commands/SummaryCommand.h"
 #include "pages/UpdateGuard.h"
 
+#include <QElapsedTimer>
 #include <QMainWindow>
 
 #include <vector>
@@ -59,12 +60,17 @@ protected:
     void dropEvent(QDropEvent* event) override;
 
 private:
+    QElapsedTimer sinceFileDialog_; // since the last file dialog closed
     void BuildMenu();
     void BuildFrame();
     void DrawNavigationGlyphs();
     // The one path every page change takes: refused while the page shown
     // misses a required entry.
     bool TabBookChange(int requestedIndex);
+    // After a file dialog: the window active again (and, for Open, the
+    // keyboard on the first input of the page shown).
+    void TakeBackTheKeyboard(bool toFirstInput);
+    void ReactivateAfterDialog(bool fromAnyWindow);
     void FocusShownPage(int index, bool byTabKeys);
 
     void ShowSaveDefaults(const kelmark::WizardEntries& saved) override;

@@ -8,6 +8,9 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QRadioButton>
+#include <QTest>
+
+#include <gtest/gtest.h>
 
 #include <ostream>
 
@@ -52,14 +55,24 @@ std::ostream& operator<<(std::ostream& out, const WindowState& s) {
     return out;
 }
 
+namespace {
+// Chooses a row as a person does with the keyboard: Home, then Down to it.
+void ChooseByKeys(QComboBox* combo, int row) {
+    QTest::keyClick(combo, Qt::Key_Home);
+    for (int i = 0; i < row; ++i) {
+        QTest::keyClick(combo, Qt::Key_Down);
+    }
+    ASSERT_EQ(combo->currentIndex(), row) << combo->objectName().toStdString();
+}
+} // namespace
+
 void EnterOrder(WizardWindow& w, const Order& order) {
     const auto edits = AddressEdits(w);
     for (int i = 0; i < edits.size(); ++i) {
         edits[i]->setText(order.address[i]);
     }
     w.InstallDeviceList(DeviceList::C);
-    Control<QComboBox>(&w, "ComboBoxDeviceSelect")->setCurrentIndex(order.deviceRow);
-    emit Control<QComboBox>(&w, "ComboBoxDeviceSelect")->activated(order.deviceRow);
+    ChooseByKeys(Control<QComboBox>(&w, "ComboBoxDeviceSelect"), order.deviceRow);
     Control<RadioGroup>(&w, "FileSize1024RadioGroup")->Item(order.size)->click();
     if (order.size != kRawSize1024Index) {
         (order.specifiedName ? Control<QRadioButton>(&w, "RadioButtonFileName")
@@ -70,12 +83,10 @@ void EnterOrder(WizardWindow& w, const Order& order) {
         Control<QCheckBox>(&w, "CheckBoxWriteProtect")->setChecked(order.writeProtect);
     }
     Control<WizardLineEdit>(&w, "EditNum")->setText(QString::number(order.count));
-    Control<QComboBox>(&w, "ComboBoxCountStyle")->setCurrentIndex(order.style);
-    emit Control<QComboBox>(&w, "ComboBoxCountStyle")->activated(order.style);
+    ChooseByKeys(Control<QComboBox>(&w, "ComboBoxCountStyle"), order.style);
     Control<WizardLineEdit>(&w, "EditSerialStartNum")->setText(order.start);
     Control<RadioGroup>(&w, "RadioGroupTxtChoices")->Item(order.choice)->click();
-    Control<QComboBox>(&w, "ComboBoxTextType")->setCurrentIndex(order.type);
-    emit Control<QComboBox>(&w, "ComboBoxTextType")->activated(order.type);
+    ChooseByKeys(Control<QComboBox>(&w, "ComboBoxTextType"), order.type);
     if (order.type == 0) {
         Control<WizardLineEdit>(&w, "EditCText1")->setText(order.text1);
         Control<WizardLineEdit>(&w, "EditCText2")->setText(order.text2);

@@ -82,26 +82,17 @@ void SendByEmail::Run() {
     if (const QString address = OrderAddress(); !address.isEmpty()) {
         arguments << address;
     }
-    auto* mailer = new QProcess(this);
-    mailer->setProgram(QStringLiteral("xdg-email"));
-    mailer->setArguments(arguments);
-    mailer->setStandardInputFile(QProcess::nullDevice());
-    const QString message =
-        QStringLiteral("The order was saved as %1, but no mail program could be started.\r"
-                       "Please attach that file to an e-mail to Pellion/Zentrova by hand.")
-            .arg(QDir::toNativeSeparators(path));
-    connect(mailer, &QProcess::errorOccurred, this, [this, mailer, message](auto error) {
-        if (error == QProcess::FailedToStart) {
-            dialogs_.ShowMessage(message);
-            mailer->deleteLater();
-        }
-    });
-    connect(mailer, &QProcess::finished, this,
-            [this, mailer, message](int code, QProcess::ExitStatus status) {
-                if (status != QProcess::NormalExit || code != 0) {
-                    dialogs_.ShowMessage(message);
-                }
-                mailer->deleteLater();
-            });
-    mailer->start();
+    // The mail program is started on its own: it outlives the wizard, and
+    // whatever it does later (some wait until their window closes) is its
+    // own business. Only a program that cannot be started is reported.
+    QProcess mailer;
+    mailer.setProgram(QStringLiteral("xdg-email"));
+    mailer.setArguments(arguments);
+    mailer.setStandardInputFile(QProcess::nullDevice());
+    if (!mailer.startDetached()) {
+        dialogs_.ShowMessage(
+            QStringLiteral("The order was saved as %1, but no mail program could be started.\r"
+                           "Please attach that file to an e-mail to Pellion/Zentrova by hand.")
+                .arg(QDir::toNativeSeparators(path)));
+    }
 }

@@ -4,10 +4,16 @@
 #include "UserDialogs.h"
 #include "widgets/Accessibility.h"
 
+#include <QApplication>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QThread>
 #include <QVBoxLayout>
+
+#include <algorithm>
+#include <memory>
 
 PasswordDialog::PasswordDialog(UserDialogs& dialogs, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
@@ -25,11 +31,20 @@ PasswordDialog::PasswordDialog(UserDialogs& dialogs, QWidget* parent)
     Password->setObjectName(QStringLiteral("Password"));
     accessibility::KeepSecret(Password); // masked, and never told to a screen reader
     Password->setAccessibleName(QStringLiteral("Password"));
-    Password->setMinimumWidth(Password->fontMetrics().averageCharWidth() * 28);
+    // Wide enough for 28 characters and for the whole title in a bold title
+    // bar font of the same size, with room for the bar's icon and button.
+    QFont titleFont = QApplication::font();
+    titleFont.setBold(true);
+    const QFontMetrics titleMetrics(titleFont);
+    const int titleWidth = titleMetrics.horizontalAdvance(windowTitle()) +
+                           4 * titleMetrics.height();
+    Password->setMinimumWidth(
+        std::max(Password->fontMetrics().averageCharWidth() * 28, titleWidth - 32));
     label->setBuddy(Password);
     auto* okButton = new QPushButton(QStringLiteral("OK"), this);
     okButton->setObjectName(QStringLiteral("OKBtn"));
     okButton->setDefault(true);
+    okButton_ = okButton;
     auto* cancelButton = new QPushButton(QStringLiteral("Cancel"), this);
     cancelButton->setObjectName(QStringLiteral("CancelBtn"));
 
@@ -60,8 +75,39 @@ void PasswordDialog::reject() {
     CancelBtnClick();
 }
 
+PasswordDialog::~PasswordDialog() {
+    if (checker_ != nullptr) {
+        checker_->wait(); // it holds no pointer to the dialog; its answer is dropped
+    }
+}
+
+// The check runs on a thread of its own; the dialog waits for it with OK
+// disabled and takes the answer on the window's thread.
 void PasswordDialog::OKBtnClick() {
-    const AccessCheck check = AccessCodes::Check(Password->text());
+    if (IsChecking()) {
+        return;
+    }
+    cancelled_ = false;
+    okButton_->setEnabled(false);
+    Password->setReadOnly(true);
+    auto result = std::make_shared<AccessCheck>();
+    QThread* checker =
+        QThread::create([result, typed = Password->text()] { *result = AccessCodes::Check(typed); });
+    checker_ = checker;
+    connect(checker, &QThread::finished, this, [this, checker, result] {
+        checker->deleteLater();
+        checker_ = nullptr;
+        okButton_->setEnabled(true);
+        Password->setReadOnly(false);
+        if (!cancelled_) {
+            CheckDone(*result);
+        }
+        emit CheckFinished();
+    });
+    checker->start();
+}
+
+void PasswordDialog::CheckDone(const AccessCheck& check) {
     if (!check.settingsReadable) {
         dialogs_.ShowMessage(
             QStringLiteral("The access code settings in %1 cannot be read, so no password can be "
@@ -81,11 +127,14 @@ void PasswordDialog::OKBtnClick() {
     }
     if (check.matching.empty()) {
         dialogs_.ShowMessage(QStringLiteral("Password is not a valid password."));
-        hide();
+        // Open still, the code selected: typing again replaces it.
+        Password->selectAll();
+        Password->setFocus();
     }
 }
 
 void PasswordDialog::CancelBtnClick() {
+    cancelled_ = IsChecking();
     Password->clear();
     hide();
 }

@@ -1,6 +1,7 @@
 #include "UserDialogs.h"
 
 #include "ProgramInfo.h"
+#include "ScreenFit.h"
 
 #include <QDir>
 #include <QFileDialog>
@@ -82,6 +83,9 @@ std::optional<QString> RunFileDialog(QWidget* parent, const FileDialogRequest& r
     if (!request.proposedName.isEmpty()) {
         dialog.selectFile(request.proposedName);
     }
+    // Within the screen at any font size, as the main window: its buttons
+    // stay in view.
+    (new ScreenFit(dialog))->Fit();
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
         return std::nullopt;
     }

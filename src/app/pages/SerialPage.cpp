@@ -38,7 +38,8 @@ SerialPage::SerialPage(CommandGuard& commands, const UpdateGuard& guard)
     EditNum = MakeEdit(this, "EditNum", 2, 2);
     EditNum->setReadOnly(true);
     EditNum->setAlignment(Qt::AlignRight);
-    countLabel->setBuddy(EditNum);
+    // No buddy: the field's own name is the caption's, and a reader would
+    // say it twice.
     accessibility::ActAsSpinBox(EditNum, kFewestSerialBytes, kMostSerialBytes);
     EditNum->setAccessibleName(QStringLiteral("Number of bytes for serialization"));
     auto* spin = Named(new QWidget(this), "SpinButtonPg4");
@@ -58,8 +59,13 @@ SerialPage::SerialPage(CommandGuard& commands, const UpdateGuard& guard)
         button->setFixedSize(std::max(18, half + 4), half);
         spinLayout->addWidget(button);
     }
-    // The count field is read-only; its arrow keys step the count.
+    LabelCountNotice = MakeLabel(this, "LabelCountNotice", QString());
+    accessibility::MakeNotice(LabelCountNotice, accessibility::NoticeShown::ToReadersOnly);
+    // The count field is read-only; its arrow keys step the count. Enter
+    // and Space press a focused step button.
     EditNum->installEventFilter(this);
+    SpinButtonPg4Up->installEventFilter(this);
+    SpinButtonPg4Down->installEventFilter(this);
 
     QLabel* styleLabel = MakeLabel(this, "LabelCountStyle", QStringLiteral("&Counting Style:"));
     ComboBoxCountStyle = Named(new WizardComboBox(this), "ComboBoxCountStyle");
@@ -143,6 +149,11 @@ void SerialPage::TellByteCount() {
     const QString count = QStringLiteral("%1 bytes").arg(EditNum->text());
     SpinButtonPg4Up->setAccessibleDescription(count);
     SpinButtonPg4Down->setAccessibleDescription(count);
+    // A reader on a step button hears the new count as a notice (it says
+    // nothing of a button's changed description).
+    if (SpinButtonPg4Up->hasFocus() || SpinButtonPg4Down->hasFocus()) {
+        accessibility::Notify(LabelCountNotice, count);
+    }
 }
 
 void SerialPage::OnPg4Change() {
@@ -194,6 +205,15 @@ bool SerialPage::eventFilter(QObject* watched, QEvent* event) {
             return true;
         }
     }
+    if ((watched == SpinButtonPg4Up || watched == SpinButtonPg4Down) &&
+        event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) &&
+            key->modifiers() == Qt::NoModifier) {
+            static_cast<QToolButton*>(watched)->click();
+            return true;
+        }
+    }
     return WizardPage::eventFilter(watched, event);
 }
 
@@ -221,6 +241,10 @@ void SerialPage::Load(OrderStage stage, const StoredOrder& order) {
             ComboBoxCountStyle->setCurrentIndex(binary ? 1 : 2);
             EditSerialStartNum->SetLimit(binary ? 2 * count : count);
         }
+    } else if (stage == OrderStage::Texts) {
+        // The start number is read next: its field opens first, so that a
+        // start number the file cannot give can be typed for the style shown.
+        EditSerialStartNum->setEnabled(true);
     } else if (stage == OrderStage::Start) {
         EditSerialStartNum->setEnabled(true);
         EditSerialStartNum->setText(FromFileBytes(order.startNumber));

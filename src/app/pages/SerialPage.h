@@ -42,5 +42,6 @@ private:
     QToolButton* SpinButtonPg4Down;
     QComboBox* ComboBoxCountStyle;
     QLabel* LabelHex;
+    QLabel* LabelCountNotice; // the count told to a reader on a step button
     WizardLineEdit* EditSerialStartNum;
 };

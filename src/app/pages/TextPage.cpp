@@ -75,6 +75,9 @@ TextPage::TextPage(CommandGuard& commands, UpdateGuard& guard,
     accessibility::Describe(EditCText2, QStringLiteral("Text 2 (characters)"), false);
     accessibility::Describe(MemoHText1, QStringLiteral("Text 1 (hexadecimal)"), false);
     accessibility::Describe(MemoHText2, QStringLiteral("Text 2 (hexadecimal)"), false);
+    LabelTextNotice = MakeLabel(this, "LabelTextNotice", QString());
+    LabelTextNotice->setWordWrap(true);
+    accessibility::MakeNotice(LabelTextNotice);
     for (WizardLineEdit* edit : {EditCText1, EditCText2}) {
         edit->SetFilter(IsStorableCharacter);
         edit->setFont(FixedFont(font()));
@@ -125,7 +128,14 @@ TextPage::TextPage(CommandGuard& commands, UpdateGuard& guard,
     column->addWidget(RadioGroupTxtChoices);
     column->addLayout(typeRow);
     column->addLayout(fields);
+    column->addWidget(LabelTextNotice);
     SetContent(title, column);
+}
+
+// A notice is news only while the page is shown.
+void TextPage::hideEvent(QHideEvent* event) {
+    accessibility::Notify(LabelTextNotice, QString());
+    WizardPage::hideEvent(event);
 }
 
 bool TextPage::IsTextType(std::string_view type) const {
@@ -157,20 +167,83 @@ void TextPage::SelectText() {
             fields[i]->setEnabled(true);
         }
     }
-    // Clearing a character edit runs its change handler; emptying a memo does not.
-    if (!open[0]) {
-        EditCText1->Empty();
+    // A field closed because the other type was chosen keeps its text aside
+    // and gets it back when its type is chosen again; one closed by the
+    // choice is emptied. Either way the reader is told.
+    const bool telling = !guard_.Updating() && !guard_.Loading();
+    QStringList emptied, keptAside;
+    for (int i = 0; i < 4; ++i) {
+        const bool typeInUse = i < 2 ? characters : hexadecimal;
+        const QString text = FieldText(i);
+        if (!open[i]) {
+            if (!text.isEmpty()) {
+                if (!typeInUse && telling) {
+                    keptTexts_[i] = text;
+                    keptAside << fields[i]->accessibleName();
+                } else {
+                    emptied << fields[i]->accessibleName();
+                }
+            }
+            SetFieldText(i, QString());
+        } else if (text.isEmpty() && !keptTexts_[i].isEmpty()) {
+            SetFieldText(i, keptTexts_[i]);
+            // No more than the room left now (another page may have taken some).
+            const WizardEntries now = entries_();
+            const int room = i < 2 ? FreeTextRoom(now) : FreeHexRoom(now);
+            if (room < 0) {
+                SetFieldText(i, keptTexts_[i].left(keptTexts_[i].size() + room));
+            }
+            keptTexts_[i].clear();
+        }
     }
-    if (!open[1]) {
-        EditCText2->Empty();
-    }
-    if (!open[2]) {
-        MemoHText1->ClearQuietly();
-    }
-    if (!open[3]) {
-        MemoHText2->ClearQuietly();
+    if (telling) {
+        QStringList notice;
+        if (!emptied.isEmpty()) {
+            notice << QStringLiteral("%1 emptied.").arg(emptied.join(QStringLiteral(" and ")));
+        }
+        if (!keptAside.isEmpty()) {
+            notice << QStringLiteral("%1 emptied; the text comes back when %2 is chosen again.")
+                          .arg(keptAside.join(QStringLiteral(" and ")),
+                               characters ? QStringLiteral("Hexadecimal")
+                                          : QStringLiteral("Characters"));
+        }
+        accessibility::Notify(LabelTextNotice, notice.join(u' '));
     }
     OnPg5Change();
+}
+
+QString TextPage::FieldText(int field) const {
+    switch (field) {
+    case 0:
+        return EditCText1->text();
+    case 1:
+        return EditCText2->text();
+    case 2:
+        return MemoHText1->toPlainText();
+    default:
+        return MemoHText2->toPlainText();
+    }
+}
+
+// Setting a character edit runs its change handler; a memo changes quietly.
+void TextPage::SetFieldText(int field, const QString& text) {
+    switch (field) {
+    case 0:
+        EditCText1->setText(text);
+        break;
+    case 1:
+        EditCText2->setText(text);
+        break;
+    default: {
+        WizardMemo* memo = field == 2 ? MemoHText1 : MemoHText2;
+        memo->ClearQuietly();
+        if (!text.isEmpty()) {
+            const auto updating = guard_.HoldUpdating();
+            memo->AppendLine(text);
+        }
+        break;
+    }
+    }
 }
 
 void TextPage::OnPg5Change() {
@@ -220,6 +293,10 @@ void TextPage::OnPg5Change() {
 }
 
 void TextPage::Reset() {
+    for (QString& kept : keptTexts_) {
+        kept.clear();
+    }
+    accessibility::Notify(LabelTextNotice, QString());
     RadioGroupTxtChoices->SetItemIndex(-1);
     {
         const QSignalBlocker blocker(ComboBoxTextType);

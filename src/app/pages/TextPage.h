@@ -8,6 +8,7 @@
 #include <functional>
 
 class QComboBox;
+class QLabel;
 class CommandGuard;
 class RadioGroup;
 class UpdateGuard;
@@ -32,12 +33,19 @@ public:
     bool IsComplete() const override;
     QWidget* FirstMissingInput() const override;
 
+protected:
+    void hideEvent(QHideEvent* event) override;
+
 private:
     // The choice or the type changed: opens the fields they name.
     void SelectText();
     // A text changed: every open field may take what is left of the room.
     void OnPg5Change();
     bool IsTextType(std::string_view type) const;
+    // A closed field's text: kept aside when its type is not in use.
+    QString FieldText(int field) const;
+    void SetFieldText(int field, const QString& text);
+
 
     UpdateGuard& guard_;
     std::function<kelmark::WizardEntries()> entries_;
@@ -47,6 +55,11 @@ private:
     WizardLineEdit* EditCText2;
     WizardMemo* MemoHText1;
     WizardMemo* MemoHText2;
+    // Under the fields: says when a change of choice or type empties one.
+    QLabel* LabelTextNotice;
+    // What was typed in Text 1 and 2 as characters and as hexadecimal while
+    // the other type is in use (only the type in use is saved).
+    QString keptTexts_[4];
     // The hex texts' lengths after the last change.
     int LastHexLen1 = 0;
     int LastHexLen2 = 0;
