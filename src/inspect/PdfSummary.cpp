@@ -7,6 +7,7 @@
 #include <QSaveFile>
 
 #include <cstdlib>
+#include <memory>
 
 namespace kelmark::inspect {
 
@@ -21,12 +22,15 @@ std::string WritePdfSummary(const Input& input, const std::string& outPath,
     if (std::getenv("QT_QPA_PLATFORM") == nullptr) {
         setenv("QT_QPA_PLATFORM", "offscreen", 1);
     }
+    // It ends with this call, after everything that painted: Qt's fonts are
+    // released with it.
     static int argc = 1;
     static char name[] = "kelmark-inspect";
     static char* argv[] = {name, nullptr};
-    static QGuiApplication* application =
-        QGuiApplication::instance() ? nullptr : new QGuiApplication(argc, argv);
-    (void)application;
+    std::unique_ptr<QGuiApplication> application;
+    if (QGuiApplication::instance() == nullptr) {
+        application = std::make_unique<QGuiApplication>(argc, argv);
+    }
 
     const QByteArray bytes(input.bytes.data(), static_cast<qsizetype>(input.bytes.size()));
     const QString fileName =
