@@ -121,16 +121,17 @@ TEST_F(AccessCodeTest, AWrongCodeKeepsTheDialogOpenWithTheCodeSelected) {
 }
 
 // The title bar has room for the whole title in a bold font of the
-// program's size (window managers cut it short otherwise).
+// program's size, beside an icon and three buttons (window managers cut it
+// short otherwise).
 TEST_F(AccessCodeTest, TheDialogIsWideEnoughForItsTitle) {
     Control<QAction>(w, "MenuItemSettings")->trigger();
     PasswordDialog* dialog = Control<PasswordDialog>(w, "PasswordDlg");
     QFont bold = QApplication::font();
     bold.setBold(true);
     EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Device Selection Password"));
-    EXPECT_GT(dialog->width(),
+    EXPECT_GE(dialog->width(),
               QFontMetrics(bold).horizontalAdvance(dialog->windowTitle()) +
-                  2 * QFontMetrics(bold).height());
+                  6 * QFontMetrics(bold).height());
 }
 
 // A stored hash may ask for a million iterations: the window goes on

@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QThread>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -32,14 +33,15 @@ PasswordDialog::PasswordDialog(UserDialogs& dialogs, QWidget* parent)
     accessibility::KeepSecret(Password); // masked, and never told to a screen reader
     Password->setAccessibleName(QStringLiteral("Password"));
     // Wide enough for 28 characters and for the whole title in a bold title
-    // bar font of the same size, with room for the bar's icon and button.
+    // bar font of the same size, with room for the bar's icon and its three
+    // buttons, which window managers draw whatever the flags ask.
     QFont titleFont = QApplication::font();
     titleFont.setBold(true);
     const QFontMetrics titleMetrics(titleFont);
     const int titleWidth = titleMetrics.horizontalAdvance(windowTitle()) +
-                           4 * titleMetrics.height();
+                           6 * titleMetrics.height();
     Password->setMinimumWidth(
-        std::max(Password->fontMetrics().averageCharWidth() * 28, titleWidth - 32));
+        std::max(Password->fontMetrics().averageCharWidth() * 28, titleWidth));
     label->setBuddy(Password);
     auto* okButton = new QPushButton(QStringLiteral("OK"), this);
     okButton->setObjectName(QStringLiteral("OKBtn"));
@@ -127,10 +129,26 @@ void PasswordDialog::CheckDone(const AccessCheck& check) {
     }
     if (check.matching.empty()) {
         dialogs_.ShowMessage(QStringLiteral("Password is not a valid password."));
-        // Open still, the code selected: typing again replaces it.
-        Password->selectAll();
-        Password->setFocus();
+        // Open still and active again (the message box hands the activation
+        // to the main window as it goes), the code selected: typing again
+        // replaces it.
+        TakeBackTheKeyboard();
+        QTimer::singleShot(300, this, [this] {
+            if (isVisible() && !isActiveWindow() && QApplication::activeModalWidget() == nullptr) {
+                TakeBackTheKeyboard();
+            }
+        });
     }
+}
+
+void PasswordDialog::TakeBackTheKeyboard() {
+    if (!isVisible()) {
+        return;
+    }
+    raise();
+    activateWindow();
+    Password->selectAll();
+    Password->setFocus();
 }
 
 void PasswordDialog::CancelBtnClick() {

@@ -38,6 +38,7 @@ private:
     void OKBtnClick();
     void CancelBtnClick();
     void CheckDone(const AccessCheck& check);
+    void TakeBackTheKeyboard();
 
     UserDialogs& dialogs_;
     QLineEdit* Password;
