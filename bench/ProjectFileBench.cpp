@@ -1,6 +1,7 @@
 // How fast a project file is assembled, and how fast the CRC runs over a
 // whole read buffer.
 
+#include "CheckCode.h"
 #include "Packet.h"
 #include "ProjectFile.h"
 #include "ProjectReader.h"
@@ -54,6 +55,19 @@ void AssembleLargestFile(benchmark::State& state) {
         benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 BENCHMARK(AssembleLargestFile);
+
+// The check code of the largest file: finding the settings lines and the
+// SHA-256 of about 240 bytes (what the Save page does on every update, beside
+// building the file).
+void CheckCodeOfLargestFile(benchmark::State& state) {
+    WizardEntries entries = LargestOrder();
+    const ByteString file = BuildProjectFile(entries, StampTime{});
+    for (auto _ : state) {
+        auto code = FileCheckCode(file);
+        benchmark::DoNotOptimize(code);
+    }
+}
+BENCHMARK(CheckCodeOfLargestFile);
 
 // A full read buffer of varied bytes.
 std::string SampleReadBuffer() {

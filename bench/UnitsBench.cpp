@@ -7,6 +7,7 @@
 #include "RunFiles.h"
 
 #include <benchmark/benchmark.h>
+#include <string>
 
 #include <unistd.h>
 
@@ -32,7 +33,7 @@ std::string OrderFile() {
     e.deviceText = kDevice64K;
     e.fileSize1024Index = 2;
     e.defaultNameChecked = true;
-    e.serialByteCount = "8";
+    e.serialByteCount = std::to_string(8); // not "8": a false overlap warning of g++ 12 -O3
     e.countStyle = kStyleDecimalBcd;
     e.serialStartNumber = "2026000000";
     e.textType = kTextTypeCharacters;
@@ -59,7 +60,8 @@ void BuildUnitsInMemory(benchmark::State& state) {
     state.counters["units_per_second"] =
         benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
-BENCHMARK(BuildUnitsInMemory)->ArgName("ihex")->Arg(0)->Arg(1);
+// Format 0 raw bytes, 1 Intel HEX, 2 Motorola S-record.
+BENCHMARK(BuildUnitsInMemory)->ArgName("format")->Arg(0)->Arg(1)->Arg(2);
 
 // Under KELMARK_BENCH_DIR when set (a tmpfs, say, to leave the disk out),
 // else in the temporary directory. Removing 100,000 files takes long on a

@@ -38,6 +38,7 @@ public:
     std::optional<QString> AskSaveFileName(const FileDialogRequest&) override {
         return std::nullopt;
     }
+    bool AskPrint(QPrinter&) override { return false; }
     QString next;
 };
 

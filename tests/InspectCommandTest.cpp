@@ -64,8 +64,12 @@ TEST(InspectCommandTest, WrongUseIsOneLineAndAHint) {
         {"--bogus x", "unknown option '--bogus'"},
         {"x -q", "unknown option '-q'"},
         {"--bogus --help", "unknown option '--bogus'"},
-        {"--format xml x", "unknown format 'xml' (json or text)"},
-        {"x --format", "option '--format' needs json or text"},
+        {"--format xml x", "unknown format 'xml' (json, text or pdf)"},
+        {"x --format", "option '--format' needs json, text or pdf"},
+        {"--format pdf x", "--format pdf takes one FILE and -o PDF"},
+        {"--format pdf x y -o x.pdf", "--format pdf takes one FILE and -o PDF"},
+        {"-o x.pdf x", "-o and --units go with --format pdf"},
+        {"--format pdf --units 0 x -o x.pdf", "--units needs a number of units from 1 on, not '0'"},
         {"", "no file named"},
     };
     for (const auto& [arguments, problem] : cases) {

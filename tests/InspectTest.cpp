@@ -112,6 +112,14 @@ TEST(InspectTest, DamagedFileStillReportsItsPacketsAndOrder) {
     EXPECT_FALSE(info["ok"]);
     EXPECT_NE(info["stored_crc"], info["computed_crc"]);
     EXPECT_EQ(report["order"]["company_name"], "AXme Devices");
+    EXPECT_TRUE(report["check_code"].is_null());
+}
+
+TEST(InspectTest, CheckCodeOfAnOkFileIgnoresItsDateStamp) {
+    EXPECT_EQ(InspectBytes(ReadFixture("raw_64k.0"))["check_code"], "WZC8-FWE3");
+    WizardEntries order = RawFixtureOrder();
+    const Report later = InspectBytes(BuildProjectFile(order, StampTime{2030, 1, 1, 0, 0, 0}));
+    EXPECT_EQ(later["check_code"], "WZC8-FWE3");
 }
 
 TEST(InspectTest, FileWithoutAnyPacketSaysSoForEach) {
@@ -151,6 +159,8 @@ TEST(InspectTest, TextSummaryNamesVerdictDeviceAndCompany) {
     EXPECT_NE(summary.find("16K-bits Kelmark (KM-16A/KM-16B) (code 5E)"), std::string::npos);
     EXPECT_NE(summary.find("Acme Devices"), std::string::npos);
     EXPECT_NE(summary.find("3 bytes, Hexadecimal, starting at ABCDEF"), std::string::npos);
+    // Computed independently from the fixture's bytes (tests/CheckCodeTest.cpp).
+    EXPECT_NE(summary.find("  Check code: K0KF-ZFP5\n"), std::string::npos) << summary;
     const std::string bad = TextSummary(InspectBytes("nothing"));
     EXPECT_EQ(bad, "test.0: not-a-project-file (no \"DV\" at offset 129 or 130)\n");
 }

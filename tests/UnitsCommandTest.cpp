@@ -74,7 +74,7 @@ TEST_F(UnitsCommandTest, WrongUseExitsWithTwoAndAHint) {
          {std::string(""), "--count 3 " + file, "--out " + out + " " + file,
           "--count 3 --out " + out, "--count 0 --out " + out + " " + file,
           "--count -2 --out " + out + " " + file, "--count 3x --out " + out + " " + file,
-          "--count 3 --format srec --out " + out + " " + file,
+          "--count 3 --format s19 --out " + out + " " + file,
           "--count 3 --first 0 --out " + out + " " + file, "--bogus " + file,
           "--count 3 --out " + out + " " + file + " " + file,
           "--first 18446744073709551615 --count 2 --out " + out + " " + file,
@@ -139,6 +139,18 @@ TEST_F(UnitsCommandTest, ReadsStandardInput) {
                                 out.string() + " - <" + kData + "/raw_64k.0 >/dev/null 2>&1";
     EXPECT_EQ(std::system(command.c_str()), 0);
     EXPECT_TRUE(fs::exists(out / "unit-000001.hex"));
+}
+
+TEST_F(UnitsCommandTest, WritesSRecordsAndTheCheckCodeInTheManifest) {
+    const fs::path out = top / "srec";
+    const std::string command = std::string(KELMARK_UNITS) + " --count 2 --format srec --out " +
+                                out.string() + " " + kData + "/raw_64k.0 >/dev/null 2>&1";
+    EXPECT_EQ(std::system(command.c_str()), 0);
+    EXPECT_TRUE(fs::exists(out / "unit-000002.srec"));
+    std::ifstream manifest(out / "manifest.csv");
+    std::string first;
+    std::getline(manifest, first);
+    EXPECT_EQ(first, "# check code WZC8-FWE3"); // as kelmark-inspect and the wizard give it
 }
 
 } // namespace

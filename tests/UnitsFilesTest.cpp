@@ -1,6 +1,7 @@
 // Writing a production run to a directory: one file per unit and the
 // manifest, or nothing at all.
 
+#include "Digests.h"
 #include "FixtureOrders.h"
 #include "ProductionRun.h"
 #include "ProjectFile.h"
@@ -93,8 +94,10 @@ TEST_F(RunFilesTest, WritesEveryUnitAndTheManifest) {
     for (std::string line; std::getline(manifest, line);) {
         lines.push_back(line);
     }
-    ASSERT_EQ(lines.size(), 4U);
-    EXPECT_EQ(lines[0], "unit,serial,file,page0_crc,page1_crc,page2_crc,page3_crc");
+    ASSERT_EQ(lines.size(), 5U);
+    EXPECT_EQ(lines[0], "# check code " + run.CheckCode());
+    lines.erase(lines.begin());
+    EXPECT_EQ(lines[0], "unit,serial,file,page0_crc,page1_crc,page2_crc,page3_crc,image_crc32");
     // The directory packet is the same for every unit; page 1's CRC is the
     // one stored at the end of its packet (offsets 40 and 41).
     const std::string image3 = ReadWhole(out / "unit-000003.bin");
@@ -104,8 +107,21 @@ TEST_F(RunFilesTest, WritesEveryUnitAndTheManifest) {
                       static_cast<unsigned char>(image3[at]));
         return std::string(text);
     };
-    EXPECT_EQ(lines[2], "3,97,unit-000003.bin," + stored(16) + "," + stored(40) + ",,");
+    char crc32[9];
+    std::snprintf(crc32, sizeof crc32, "%08X", Crc32(image3));
+    EXPECT_EQ(lines[2], "3,97,unit-000003.bin," + stored(16) + "," + stored(40) + ",,," + crc32);
     EXPECT_EQ(lines[3].substr(0, 21), "4,98,unit-000004.bin,");
+}
+
+// The raw fixture file, written by the independent script: its check code
+// and its image's CRC-32 computed from its bytes by Python (hashlib, zlib).
+TEST_F(RunFilesTest, ManifestQuotesTheCheckCodeAndEachImagesCrc32) {
+    const ProductionRun run(Received(ReadFixture("raw_64k.0")));
+    ASSERT_TRUE(WriteRun(run, Request(top / "raw", 1, 2)).written);
+    const std::string manifest = ReadWhole(top / "raw" / "manifest.csv");
+    EXPECT_EQ(manifest.rfind("# check code WZC8-FWE3\nunit,serial,file,", 0), 0U) << manifest;
+    EXPECT_NE(manifest.find("\n1,1234,unit-000001.bin,"), std::string::npos) << manifest;
+    EXPECT_NE(manifest.find(",60825F92\n2,1235,"), std::string::npos) << manifest;
 }
 
 TEST_F(RunFilesTest, IntelHexFilesHoldTheSameImages) {

@@ -360,10 +360,92 @@ TEST(IntelHexTest, DecodesToTheImage) {
     EXPECT_EQ(IntelHex(Hex("01 02 03")), ":03000000010203F7\r\n:00000001FF\r\n");
 }
 
+// A small Motorola S-record reader written from the format's description:
+// every line S1 or S9, its count, its checksum (the ones' complement of the
+// sum of count, address and data), and the data at its address.
+std::string ReadSRecord(const std::string& text) {
+    std::string bytes;
+    bool ended = false;
+    std::size_t at = 0;
+    while (at < text.size()) {
+        const std::size_t end = text.find("\r\n", at);
+        EXPECT_NE(end, std::string::npos) << "a record without CR LF";
+        const std::string line = text.substr(at, end - at);
+        at = end + 2;
+        EXPECT_FALSE(ended) << "a record after the end";
+        EXPECT_EQ(line[0], 'S') << line;
+        const std::string record = Hex(line.substr(2));
+        const std::size_t count = static_cast<unsigned char>(record[0]);
+        EXPECT_EQ(record.size(), count + 1) << line;
+        unsigned sum = 0;
+        for (char c : record) {
+            sum += static_cast<unsigned char>(c);
+        }
+        EXPECT_EQ(sum & 0xFF, 0xFFU) << line;
+        const std::size_t address =
+            static_cast<unsigned char>(record[1]) * 256U + static_cast<unsigned char>(record[2]);
+        if (line[1] == '9') {
+            EXPECT_EQ(count, 3U) << line;
+            EXPECT_EQ(address, 0U) << "start address " << line;
+            ended = true;
+            continue;
+        }
+        EXPECT_EQ(line[1], '1') << line;
+        const std::size_t length = count - 3;
+        EXPECT_LE(length, 16U) << line;
+        if (bytes.size() < address + length) {
+            bytes.resize(address + length, '\0');
+        }
+        bytes.replace(address, length, record.substr(3, length));
+    }
+    EXPECT_TRUE(ended);
+    return bytes;
+}
+
+struct SRecordCase {
+    const char* name;
+    bool raw;
+    int n;
+    std::string_view style;
+    const char* start;
+    std::uint64_t unit;
+};
+
+class SRecordTest : public ::testing::TestWithParam<SRecordCase> {};
+
+TEST_P(SRecordTest, DecodesToTheBinaryImage) {
+    const SRecordCase& c = GetParam();
+    const ProductionRun run = RunOf(SerialOrder(c.raw, c.n, c.style, c.start));
+    const Unit unit = run.BuildUnit(c.unit);
+    const std::string srec = UnitFileBytes(unit, ImageFormat::MotorolaSRecord);
+    EXPECT_EQ(ReadSRecord(srec), UnitFileBytes(unit, ImageFormat::Binary));
+    EXPECT_EQ(srec.rfind("S1130000", 0), 0U) << srec;
+    EXPECT_NE(srec.find("\r\nS9030000FC\r\n"), std::string::npos);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Orders, SRecordTest,
+    ::testing::Values(SRecordCase{"DirectoryHex", false, 3, kStyleHexadecimal, "ABCDEF", 2},
+                      SRecordCase{"DirectoryBcd", false, 4, kStyleDecimalBcd, "1000", 7},
+                      SRecordCase{"RawAscii", true, 6, kStyleDecimalAscii, "1234", 10},
+                      SRecordCase{"RawWide", true, 24, kStyleHexadecimal, "FF", 300}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(SRecordTest, RecordsWorkedByHand) {
+    // Count 06 = 2 address + 3 data + 1; 06+00+00+01+02+03 = 0C, ~0C = F3.
+    EXPECT_EQ(MotorolaSRecord(Hex("01 02 03")), "S1060000010203F3\r\nS9030000FC\r\n");
+    // The second record of sixteen 0xFF bytes starts at 0x0010:
+    // 13+00+10+16*FF = 0x1013, ~13 = EC.
+    const std::string srec = MotorolaSRecord(std::string(32, '\xFF'));
+    EXPECT_NE(srec.find("\r\nS1130010FFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFEC\r\n"), std::string::npos)
+        << srec;
+}
+
 TEST(UnitFileNameTest, ListsInUnitOrder) {
     EXPECT_EQ(UnitFileName(1, 100000, ImageFormat::Binary), "unit-000001.bin");
     EXPECT_EQ(UnitFileName(42, 999999, ImageFormat::IntelHex), "unit-000042.hex");
     EXPECT_EQ(UnitFileName(7, 1000000, ImageFormat::Binary), "unit-0000007.bin");
+    EXPECT_EQ(UnitFileName(3, 10, ImageFormat::MotorolaSRecord), "unit-000003.srec");
 }
 
 } // namespace

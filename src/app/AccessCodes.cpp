@@ -4,7 +4,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMessageAuthenticationCode>
-#include <QPasswordDigestor>
 #include <QRandomGenerator>
 #include <QSettings>
 #include <QStringDecoder>
@@ -46,9 +45,41 @@ QString SettingsKey(AccessCode code) {
     return QStringLiteral("AccessCodes/%1").arg(QLatin1String(kLetters[static_cast<int>(code)]));
 }
 
+} // namespace
+
+// PBKDF2 with HMAC-SHA256 (RFC 8018): each block of the key is the XOR of
+// `iterations` chained HMACs, the first over the salt and the block's number.
+QByteArray Pbkdf2Sha256(const QByteArray& password, const QByteArray& salt, int iterations,
+                        int keyLength) {
+    QMessageAuthenticationCode mac(QCryptographicHash::Sha256, password);
+    QByteArray key;
+    for (quint32 block = 1; key.size() < keyLength; ++block) {
+        QByteArray first = salt;
+        for (int shift = 24; shift >= 0; shift -= 8) {
+            first.append(static_cast<char>((block >> shift) & 0xFF));
+        }
+        mac.reset();
+        mac.addData(first);
+        QByteArray u = mac.result();
+        QByteArray sum = u;
+        for (int i = 1; i < iterations; ++i) {
+            mac.reset();
+            mac.addData(u);
+            u = mac.result();
+            for (qsizetype b = 0; b < sum.size(); ++b) {
+                sum[b] = static_cast<char>(sum[b] ^ u[b]);
+            }
+        }
+        key.append(sum);
+    }
+    key.truncate(keyLength);
+    return key;
+}
+
+namespace {
+
 QByteArray Derive(const QString& typed, const QByteArray& salt, int iterations) {
-    return QPasswordDigestor::deriveKeyPbkdf2(QCryptographicHash::Sha256, typed.toUtf8(), salt,
-                                              iterations, kKeyLength);
+    return Pbkdf2Sha256(typed.toUtf8(), salt, iterations, kKeyLength);
 }
 
 bool ConstantTimeEqual(const QByteArray& a, const QByteArray& b) {

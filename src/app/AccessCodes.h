@@ -3,10 +3,15 @@
 // stored only as salted PBKDF2-HMAC-SHA256 hashes; a typed code is compared
 // by hashing it, and no code is ever kept, logged or shown in the clear.
 
+#include <QByteArray>
 #include <QString>
 
 #include <optional>
 #include <vector>
+
+// PBKDF2-HMAC-SHA256 of a password and salt, keyLength bytes long.
+QByteArray Pbkdf2Sha256(const QByteArray& password, const QByteArray& salt, int iterations,
+                        int keyLength);
 
 enum class AccessCode { A, B, C };
 
@@ -19,7 +24,9 @@ struct AccessCheck {
 
 class AccessCodes {
 public:
-    // Which codes the typed text is. Case matters; nothing is trimmed.
+    // Which codes the typed text is. Case matters; nothing is trimmed. A
+    // stored hash may ask for up to a million iterations, so this can take
+    // seconds: the window calls it off its own thread. Safe in any thread.
     static AccessCheck Check(const QString& typed);
     static bool Matches(AccessCode code, const QString& typed);
 

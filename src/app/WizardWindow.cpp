@@ -17,17 +17,20 @@
 #include "pages/SavePage.h"
 #include "pages/SerialPage.h"
 #include "pages/TextPage.h"
+#include "widgets/Accessibility.h"
 #include "widgets/Notebook.h"
 #include "widgets/PageKeys.h"
 #include "widgets/PageScroller.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QMenuBar>
 #include <QMimeData>
 #include <QPushButton>
+#include <QTimer>
 #include <QVBoxLayout>
 
 using namespace kelmark;
@@ -37,6 +40,7 @@ WizardWindow::WizardWindow(UserDialogs& dialogs, const Clock& clock, QWidget* pa
     : QMainWindow(parent), dialogs_(dialogs), form_(&codes_),
       binding_(new FormBinding(form_, dialogs, this)), commands_(dialogs),
       save_(*this, dialogs, clock, folder_), open_(*this, dialogs, folder_),
+      summary_(*this, dialogs, clock, folder_, save_),
       send_(new SendByEmail(
           save_, dialogs, [this] { return Entries(); }, this)) {
     setObjectName(QStringLiteral("WizardWindow"));
@@ -52,6 +56,7 @@ WizardWindow::WizardWindow(UserDialogs& dialogs, const Clock& clock, QWidget* pa
     connect(savePage_, &SavePage::SaveRequested, this, commands_.Command([this] { save_.Run(); }));
     connect(savePage_, &SavePage::SendRequested, this, commands_.Command([this] { send_->Run(); }));
 
+    accessibility::Install();
     BuildMenu();
     BuildFrame();
     BindAccessCodeDialog();
@@ -77,6 +82,16 @@ void WizardWindow::BuildMenu() {
     save->setShortcuts(QKeySequence::Save);
     auto* send =
         Named(file->addAction(QStringLiteral("Send by E-&mail...")), "MenuItemFileSendEmail");
+    Named(file->addSeparator(), "SeparatorBeforeSummary");
+    auto* print =
+        Named(file->addAction(QStringLiteral("&Print Summary...")), "MenuItemPrintSummary");
+    print->setShortcuts(QKeySequence::Print);
+    print->setToolTip(QStringLiteral("Print the order on one page, with its check code"));
+    auto* exportPdf = Named(file->addAction(QStringLiteral("Export Summary as P&DF...")),
+                            "MenuItemExportSummary");
+    exportPdf->setToolTip(
+        QStringLiteral("Save the order, then write its one-page summary as a PDF that carries "
+                       "the project file"));
     Named(file->addSeparator(), "SeparatorBeforeExit");
     auto* exit = Named(file->addAction(QStringLiteral("E&xit")), "MenuItemFileExit");
     // Ctrl+Q also where the platform names no key for quitting.
@@ -87,9 +102,26 @@ void WizardWindow::BuildMenu() {
     auto* help = Named(bar->addMenu(QStringLiteral("&Help")), "MenuItemHelp");
     auto* about = Named(help->addAction(QStringLiteral("&About")), "MenuItemHelpAbout");
 
-    connect(open, &QAction::triggered, this, commands_.Command([this] { open_.Run(); }));
-    connect(save, &QAction::triggered, this, commands_.Command([this] { save_.Run(); }));
-    connect(send, &QAction::triggered, this, commands_.Command([this] { send_->Run(); }));
+    connect(open, &QAction::triggered, this, commands_.Command([this] {
+        open_.Run();
+        TakeBackTheKeyboard(true);
+    }));
+    connect(save, &QAction::triggered, this, commands_.Command([this] {
+        save_.Run();
+        TakeBackTheKeyboard(false);
+    }));
+    connect(send, &QAction::triggered, this, commands_.Command([this] {
+        send_->Run();
+        TakeBackTheKeyboard(false);
+    }));
+    connect(print, &QAction::triggered, this, commands_.Command([this] {
+        summary_.Print();
+        TakeBackTheKeyboard(false);
+    }));
+    connect(exportPdf, &QAction::triggered, this, commands_.Command([this] {
+        summary_.ExportPdf();
+        TakeBackTheKeyboard(false);
+    }));
     connect(exit, &QAction::triggered, this, &QWidget::close);
     connect(settings, &QAction::triggered, this,
             [this] { binding_->Run([this] { return form_.ShowAccessCodeDialog(); }); });
@@ -134,7 +166,7 @@ void WizardWindow::BuildFrame() {
     buttons->addSpacing(LineGap(this, 5));
     buttons->addWidget(SpeedButtonNext);
     for (QPushButton* button : {SpeedButtonBack, SpeedButtonNext}) {
-        button->setFocusPolicy(Qt::NoFocus);
+        button->setFocusPolicy(Qt::TabFocus); // after the page's fields
         button->setAutoDefault(false);
         button->setMinimumWidth(LineGap(this, 4.5));
     }
@@ -166,11 +198,14 @@ bool WizardWindow::TabBookChange(int requestedIndex) {
 
 // The dialog's field, its shown state, OK and Cancel are the form's.
 void WizardWindow::BindAccessCodeDialog() {
-    passwords_ = new PasswordDialog(this);
+    passwords_ = new PasswordDialog(
+        [](const std::string& typed) { return StoredAccessCodes().Check(typed); }, this);
     binding_->Bind(kelmark::form::Control::Password, passwords_->PasswordField());
     binding_->Bind(kelmark::form::Control::PasswordDlg, passwords_);
-    connect(passwords_, &PasswordDialog::Confirmed, this,
-            [this] { binding_->Run([this] { return form_.ConfirmAccessCode(); }); });
+    connect(passwords_, &PasswordDialog::Checked, this,
+            [this](const kelmark::form::AccessCodeAnswer& answer) {
+                binding_->Run([&] { return form_.AccessCodeChecked(answer); });
+            });
     connect(passwords_, &PasswordDialog::Cancelled, this,
             [this] { binding_->Run([this] { return form_.CancelAccessCode(); }); });
 }
@@ -186,6 +221,42 @@ void WizardWindow::FocusShownPage(int index, bool byTabKeys) {
     if (QWidget* first = pages_.at(static_cast<std::size_t>(index))->FirstInput()) {
         first->setFocus(Qt::OtherFocusReason);
     }
+}
+
+// After a file dialog the window is the active one again, with the
+// keyboard on the first input of the page shown. As the dialog goes, the
+// window system may take the activation from the window a moment later
+// (the focus then lands nowhere and typing goes unseen): for a short while
+// the window asks for it back whenever that happens.
+void WizardWindow::TakeBackTheKeyboard(bool toFirstInput) {
+    if (!isVisible()) {
+        return;
+    }
+    sinceFileDialog_.start();
+    ReactivateAfterDialog(true);
+    if (!toFirstInput) {
+        // Save keeps the focus where it was.
+    } else if (QWidget* first =
+                   pages_.at(static_cast<std::size_t>(TabBook->currentIndex()))->FirstInput()) {
+        first->setFocus(Qt::OtherFocusReason);
+    }
+    for (int delay : {300, 1000}) {
+        QTimer::singleShot(delay, this, [this] { ReactivateAfterDialog(false); });
+    }
+}
+
+// Right after the dialog the window takes the activation from any window;
+// later only where the activation went nowhere.
+void WizardWindow::ReactivateAfterDialog(bool fromAnyWindow) {
+    const bool elsewhere = QApplication::activeModalWidget() != nullptr ||
+                           QApplication::activePopupWidget() != nullptr ||
+                           (!fromAnyWindow && QApplication::activeWindow() != nullptr &&
+                            QApplication::activeWindow() != this);
+    if (!isVisible() || isActiveWindow() || elsewhere) {
+        return;
+    }
+    raise();
+    activateWindow();
 }
 
 void WizardWindow::InstallDeviceList(DeviceList list) {
@@ -231,6 +302,10 @@ void WizardWindow::ShowWrittenEntries(const WizardEntries& written) {
     binding_->Run([&] { return form_.ShowWrittenEntries(written); });
 }
 
+QString WizardWindow::UnchangedFile() const {
+    return tracker_->Changed() ? QString() : tracker_->File();
+}
+
 void WizardWindow::OrderSaved(const QString& path) {
     tracker_->SetFile(path);
 }
@@ -268,9 +343,14 @@ void WizardWindow::dropEvent(QDropEvent* event) {
     }
 }
 
-// A theme changed while the program runs: the drawn glyphs follow it.
+// A theme changed while the program runs: the drawn glyphs follow it. Just
+// after a file dialog, a lost activation is asked back.
 void WizardWindow::changeEvent(QEvent* event) {
     QMainWindow::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && !isActiveWindow() &&
+        sinceFileDialog_.isValid() && sinceFileDialog_.elapsed() < 2000) {
+        QTimer::singleShot(50, this, [this] { ReactivateAfterDialog(false); });
+    }
     if (event->type() == QEvent::PaletteChange && SpeedButtonNext != nullptr) {
         DrawNavigationGlyphs();
     }

@@ -11,7 +11,9 @@
 #include "commands/OpenCommand.h"
 #include "commands/OrderForm.h"
 #include "commands/SaveCommand.h"
+#include "commands/SummaryCommand.h"
 
+#include <QElapsedTimer>
 #include <QMainWindow>
 
 #include <vector>
@@ -53,12 +55,17 @@ protected:
     void dropEvent(QDropEvent* event) override;
 
 private:
+    QElapsedTimer sinceFileDialog_; // since the last file dialog closed
     void BuildMenu();
     void BuildFrame();
     void DrawNavigationGlyphs();
     // The one path every page change takes: refused while the page shown
     // misses a required entry.
     bool TabBookChange(int requestedIndex);
+    // After a file dialog: the window active again (and, for Open, the
+    // keyboard on the first input of the page shown).
+    void TakeBackTheKeyboard(bool toFirstInput);
+    void ReactivateAfterDialog(bool fromAnyWindow);
     void FocusShownPage(int index, bool byTabKeys);
 
     void ShowSaveDefaults() override;
@@ -67,6 +74,7 @@ private:
     void OrderSaved(const QString& path) override;
     bool OpenOrder(const QString& path, const kelmark::ByteString& bytes, int bytesRead) override;
     void BindAccessCodeDialog();
+    QString UnchangedFile() const override;
 
     UserDialogs& dialogs_;
     StoredAccessCodes codes_;
@@ -76,6 +84,7 @@ private:
     FileFolder folder_;
     SaveCommand save_;
     OpenCommand open_;
+    SummaryCommand summary_;
     SendByEmail* send_;
     PasswordDialog* passwords_ = nullptr;
     ChangeTracker* tracker_ = nullptr;

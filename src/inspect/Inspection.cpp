@@ -1,6 +1,7 @@
 #include "Inspection.h"
 
 #include "ByteStrings.h"
+#include "CheckCode.h"
 #include "CodePage.h"
 #include "CommandErrors.h"
 #include "FileCheck.h"
@@ -246,7 +247,10 @@ Report Inspect(const Input& input) {
     if (problems.empty()) {
         report["verdict"] = kOk;
         report["reason"] = "every packet is whole and its CRC is right";
+        const std::optional<std::string> code = FileCheckCode(bytes);
+        report["check_code"] = code ? Report(*code) : Report(nullptr);
     } else {
+        report["check_code"] = nullptr; // a damaged order has no code to quote
         report["verdict"] = kDamaged;
         report["reason"] = JoinProblems(problems);
     }
@@ -291,6 +295,9 @@ std::string TextSummary(const Report& report) {
             line(key == std::string("text1") ? "Text 1" : "Text 2",
                  texts[key].get<std::string>() + " (" + type + ")");
         }
+    }
+    if (report.value("check_code", Report()).is_string()) {
+        line("Check code", report["check_code"].get<std::string>());
     }
     if (order["date_stamp"].is_string()) {
         line("Saved", order["date_stamp"].get<std::string>() + " by version " +

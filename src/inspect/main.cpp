@@ -4,8 +4,14 @@
 
 #include "Inspection.h"
 #include "ProgramVersion.h"
+#ifdef KELMARK_INSPECT_PDF
+#include "PdfSummary.h"
+#endif
 
 #include <algorithm>
+#include <charconv>
+#include <cstdint>
+#include <optional>
 #include <filesystem>
 #include <iostream>
 #include <string>
@@ -31,22 +37,31 @@ Each file gets a verdict, and the run goes on after a bad file:
 Options:
   --jsonl           one JSON document per line (JSON Lines) instead of one
                     indented document per file
-  --format FORMAT   "json" (the default) or "text": a short summary per file
-                    for a person
+  --format FORMAT   "json" (the default), "text": a short summary per file
+                    for a person, or "pdf": the order summary the wizard
+                    prints, with the file attached (one FILE, and -o)
+  -o, --output PDF  where --format pdf writes the summary
+  --units N         with --format pdf: show the last serial number of a run
+                    of N units
   --check           print nothing; exit with 1 when any file is not ok
   -h, --help        show this help and exit
   -v, --version     show the version and exit
 
 Exit status: 0 when every file was reported (and, with --check, is ok);
-1 with --check when a file is not ok; 2 on wrong use.
+1 with --check when a file is not ok, or when --format pdf finds the file
+not ok or cannot write the PDF; 2 on wrong use.
 
 The JSON of a file holds "file", "verdict", "reason", "size", "layout"
 ("directory" or "raw"), "directory" (name, extension, default_name,
 page_count, write_protected), "device" (code, row), "file_size" (group, item,
 text), "page_codes", "packets" (role, page, offset, length, seed, stored_crc,
-computed_crc, ok) and "order" (contact fields, phone and fax as area code and
+computed_crc, ok), "order" (contact fields, phone and fax as area code and
 number, serial byte count, counting style and start number as the wizard
-shows them, text type and both texts, date stamp in ISO 8601 and version).
+shows them, text type and both texts, date stamp in ISO 8601 and version)
+and "check_code": the order's check code as the wizard shows it (null unless
+the verdict is ok). The code is the SHA-256 of the device image (bytes 0 to
+127) and the settings lines DV to START# as stored, its first 40 bits in
+Crockford's base 32; man kelmark-inspect shows how to recompute it.
 Texts are UTF-8 (the files hold Windows-1252); hexadecimal texts are hex
 digits. Fields that cannot be read are null or missing.
 )";
@@ -86,6 +101,9 @@ int main(int argc, char** argv) {
     bool jsonLines = false;
     bool checkOnly = false;
     bool text = false;
+    bool pdf = false;
+    std::string output;
+    std::optional<std::uint64_t> units;
     bool optionsEnd = false;
     std::vector<std::string> arguments;
     for (int i = 1; i < argc; ++i) {
@@ -108,22 +126,60 @@ int main(int argc, char** argv) {
             std::string format;
             if (argument == "--format") {
                 if (i + 1 >= argc) {
-                    return WrongUse("option '--format' needs json or text");
+                    return WrongUse("option '--format' needs json, text or pdf");
                 }
                 format = argv[++i];
             } else {
                 format = argument.substr(9);
             }
-            if (format != "json" && format != "text") {
-                return WrongUse("unknown format '" + format + "' (json or text)");
+            if (format != "json" && format != "text" && format != "pdf") {
+                return WrongUse("unknown format '" + format + "' (json, text or pdf)");
             }
             text = format == "text";
+            pdf = format == "pdf";
+        } else if (argument == "-o" || argument == "--output") {
+            if (i + 1 >= argc) {
+                return WrongUse("option '" + argument + "' needs a file name");
+            }
+            output = argv[++i];
+        } else if (argument == "--units") {
+            const std::string value = i + 1 < argc ? argv[++i] : "";
+            std::uint64_t count = 0;
+            const auto [end, error] =
+                std::from_chars(value.data(), value.data() + value.size(), count);
+            if (value.empty() || error != std::errc() || end != value.data() + value.size() ||
+                count == 0) {
+                return WrongUse("--units needs a number of units from 1 on, not '" + value + "'");
+            }
+            units = count;
         } else {
             return WrongUse("unknown option '" + argument + "'");
         }
     }
     if (arguments.empty()) {
         return WrongUse("no file named");
+    }
+    if (pdf) {
+        if (output.empty() || arguments.size() != 1) {
+            return WrongUse("--format pdf takes one FILE and -o PDF");
+        }
+#ifdef KELMARK_INSPECT_PDF
+        const std::string& path = arguments.front();
+        const kelmark::inspect::Input input = path == "-" ? kelmark::inspect::ReadStandardInput()
+                                                          : kelmark::inspect::ReadInputFile(path);
+        const std::string error = kelmark::inspect::WritePdfSummary(input, output, units);
+        if (!error.empty()) {
+            std::cerr << "kelmark-inspect: " << error << "\n";
+            return 1;
+        }
+        return 0;
+#else
+        std::cerr << "kelmark-inspect: this build has no PDF output (built without Qt)\n";
+        return 1;
+#endif
+    }
+    if (!output.empty() || units) {
+        return WrongUse("-o and --units go with --format pdf");
     }
 
     std::vector<std::string> paths;

@@ -112,6 +112,9 @@ ProductionRun::ProductionRun(const inspect::Input& input) {
         throw RunRefused(report["verdict"].get<std::string>() + " (" +
                          report["reason"].get<std::string>() + ")");
     }
+    if (report["check_code"].is_string()) {
+        checkCode_ = report["check_code"].get<std::string>();
+    }
     const std::string_view file = input.bytes;
     const ReadBuffer buffer(file);
     order_ = ReadStoredOrder(buffer, static_cast<int>(std::min(file.size(), kMaxBytesRead)));

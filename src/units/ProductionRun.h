@@ -58,6 +58,8 @@ public:
     explicit ProductionRun(const inspect::Input& input);
 
     const StoredOrder& Order() const { return order_; }
+    // The order's check code as kelmark-inspect and the wizard give it.
+    const std::string& CheckCode() const { return checkCode_; }
     // The counting style's name, "Hexadecimal" where the order names none.
     std::string_view CountStyle() const;
     // Digits the serial field holds: n for "Decimal (ASCII)", 2n otherwise.
@@ -84,6 +86,7 @@ private:
     ByteString SerialTextOf(std::string_view digits) const;
 
     StoredOrder order_;
+    std::string checkCode_;
     WizardEntries entries_;
     StampTime stamp_;
     int base_ = 16;

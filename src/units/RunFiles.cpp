@@ -1,5 +1,6 @@
 #include "RunFiles.h"
 
+#include "Digests.h"
 #include "FileCheck.h"
 
 #include <fcntl.h>
@@ -132,17 +133,66 @@ std::string IntelHex(std::string_view bytes) {
     return text;
 }
 
+std::string MotorolaSRecord(std::string_view bytes) {
+    std::string text;
+    text.reserve((bytes.size() / 16 + 2) * 45);
+    // A record: type, count of the bytes after it, address, data, and the
+    // ones' complement of the low byte of their sum.
+    auto record = [&text](char type, std::size_t address, std::string_view data) {
+        const std::size_t count = 2 + data.size() + 1;
+        unsigned sum = static_cast<unsigned>(count) + ((address >> 8) & 0xFF) + (address & 0xFF);
+        text += 'S';
+        text += type;
+        AppendHexByte(text, static_cast<unsigned>(count));
+        AppendHexByte(text, (address >> 8) & 0xFF);
+        AppendHexByte(text, address & 0xFF);
+        for (const char c : data) {
+            const auto byte = static_cast<unsigned char>(c);
+            AppendHexByte(text, byte);
+            sum += byte;
+        }
+        AppendHexByte(text, ~sum & 0xFF);
+        text += "\r\n";
+    };
+    for (std::size_t address = 0; address < bytes.size(); address += 16) {
+        record('1', address, bytes.substr(address, 16));
+    }
+    record('9', 0, {}); // the end, and the start address 0
+    return text;
+}
+
 std::string UnitFileBytes(const Unit& unit, ImageFormat format) {
-    return format == ImageFormat::IntelHex ? IntelHex(unit.Image()) : std::string(unit.Image());
+    switch (format) {
+    case ImageFormat::IntelHex:
+        return IntelHex(unit.Image());
+    case ImageFormat::MotorolaSRecord:
+        return MotorolaSRecord(unit.Image());
+    case ImageFormat::Binary:
+        break;
+    }
+    return std::string(unit.Image());
+}
+
+static std::string_view FormatExtension(ImageFormat format) {
+    switch (format) {
+    case ImageFormat::IntelHex:
+        return ".hex";
+    case ImageFormat::MotorolaSRecord:
+        return ".srec";
+    case ImageFormat::Binary:
+        break;
+    }
+    return ".bin";
 }
 
 std::string UnitFileName(std::uint64_t unit, std::uint64_t lastUnit, ImageFormat format) {
     const std::size_t width = std::max<std::size_t>(6, std::to_string(lastUnit).size());
-    return "unit-" + Decimal(unit, width) + (format == ImageFormat::IntelHex ? ".hex" : ".bin");
+    return "unit-" + Decimal(unit, width) + std::string(FormatExtension(format));
 }
 
-std::string ManifestHeader() {
-    return "unit,serial,file,page0_crc,page1_crc,page2_crc,page3_crc\n";
+std::string ManifestHeader(const ProductionRun& run) {
+    return "# check code " + (run.CheckCode().empty() ? std::string("none") : run.CheckCode()) +
+           "\nunit,serial,file,page0_crc,page1_crc,page2_crc,page3_crc,image_crc32\n";
 }
 
 std::string ManifestLine(const ProductionRun& run, const Unit& unit, const std::string& fileName) {
@@ -154,7 +204,9 @@ std::string ManifestLine(const ProductionRun& run, const Unit& unit, const std::
             line += CrcText(*crc);
         }
     }
-    line += "\n";
+    char crc32[12];
+    std::snprintf(crc32, sizeof crc32, ",%08X\n", Crc32(unit.Image()));
+    line += crc32;
     return line;
 }
 
@@ -249,7 +301,7 @@ RunOutcome WriteRun(const ProductionRun& run, const RunRequest& request) {
     // Every file under a temporary name first.
     std::vector<std::string> finals;
     finals.reserve(request.count + 1);
-    std::string manifest = ManifestHeader();
+    std::string manifest = ManifestHeader(run);
     for (std::uint64_t unit = request.first;; ++unit) {
         if (Stopped(request)) {
             return fail("interrupted");

@@ -14,25 +14,31 @@
 
 namespace kelmark::units {
 
-enum class ImageFormat { Binary, IntelHex };
+enum class ImageFormat { Binary, IntelHex, MotorolaSRecord };
 
 // Intel HEX: data records of 16 bytes from address 0, each with its
 // checksum, then the end-of-file record; lines end with CR LF.
 std::string IntelHex(std::string_view bytes);
+
+// Motorola S-record: S1 data records of 16 bytes from address 0, each with
+// its checksum, then the S9 end record; lines end with CR LF.
+std::string MotorolaSRecord(std::string_view bytes);
 
 // What a unit's file holds in a format.
 std::string UnitFileBytes(const Unit& unit, ImageFormat format);
 
 // Zero-padded to at least six digits and to the digits of the run's last
 // unit, so that a listing in name order is in unit order:
-// "unit-000001.bin", "unit-000001.hex".
+// "unit-000001.bin", "unit-000001.hex", "unit-000001.srec".
 std::string UnitFileName(std::uint64_t unit, std::uint64_t lastUnit, ImageFormat format);
 
 inline constexpr std::string_view kManifestName = "manifest.csv";
-// The manifest's first line, and a unit's line: unit, serial number, file
-// name, and the CRC of the packet beginning on each image page (empty where
-// none begins).
-std::string ManifestHeader();
+// The manifest's first two lines: the order's check code, after a "#", and
+// the columns. A unit's line: unit, serial number, file name, the CRC of the
+// packet beginning on each image page (empty where none begins) and the
+// CRC-32 of the unit's whole 128-byte image, as a device programmer's log
+// gives it (eight hex digits).
+std::string ManifestHeader(const ProductionRun& run);
 std::string ManifestLine(const ProductionRun& run, const Unit& unit, const std::string& fileName);
 
 struct RunRequest {

@@ -18,7 +18,7 @@
 namespace {
 
 constexpr std::string_view kHelp =
-    R"(Usage: kelmark-units [--first K] --count N [--format bin|ihex] --out DIR [--force] FILE
+    R"(Usage: kelmark-units [--first K] --count N [--format bin|ihex|srec] --out DIR [--force] FILE
 Writes the device image of every unit of a production run: for units K to
 K + N - 1, the 128 bytes of device pages 0 to 3 that the order FILE holds,
 with the serial field carrying the order's start number + (unit - 1) in the
@@ -32,15 +32,18 @@ digits than the serial field holds is refused before anything is written.
 Options:
   --first K        the first unit, 1 by default (unit 1 carries the start number)
   --count N        the number of units (required)
-  --format FORMAT  "bin" (raw bytes, the default) or "ihex" (Intel HEX)
+  --format FORMAT  "bin" (raw bytes, the default), "ihex" (Intel HEX) or
+                   "srec" (Motorola S-record, S1 records from address 0, S9)
   --out DIR        the directory for the files; made when missing (required)
   --force          replace files of the same names
   -h, --help       show this help and exit
   -v, --version    show the version and exit
 
-DIR gets unit-000001.bin (or .hex), ... in unit order, and manifest.csv: one
-line per unit with the unit, its serial number, its file and the CRC of the
-packet on each page. Files are written under temporary names and renamed when
+DIR gets unit-000001.bin (or .hex, .srec), ... in unit order, and
+manifest.csv: a first line "# check code XXXX-XXXX" with the order's check
+code (as the wizard and kelmark-inspect give it), the column names, then one
+line per unit with the unit, its serial number, its file, the CRC of the
+packet on each page and the CRC-32 of the unit's whole image. Files are written under temporary names and renamed when
 all are written; on an error none of the run's files is left.
 
 Exit status: 0 when the run was written; 1 when the file was refused, a unit
@@ -176,11 +179,15 @@ int main(int argc, char** argv) {
             countGiven = true;
         }
         if (option == "--format") {
-            if (value != "bin" && value != "ihex") {
-                return WrongUse("unknown format '" + value + "' (bin or ihex)");
+            if (value == "bin") {
+                request.format = units::ImageFormat::Binary;
+            } else if (value == "ihex") {
+                request.format = units::ImageFormat::IntelHex;
+            } else if (value == "srec") {
+                request.format = units::ImageFormat::MotorolaSRecord;
+            } else {
+                return WrongUse("unknown format '" + value + "' (bin, ihex or srec)");
             }
-            request.format =
-                value == "ihex" ? units::ImageFormat::IntelHex : units::ImageFormat::Binary;
         }
         if (option == "--out") {
             if (value.empty()) {

@@ -1,13 +1,16 @@
 #include "AccessCodes.h"
 #include "WizardFixture.h"
 
+#include <QApplication>
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QPushButton>
 #include <QSettings>
+#include <QSignalSpy>
 #include <QTest>
 
 namespace {
@@ -26,12 +29,21 @@ protected:
         QSettings().remove(QStringLiteral("AccessCodes"));
         WizardTest::TearDown();
     }
-    void EnterCode(const QString& code) {
+    // Types a code and presses Enter (OK); the check runs on its own thread.
+    void StartCheck(const QString& code) {
         Control<QAction>(w, "MenuItemSettings")->trigger();
         PasswordDialog* dialog = Control<PasswordDialog>(w, "PasswordDlg");
         Control<QLineEdit>(dialog, "Password")->clear();
         QTest::keyClicks(Control<QLineEdit>(dialog, "Password"), code);
         QTest::keyClick(Control<QLineEdit>(dialog, "Password"), Qt::Key_Return); // Enter presses OK
+    }
+    void WaitForCheck() {
+        PasswordDialog* dialog = Control<PasswordDialog>(w, "PasswordDlg");
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !dialog->IsChecking(); }, 120000));
+    }
+    void EnterCode(const QString& code) {
+        StartCheck(code);
+        WaitForCheck();
     }
     QStringList Rows() const {
         QStringList rows;
@@ -87,6 +99,75 @@ TEST_F(AccessCodeTest, NearMissesAreNotValidAndChangeNothing) {
         EXPECT_EQ(Control<QComboBox>(w, "ComboBoxDeviceSelect")->currentIndex(), 2);
         EXPECT_EQ(Control<QLineEdit>(w, "Password")->text(), QLatin1String(code));
     }
+}
+
+// A wrong code leaves the dialog open with the code selected, so that the
+// next code typed replaces it and Enter tries again.
+TEST_F(AccessCodeTest, AWrongCodeKeepsTheDialogOpenWithTheCodeSelected) {
+    EnterCode(QStringLiteral("tavrn"));
+    PasswordDialog* dialog = Control<PasswordDialog>(w, "PasswordDlg");
+    QLineEdit* password = Control<QLineEdit>(dialog, "Password");
+    EXPECT_EQ(dialogs.messages, QStringList{kInvalid});
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_EQ(password->selectedText(), QStringLiteral("tavrn"));
+    EXPECT_TRUE(Control<QPushButton>(dialog, "OKBtn")->isEnabled());
+    EXPECT_FALSE(password->isReadOnly());
+    QTest::keyClicks(password, QStringLiteral("tavern"));
+    QTest::keyClick(password, Qt::Key_Return);
+    WaitForCheck();
+    EXPECT_EQ(dialogs.information, QStringList{kVerified});
+    EXPECT_FALSE(dialog->isVisible());
+    EXPECT_EQ(Rows().size(), 4);
+}
+
+// The title bar has room for the whole title in a bold font of the
+// program's size, beside an icon and three buttons (window managers cut it
+// short otherwise).
+TEST_F(AccessCodeTest, TheDialogIsWideEnoughForItsTitle) {
+    Control<QAction>(w, "MenuItemSettings")->trigger();
+    PasswordDialog* dialog = Control<PasswordDialog>(w, "PasswordDlg");
+    QFont bold = QApplication::font();
+    bold.setBold(true);
+    EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Device Selection Password"));
+    EXPECT_GE(dialog->width(),
+              QFontMetrics(bold).horizontalAdvance(dialog->windowTitle()) +
+                  6 * QFontMetrics(bold).height());
+}
+
+// A stored hash may ask for a million iterations: the window goes on
+// answering while the code is checked, and the answer comes when it is done.
+TEST_F(AccessCodeTest, TheWindowAnswersWhileACodeIsChecked) {
+    QSettings().setValue(
+        QStringLiteral("AccessCodes/A"),
+        QStringLiteral("pbkdf2-sha256$1000000$8b4a1bb4d99089e0f5d2f6c2604163f0$"
+                       "54766282e8dfc91dcbf3ce33432d9b225ad73c87a7d94a6cecb88aa7d9c3a3d7"));
+    PasswordDialog* dialog = nullptr;
+    StartCheck(QStringLiteral("tavern"));
+    dialog = Control<PasswordDialog>(w, "PasswordDlg");
+    QSignalSpy finished(dialog, &PasswordDialog::CheckFinished);
+    // Enter returned before any answer: the check is not on this thread.
+    ASSERT_TRUE(dialog->IsChecking());
+    EXPECT_TRUE(dialogs.information.isEmpty());
+    EXPECT_TRUE(dialogs.messages.isEmpty());
+    EXPECT_FALSE(Control<QPushButton>(dialog, "OKBtn")->isEnabled());
+    QTest::keyClick(Control<QLineEdit>(dialog, "Password"), Qt::Key_Return); // no second check
+    // The window takes typing meanwhile.
+    Type(Control<QLineEdit>(w, "EditCompanyName"), QStringLiteral("Acme"));
+    EXPECT_EQ(Control<QLineEdit>(w, "EditCompanyName")->text(), QStringLiteral("Acme"));
+    ASSERT_TRUE(finished.wait(120000));
+    EXPECT_EQ(finished.size(), 1);
+    EXPECT_EQ(dialogs.information, QStringList{kVerified});
+    EXPECT_EQ(Rows().size(), 4);
+}
+
+// PBKDF2-HMAC-SHA256 gives the published test vectors (RFC 7914, section 11).
+TEST(Pbkdf2Test, GivesThePublishedVectors) {
+    EXPECT_EQ(Pbkdf2Sha256("passwd", "salt", 1, 64).toHex(),
+              QByteArray("55ac046e56e3089fec1691c22544b605f94185216dde0465e68b9d57c20dacbc"
+                         "49ca9cccf179b645991664b39d77ef317c71b845b1e30bd509112041d3a19783"));
+    EXPECT_EQ(Pbkdf2Sha256("Password", "NaCl", 80000, 64).toHex(),
+              QByteArray("4ddcd8f60b98be21830cee5ef22701f9641a4418d04c0414aeff08876b34ab56"
+                         "a1d425a1225833549adb841b51c9b3176a272bdebba1d078478f62b397f33c8d"));
 }
 
 TEST_F(AccessCodeTest, CancelAndEscapeClearTheText) {
@@ -200,7 +281,9 @@ TEST_F(BrokenSettingsTest, StoredCodesAreReadableByTheOwnerOnly) {
 TEST_F(AccessCodeTest, MessagesNeverRepeatTheTypedText) {
     EnterCode(QStringLiteral("secretword"));
     EnterCode(QStringLiteral("backwaters"));
-    for (const QString& message : dialogs.messages) {
+    ASSERT_EQ(dialogs.messages, QStringList{kInvalid});
+    ASSERT_EQ(dialogs.information, QStringList{kVerified});
+    for (const QString& message : dialogs.messages + dialogs.information) {
         EXPECT_FALSE(message.contains(QStringLiteral("secretword")));
         EXPECT_FALSE(message.contains(QStringLiteral("backwaters")));
     }

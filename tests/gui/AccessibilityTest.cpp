@@ -202,7 +202,8 @@ TEST_F(AccessibilityTest, PageChangeNamesThePage) {
     QStringList panes;
     for (QAccessibleInterface* up = Accessible(focused)->parent(); up != nullptr;
          up = up->parent()) {
-        if (up->role() == QAccessible::Pane) {
+        // Unnamed panes (the notebook's stack) are passed over by readers.
+        if (up->role() == QAccessible::Pane && !up->text(QAccessible::Name).isEmpty()) {
             panes << up->text(QAccessible::Name);
         }
     }
@@ -296,5 +297,71 @@ INSTANTIATE_TEST_SUITE_P(Pages, MissingInputTest,
                                            MissingInput{3, "FileSize1024RadioGroup", 0},
                                            MissingInput{4, "ComboBoxCountStyle", -1},
                                            MissingInput{5, "RadioGroupTxtChoices", 0}));
+
+// The count field is named once (no caption labels it besides its own
+// name), and Enter presses a focused step button as it does other buttons.
+TEST_F(AccessibilityTest, TheCountIsNamedOnceAndItsButtonsTakeEnter) {
+    auto* count = Control<WizardLineEdit>(w, "EditNum");
+    EXPECT_EQ(Name(count), "Number of bytes for serialization");
+    EXPECT_TRUE(Accessible(count)->relations(QAccessible::Label).isEmpty());
+    EXPECT_EQ(Control<QLabel>(w, "LabelNumOfSerialBytes")->buddy(), nullptr);
+    FillAddressPage();
+    ShowPage(4);
+    auto* up = Control<QToolButton>(w, "SpinButtonPg4Up");
+    up->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(up->hasFocus());
+    events.clear();
+    QTest::keyClick(up, Qt::Key_Return);
+    EXPECT_EQ(count->text(), "5");
+    // The new count is told as a notification while the button has the focus.
+    auto* notice = Control<QLabel>(w, "LabelCountNotice");
+    EXPECT_EQ(Accessible(notice)->role(), QAccessible::Notification);
+    ASSERT_EQ(EventsOf(notice, QAccessible::ObjectShow).size(), 1u);
+    EXPECT_EQ(Name(notice), "5 bytes");
+    EXPECT_FALSE(notice->isVisible()); // the screen shows the count already
+    QTest::keyClick(Control<QToolButton>(w, "SpinButtonPg4Down"), Qt::Key_Enter);
+    QTest::keyClick(Control<QToolButton>(w, "SpinButtonPg4Down"), Qt::Key_Enter);
+    EXPECT_EQ(count->text(), "3");
+}
+
+// Groups of choices are named once, without stray spaces; captions that
+// only repeat their field's name, and the note on the asterisks, are not
+// read as loose text; emptied fields are told as a notification.
+TEST_F(AccessibilityTest, NothingIsSaidTwiceOrAsStrayText) {
+    for (const auto& [group, name] :
+         {std::pair{"RadioGroupTxtChoices", "The Choices Are:"},
+          std::pair{"FileSize1024RadioGroup", "1024-bit And Above Devices"}}) {
+        QAccessibleInterface* accessible = Accessible(Control<RadioGroup>(w, group));
+        EXPECT_EQ(accessible->role(), QAccessible::Client) << group; // a filler
+        EXPECT_EQ(accessible->text(QAccessible::Name), name);
+        EXPECT_TRUE(accessible->relations().isEmpty()) << group;
+    }
+    for (const char* caption : {"LabelMailStop", "LabelCompName", "LabelPg1Note1",
+                                "LabelPg1Note2", "LabelFax"}) {
+        EXPECT_TRUE(Accessible(Control<QLabel>(w, caption))->state().invisible) << caption;
+    }
+    EXPECT_EQ(Accessible(Control<QLabel>(w, "LabelTextNotice"))->role(),
+              QAccessible::Notification);
+}
+
+// Tab goes through the page's fields to Back and Next, with no stop on the
+// page's scroller between.
+TEST_F(AccessibilityTest, TabReachesBackAndNextAndNothingUnnamed) {
+    Control<WizardLineEdit>(w, "EditFNumber")->setFocus();
+    QStringList order;
+    for (int i = 0; i < 2; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        order << QApplication::focusWidget()->objectName();
+    }
+    EXPECT_EQ(order, QStringList({"SpeedButtonBack", "SpeedButtonNext"}));
+    for (int i = 0; i < 40; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QWidget* focus = QApplication::focusWidget();
+        EXPECT_FALSE(focus->inherits("QAbstractScrollArea") && !focus->inherits("QPlainTextEdit"))
+            << focus->objectName().toStdString();
+        EXPECT_FALSE(Name(focus).trimmed().isEmpty() && !focus->inherits("QTabBar"))
+            << focus->objectName().toStdString();
+    }
+}
 
 } // namespace

@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
@@ -31,12 +32,21 @@ QString Missing() {
     return {};
 }
 
-TEST(AtSpiProcessTest, ChosenDeviceIsReadThroughTheAccessibilityBus) {
+// Runs the program (with file, or "-" for a fresh window) and script in a
+// session of their own; the script's output, or why the test is skipped.
+struct Session {
+    QString output;
+    QString skipped;
+};
+
+Session RunSession(const char* file, const char* script) {
+    Session result;
     if (const QString missing = Missing(); !missing.isEmpty()) {
-        GTEST_SKIP() << missing.toStdString();
+        result.skipped = missing;
+        return result;
     }
     QTemporaryDir home;
-    ASSERT_TRUE(home.isValid());
+    EXPECT_TRUE(home.isValid());
     QProcess session;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert("HOME", home.path());
@@ -48,20 +58,56 @@ TEST(AtSpiProcessTest, ChosenDeviceIsReadThroughTheAccessibilityBus) {
     session.setProcessChannelMode(QProcess::MergedChannels);
     session.start(QStringLiteral("xvfb-run"),
                   {"-a", "-s", "-screen 0 1280x1000x24", "dbus-launch", "--exit-with-session",
-                   KELMARK_ATSPI_DIR "/session.sh", KELMARK_SETUP,
-                   KELMARK_TEST_DATA "/directory_16k.0", KELMARK_ATSPI_DIR "/choose_device.py"});
-    ASSERT_TRUE(session.waitForStarted(10000));
+                   KELMARK_ATSPI_DIR "/session.sh", KELMARK_SETUP, file, script});
+    EXPECT_TRUE(session.waitForStarted(10000));
     if (!session.waitForFinished(90000)) {
         session.kill();
         session.waitForFinished(5000);
-        FAIL() << "the session did not end: " << session.readAll().toStdString();
+        ADD_FAILURE() << "the session did not end: " << session.readAll().toStdString();
+        return result;
     }
-    const QString output = QString::fromLocal8Bit(session.readAll());
-    if (output.contains("xvfb-run: error") || output.contains("Failed to connect to")) {
-        GTEST_SKIP() << "no X server or session bus here: " << output.toStdString();
+    result.output = QString::fromLocal8Bit(session.readAll());
+    if (result.output.contains("xvfb-run: error") || result.output.contains("Failed to connect to")) {
+        result.skipped = QStringLiteral("no X server or session bus here: ") + result.output;
     }
+    return result;
+}
+
+TEST(AtSpiProcessTest, ChosenDeviceIsReadThroughTheAccessibilityBus) {
+    const Session session =
+        RunSession(KELMARK_TEST_DATA "/directory_16k.0", KELMARK_ATSPI_DIR "/choose_device.py");
+    if (!session.skipped.isEmpty()) {
+        GTEST_SKIP() << session.skipped.toStdString();
+    }
+    const QString& output = session.output;
     EXPECT_TRUE(output.contains("OPENED=16K-bits Kelmark (KM-16A/KM-16B)\n")) << output.toStdString();
     EXPECT_TRUE(output.contains("CHOSEN=64K-bits Kelmark (KM-64A/KM-64B)\n")) << output.toStdString();
+}
+
+// A reader hears the focus of a field before any caret event of it (or it
+// names nothing on the first Tab into an empty field).
+TEST(AtSpiProcessTest, TheFocusOfAnEmptyFieldIsToldFirst) {
+    const Session session = RunSession("-", KELMARK_ATSPI_DIR "/focus_events.py");
+    if (!session.skipped.isEmpty()) {
+        GTEST_SKIP() << session.skipped.toStdString();
+    }
+    EXPECT_TRUE(session.output.contains(
+        QRegularExpression("FIRST=(focus:|object:state-changed:focused) Contact\n")))
+        << session.output.toStdString();
+}
+
+// In an open drop-down list the focus is on the row under the cursor.
+TEST(AtSpiProcessTest, TheFocusFollowsTheCursorInAnOpenList) {
+    const Session session =
+        RunSession(KELMARK_TEST_DATA "/directory_16k.0", KELMARK_ATSPI_DIR "/focus_events.py");
+    if (!session.skipped.isEmpty()) {
+        GTEST_SKIP() << session.skipped.toStdString();
+    }
+    // The list opens on the chosen row; Down moves to the next.
+    EXPECT_TRUE(session.output.contains("OPENROW=64K-bits Kelmark (KM-64A/KM-64B)\n"))
+        << session.output.toStdString();
+    EXPECT_TRUE(session.output.contains("CURSOR=64K-bits Kelmark (KM-64A/KM-64B)\n"))
+        << session.output.toStdString();
 }
 
 } // namespace

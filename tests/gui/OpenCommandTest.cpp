@@ -10,6 +10,7 @@
 #include <QDropEvent>
 #include <QFile>
 #include <QMimeData>
+#include <QTest>
 #include <QUrl>
 
 #include <fcntl.h>
@@ -17,6 +18,7 @@
 #include <unistd.h>
 
 #include <random>
+#include <tuple>
 
 using namespace kelmark;
 using namespace std::string_literals;
@@ -271,9 +273,11 @@ INSTANTIATE_TEST_SUITE_P(
                                     }}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(OpenCommandTest, ThousandRandomOrdersReopenWhole) {
+// A few random orders beyond the table above, two windows each; the
+// fuzzers cover files in bulk (scripts/fuzz).
+TEST_F(OpenCommandTest, RandomOrdersReopenWhole) {
     std::mt19937 random(20261215);
-    for (int i = 0; i < 1000; ++i) {
+    for (int i = 0; i < 25; ++i) {
         const Order order = RandomOrder(random);
         Recreate();
         SCOPED_TRACE("order " + std::to_string(i));
@@ -442,6 +446,48 @@ INSTANTIATE_TEST_SUITE_P(
                     kRange},
         CraftedCase{"lenTwice", [] { return RawFile("DV:5D\rLEN:\x02\rLEN:\x02\r"s); }, {}, {}}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A start number the file cannot give (more bytes than its style can show)
+// ends the reading with the error, the style shown and its start field open
+// for a number to be typed.
+TEST_F(OpenCommandTest, StartNumberErrorLeavesItsFieldOpen) {
+    for (const auto& [style, cod, bytes, row] :
+         {std::tuple{"DEC", "ASC", 65, 2}, std::tuple{"DEC", "BIN", 65, 1},
+          std::tuple{"HEX", "ASC", 202, 0}}) {
+        SCOPED_TRACE(std::string(style) + "/" + cod);
+        Recreate();
+        dialogs.errors.clear();
+        Open(WriteBytes(RawFile("DV:5D\rLEN:"s + static_cast<char>(bytes) + "\rCNT:" + style +
+                                "\rCOD:" + cod + "\rSTART#:" +
+                                std::string(static_cast<std::size_t>(bytes), '\x01') + "\r")));
+        EXPECT_EQ(dialogs.errors, QStringList{kRange});
+        EXPECT_EQ(Control<QComboBox>(w, "ComboBoxCountStyle")->currentIndex(), row);
+        WizardLineEdit* start = Control<WizardLineEdit>(w, "EditSerialStartNum");
+        EXPECT_TRUE(start->isEnabled());
+        EXPECT_TRUE(start->text().isEmpty());
+        Type(start, "12");
+        EXPECT_EQ(start->text(), "12");
+    }
+}
+
+// However the file dialog left the activation (here: with another window
+// active), the window is active again after Open, with the keyboard on the
+// first field of the page shown; a cancelled dialog too.
+TEST_F(OpenCommandTest, AfterOpenTheWindowIsActiveOnTheFirstField) {
+    const QString path = TempPath("saved.0");
+    SaveTo(path);
+    for (const QString& answer : {path, QString()}) {
+        Control<WizardLineEdit>(w, "EditCity")->setFocus();
+        QWidget other; // where the window manager put the activation
+        other.show();
+        other.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+        ASSERT_FALSE(w->isActiveWindow());
+        Open(answer);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return w->isActiveWindow(); }, 5000));
+        EXPECT_EQ(QApplication::focusWidget(), Control<WizardLineEdit>(w, "EditCompanyName"));
+    }
+}
 
 TEST_F(OpenCommandTest, TwoCompanyLinesAreJoined) {
     Open(WriteBytes(RawFile("DV:5E\rCN:First\rCN:Second\r")));

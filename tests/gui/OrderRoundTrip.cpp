@@ -8,7 +8,10 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QRadioButton>
+#include <QTest>
 #include <QToolButton>
+
+#include <gtest/gtest.h>
 
 #include <ostream>
 
@@ -61,6 +64,16 @@ void StepCountTo(WizardWindow& w, int count) {
             ->click();
     }
 }
+namespace {
+// Chooses a row as a person does with the keyboard: Home, then Down to it.
+void ChooseByKeys(QComboBox* combo, int row) {
+    QTest::keyClick(combo, Qt::Key_Home);
+    for (int i = 0; i < row; ++i) {
+        QTest::keyClick(combo, Qt::Key_Down);
+    }
+    ASSERT_EQ(combo->currentIndex(), row) << combo->objectName().toStdString();
+}
+} // namespace
 
 void EnterOrder(WizardWindow& w, const Order& order) {
     const auto edits = AddressEdits(w);
@@ -68,8 +81,7 @@ void EnterOrder(WizardWindow& w, const Order& order) {
         edits[i]->setText(order.address[i]);
     }
     w.InstallDeviceList(DeviceList::C);
-    Control<QComboBox>(&w, "ComboBoxDeviceSelect")->setCurrentIndex(order.deviceRow);
-    emit Control<QComboBox>(&w, "ComboBoxDeviceSelect")->activated(order.deviceRow);
+    ChooseByKeys(Control<QComboBox>(&w, "ComboBoxDeviceSelect"), order.deviceRow);
     Control<RadioGroup>(&w, "FileSize1024RadioGroup")->Item(order.size)->click();
     if (order.size != kRawSize1024Index) {
         (order.specifiedName ? Control<QRadioButton>(&w, "RadioButtonFileName")
@@ -82,10 +94,12 @@ void EnterOrder(WizardWindow& w, const Order& order) {
     StepCountTo(w, order.count);
     Control<QComboBox>(&w, "ComboBoxCountStyle")->setCurrentIndex(order.style);
     emit Control<QComboBox>(&w, "ComboBoxCountStyle")->activated(order.style);
+
+    Control<WizardLineEdit>(&w, "EditNum")->setText(QString::number(order.count));
+    ChooseByKeys(Control<QComboBox>(&w, "ComboBoxCountStyle"), order.style);
     Control<WizardLineEdit>(&w, "EditSerialStartNum")->setText(order.start);
     Control<RadioGroup>(&w, "RadioGroupTxtChoices")->Item(order.choice)->click();
-    Control<QComboBox>(&w, "ComboBoxTextType")->setCurrentIndex(order.type);
-    emit Control<QComboBox>(&w, "ComboBoxTextType")->activated(order.type);
+    ChooseByKeys(Control<QComboBox>(&w, "ComboBoxTextType"), order.type);
     if (order.type == 0) {
         Control<WizardLineEdit>(&w, "EditCText1")->setText(order.text1);
         Control<WizardLineEdit>(&w, "EditCText2")->setText(order.text2);

@@ -141,16 +141,68 @@ TEST_F(TextPageTest, ChoiceWithoutTypeOpensNothingUntilATypeIsPicked) {
     EXPECT_FALSE(Control<WizardLineEdit>(w, "EditCText2")->isEnabled());
 }
 
-TEST_F(TextPageTest, SwitchingTypeEmptiesTheOtherKind) {
+// The type in use alone is counted and saved; what was typed as the other
+// type comes back when it is chosen again, and the notice line says so.
+TEST_F(TextPageTest, SwitchingTypePutsTheOtherKindAsideAndBringsItBack) {
     SetUpText(1, 3, 0);
-    Type(Control<WizardLineEdit>(w, "EditCText1"), "abc");
-    Type(Control<WizardLineEdit>(w, "EditCText2"), "de");
+    auto* text1 = Control<WizardLineEdit>(w, "EditCText1");
+    auto* text2 = Control<WizardLineEdit>(w, "EditCText2");
+    auto* hex1 = Control<WizardMemo>(w, "MemoHText1");
+    auto* notice = Control<QLabel>(w, "LabelTextNotice");
+    Type(text1, "Hello");
+    Type(text2, "de");
     Choose(Control<QComboBox>(w, "ComboBoxTextType"), 1);
-    EXPECT_TRUE(Control<WizardLineEdit>(w, "EditCText1")->text().isEmpty() &&
-                Control<WizardLineEdit>(w, "EditCText2")->text().isEmpty());
-    EXPECT_TRUE(Control<WizardMemo>(w, "MemoHText1")->isEnabled() &&
-                Control<WizardMemo>(w, "MemoHText2")->isEnabled());
-    EXPECT_FALSE(Control<WizardLineEdit>(w, "EditCText1")->isEnabled());
+    EXPECT_TRUE(text1->text().isEmpty() && text2->text().isEmpty());
+    EXPECT_TRUE(hex1->isEnabled() && Control<WizardMemo>(w, "MemoHText2")->isEnabled());
+    EXPECT_FALSE(text1->isEnabled());
+    EXPECT_EQ(notice->text(), "Text 1 (characters) and Text 2 (characters) emptied; the text "
+                              "comes back when Characters is chosen again.");
+    EXPECT_TRUE(w->Entries().charText1.empty()); // not counted, not saved
+    Type(hex1, "4142");
+
+    Choose(Control<QComboBox>(w, "ComboBoxTextType"), 0);
+    EXPECT_EQ(text1->text(), "Hello");
+    EXPECT_EQ(text2->text(), "de");
+    EXPECT_TRUE(hex1->toPlainText().isEmpty());
+    EXPECT_EQ(w->Entries().charText1, "Hello");
+    EXPECT_TRUE(w->Entries().hexText1.empty());
+    Choose(Control<QComboBox>(w, "ComboBoxTextType"), 1);
+    EXPECT_EQ(hex1->toPlainText(), "4142");
+
+    // A change of choice empties for good, and says so.
+    Control<RadioGroup>(w, "RadioGroupTxtChoices")->Item(2)->click();
+    EXPECT_TRUE(hex1->toPlainText().isEmpty());
+    EXPECT_EQ(notice->text(), "Text 1 (hexadecimal) emptied.");
+    Control<RadioGroup>(w, "RadioGroupTxtChoices")->Item(3)->click();
+    EXPECT_TRUE(hex1->toPlainText().isEmpty());
+}
+
+// Arrow keys on the type list (as a person explores it) lose nothing.
+TEST_F(TextPageTest, ExploringTheTypeListWithArrowsKeepsTheText) {
+    SetUpText(1, 1, 0);
+    auto* text1 = Control<WizardLineEdit>(w, "EditCText1");
+    Type(text1, "Hello");
+    QComboBox* type = Control<QComboBox>(w, "ComboBoxTextType");
+    QTest::keyClick(type, Qt::Key_Down);
+    EXPECT_EQ(type->currentIndex(), 1);
+    QTest::keyClick(type, Qt::Key_Up);
+    EXPECT_EQ(type->currentIndex(), 0);
+    EXPECT_EQ(text1->text(), "Hello");
+}
+
+// A file opened forgets what was put aside.
+TEST_F(TextPageTest, OpeningAFileForgetsTheTextPutAside) {
+    const QString path = TempPath("defaults.0");
+    SaveTo(path);
+    SetUpText(1, 1, 0);
+    Type(Control<WizardLineEdit>(w, "EditCText1"), "Hello");
+    Choose(Control<QComboBox>(w, "ComboBoxTextType"), 1);
+    dialogs.saveChangesAnswers.push_back(SaveChangesAnswer::Discard);
+    dialogs.fileAnswers.push_back(path);
+    Control<QAction>(w, "MenuItemFileOpen")->trigger();
+    ASSERT_TRUE(dialogs.errors.isEmpty() && dialogs.messages.isEmpty());
+    SetUpText(1, 1, 0);
+    EXPECT_TRUE(Control<WizardLineEdit>(w, "EditCText1")->text().isEmpty());
 }
 
 TEST_F(TextPageTest, CharacterTextsShareTheRoom) {

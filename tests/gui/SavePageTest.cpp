@@ -5,6 +5,7 @@
 #include "OrderAddress.h"
 #include "OrderRoundTrip.h"
 #include "WizardFixture.h"
+#include "summary/PdfTools.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -163,30 +164,42 @@ protected:
         qputenv("PATH", oldPath);
         SavePageTest::TearDown();
     }
-    // A stub that records its arguments and a copy of the attached file, then
-    // exits with status.
-    void InstallStub(int status) {
+    // A stub that records its arguments and a copy of the attached file,
+    // marks that it is done, then exits with status. With wait, it does
+    // all that only once the file "go" exists (as a mail program that
+    // stays open until its window closes).
+    void InstallStub(int status, bool wait = false) {
         const QString stub = bin + "/xdg-email";
         QFile file(stub);
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write(QStringLiteral("#!/bin/sh\n"
+                                  "%3"
                                   "printf '%s\\n' \"$@\" > '%1/args'\n"
                                   "cp \"$2\" '%1/attached'\n"
+                                  "touch '%1/done'\n"
                                   "exit %2\n")
                        .arg(bin)
                        .arg(status)
+                       .arg(wait ? QStringLiteral("i=0; while [ ! -e '%1/go' ] && [ $i -lt 1200 ]; "
+                                                  "do sleep 0.1; i=$((i+1)); done\n")
+                                       .arg(bin)
+                                 : QString())
                        .toUtf8());
         file.close();
         ASSERT_TRUE(file.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
     }
-    // Runs Send by E-mail to path and waits until the mail program has ended.
-    void Send(const QString& path) {
+    // Runs Send by E-mail to path; with a stub, waits until it is done.
+    void Send(const QString& path, bool stubRuns = true) {
+        QFile::remove(bin + "/done");
         dialogs.fileAnswers.push_back(path);
         Control<QAction>(w, "MenuItemFileSendEmail")->trigger();
-        for (int i = 0; i < 1000 && !w->findChildren<QProcess*>().isEmpty(); ++i) {
-            QTest::qWait(10);
+        if (stubRuns) {
+            WaitUntilDone();
         }
-        EXPECT_TRUE(w->findChildren<QProcess*>().isEmpty()) << "the mail program did not end";
+    }
+    void WaitUntilDone() {
+        ASSERT_TRUE(QTest::qWaitFor([&] { return QFile::exists(bin + "/done"); }, 60000))
+            << "the mail program did not end";
     }
 
     QByteArray oldPath;
@@ -204,17 +217,42 @@ TEST_F(SendByEmailTest, AttachesTheSavedFile) {
     const QByteArray saved = ReadFile(path);
     EXPECT_GE(saved.size(), 160);
     EXPECT_EQ(ReadFile(bin + "/attached"), saved);
+    // The summary PDF goes too, carrying the same file.
+    const QStringList args = QString::fromUtf8(ReadFile(bin + "/args")).split('\n');
+    const qsizetype second = args.lastIndexOf(QStringLiteral("--attach"));
+    ASSERT_GT(second, 0);
+    EXPECT_TRUE(args[second + 1].endsWith(QStringLiteral("/IDNR.0.pdf")));
+    if (HavePdfTools()) {
+        EXPECT_EQ(PdfAttachment(args[second + 1], dir.path()), saved);
+    }
     EXPECT_TRUE(dialogs.messages.isEmpty()) << dialogs.messages.join('|').toStdString();
 
     // The button beside Save does the same.
     dialogs.fileAnswers.push_back(path);
     dialogs.yesNoAnswers.push_back(true);
     QFile::remove(bin + "/args");
+    QFile::remove(bin + "/done");
     Control<QPushButton>(w, "ButtonSendEmail")->click();
-    for (int i = 0; i < 1000 && !w->findChildren<QProcess*>().isEmpty(); ++i) {
-        QTest::qWait(10);
-    }
+    WaitUntilDone();
     EXPECT_TRUE(QFile::exists(bin + "/args"));
+}
+
+// The mail program is not the wizard's: it goes on when the wizard closes,
+// and what it does later (here: exit 4, "action failed") is not reported
+// as a program that could not be started.
+TEST_F(SendByEmailTest, TheMailProgramOutlivesTheWizard) {
+    InstallStub(4, /*wait=*/true);
+    const QString path = TempPath("IDNR.0");
+    Send(path, /*stubRuns=*/false);
+    EXPECT_FALSE(QFile::exists(bin + "/done"));
+    form.reset(); // the wizard closes while the mail program is open
+    w = nullptr;
+    QFile go(bin + "/go");
+    ASSERT_TRUE(go.open(QIODevice::WriteOnly));
+    go.close();
+    WaitUntilDone();
+    EXPECT_EQ(ReadFile(bin + "/attached"), ReadFile(path));
+    EXPECT_TRUE(dialogs.messages.isEmpty()) << dialogs.messages.join('|').toStdString();
 }
 
 // With an order address set, the mail goes to it, and its text names the
@@ -238,10 +276,14 @@ TEST_F(SendByEmailTest, OrderAddressIsTheRecipient) {
     EXPECT_EQ(args.mid(0, 4), (QStringList{"--attach", QFileInfo(path).absoluteFilePath(),
                                            "--subject", "Kelmark order Acme Devices"}));
     EXPECT_EQ(args[4], "--body");
-    const QString body = args.mid(5, args.size() - 7).join('\n');
-    for (const char* named :
-         {"Company: Acme Devices", "Contact: Jo Smith", "Device: 64K-bits Kelmark (KM-64A/KM-64B)",
-          "Serial field: 4 bytes, Decimal (ASCII), starting at 0", "File: ORDR.7"}) {
+    // The body, then the summary PDF's attachment, the recipient and the
+    // end of the last line.
+    const QString body = args.mid(5, args.size() - 9).join('\n');
+    EXPECT_EQ(args[args.size() - 4], "--attach");
+    for (const char* named : {"Company: Acme Devices", "Contact: Jo Smith",
+                              "Device: 64K-bits Kelmark (KM-64A/KM-64B)",
+                              "Serial field: 4 bytes, Decimal (ASCII), starting at 0",
+                              "File: ORDR.7"}) {
         EXPECT_TRUE(body.contains(QLatin1String(named))) << named << " in " << body.toStdString();
     }
     EXPECT_EQ(args[args.size() - 2], "orders@kelmark.example"); // the recipient, last
@@ -260,31 +302,25 @@ TEST_F(SendByEmailTest, WithoutAnAddressTheRecipientIsLeftToTheUser) {
 }
 
 TEST_F(SendByEmailTest, NoMailProgramSaysWhereTheFileIs) {
-    InstallStub(3); // xdg-email: a required tool could not be found
+    // No xdg-email on PATH at all.
+    qputenv("PATH", bin.toLocal8Bit());
     const QString path = TempPath("IDNR.0");
-    Send(path);
+    Send(path, /*stubRuns=*/false);
     ASSERT_EQ(dialogs.messages.size(), 1);
     EXPECT_NE(dialogs.messages[0].indexOf(QFileInfo(path).absoluteFilePath()), -1);
     EXPECT_NE(dialogs.messages[0].indexOf("by hand"), -1);
-    EXPECT_EQ(ReadFile(bin + "/attached"), ReadFile(path)); // the file is kept as saved
-
-    // No xdg-email at all.
-    dialogs.messages.clear();
-    QFile::remove(bin + "/xdg-email");
-    qputenv("PATH", bin.toLocal8Bit());
-    dialogs.yesNoAnswers.push_back(true);
-    Send(path);
-    ASSERT_EQ(dialogs.messages.size(), 1);
-    EXPECT_NE(dialogs.messages[0].indexOf(QFileInfo(path).absoluteFilePath()), -1);
+    EXPECT_GE(ReadFile(path).size(), 160); // the file is kept as saved
 }
 
 TEST_F(SendByEmailTest, CancelledSaveSendsNothing) {
-    InstallStub(0);
+    // No mail program on PATH: an attempt to start one would be reported at
+    // once, as the test above shows.
+    qputenv("PATH", bin.toLocal8Bit());
     dialogs.fileAnswers.push_back(QString()); // cancel
     Control<QAction>(w, "MenuItemFileSendEmail")->trigger();
-    QTest::qWait(50);
-    EXPECT_FALSE(QFile::exists(bin + "/args"));
-    EXPECT_TRUE(dialogs.messages.isEmpty());
+    EXPECT_TRUE(dialogs.fileAnswers.empty()); // the save dialog was asked, and cancelled
+    EXPECT_TRUE(dialogs.messages.isEmpty()) << dialogs.messages.join('|').toStdString();
+    EXPECT_TRUE(dialogs.errors.isEmpty());
 }
 
 } // namespace

@@ -7,8 +7,11 @@
 #include "WizardFixture.h"
 #include "widgets/PageScroller.h"
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QFileDialog>
 #include <QScreen>
+#include <QTimer>
 #include <QScrollBar>
 
 #include <cmath>
@@ -132,6 +135,41 @@ TEST_F(ScreenFitTest, AtTheUsualFontEveryPageShowsWholeWithoutScrollBars) {
         EXPECT_FALSE(scroller->verticalScrollBar()->isVisible()) << "page " << page + 1;
         EXPECT_FALSE(scroller->horizontalScrollBar()->isVisible()) << "page " << page + 1;
         EXPECT_EQ(scroller->frameShape(), QFrame::NoFrame);
+    }
+}
+
+// The file dialogs fit the screen too, their buttons in view: at 16 points
+// on a screen whose fonts are set to 160 dpi (QT_FONT_DPI=160), the size
+// at which Qt's own dialogs outgrew such a screen.
+TEST_F(ScreenFitTest, AtSixteenPointsAnd160DpiTheFileDialogsLieInsideTheScreen) {
+    UseFont(16 * 160.0 / 96);
+    ExpectTheGivenScreen();
+    const QRect screen = w->screen()->availableGeometry();
+    QtUserDialogs real(w);
+    for (bool save : {false, true}) {
+        SCOPED_TRACE(save ? "Save As" : "Open");
+        bool seen = false;
+        QTimer::singleShot(0, w, [&] {
+            auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            ASSERT_NE(dialog, nullptr);
+            seen = true;
+            EXPECT_TRUE(screen.contains(dialog->frameGeometry()))
+                << dialog->width() << "x" << dialog->height() << " on " << screen.width() << "x"
+                << screen.height();
+            const auto buttons = dialog->findChildren<QAbstractButton*>();
+            EXPECT_FALSE(buttons.isEmpty());
+            for (const QAbstractButton* button : buttons) {
+                if (button->isVisible()) {
+                    EXPECT_TRUE(screen.contains(GlobalRect(button)))
+                        << button->text().toStdString();
+                }
+            }
+            dialog->reject();
+        });
+        const FileDialogRequest request{QStringLiteral("IDNR.0"), dir.path(),
+                                        QStringLiteral("All Files (*)"), QString()};
+        EXPECT_FALSE(save ? real.AskSaveFileName(request) : real.AskOpenFileName(request));
+        EXPECT_TRUE(seen);
     }
 }
 

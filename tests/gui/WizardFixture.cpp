@@ -1,5 +1,7 @@
 #include "WizardFixture.h"
 
+#include <QPrinter>
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QClipboard>
@@ -46,6 +48,17 @@ std::optional<QString> ScriptedDialogs::AskOpenFileName(const FileDialogRequest&
 
 std::optional<QString> ScriptedDialogs::AskSaveFileName(const FileDialogRequest& request) {
     return AskOpenFileName(request);
+}
+
+bool ScriptedDialogs::AskPrint(QPrinter& printer) {
+    ++printRequests;
+    if (printFiles.empty()) {
+        return false;
+    }
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(printFiles.front());
+    printFiles.pop_front();
+    return true;
 }
 
 void WizardTest::SetUp() {

@@ -33,11 +33,15 @@ public:
     SaveChangesAnswer AskSaveChanges(const QString& text) override;
     std::optional<QString> AskOpenFileName(const FileDialogRequest& request) override;
     std::optional<QString> AskSaveFileName(const FileDialogRequest& request) override;
+    // Prints to the next of printFiles as a PDF; none left cancels.
+    bool AskPrint(QPrinter& printer) override;
 
     // Answers, used in order; a null file name cancels the dialog.
     std::deque<bool> yesNoAnswers;
     std::deque<QString> fileAnswers;
     std::deque<SaveChangesAnswer> saveChangesAnswers;
+    std::deque<QString> printFiles;
+    int printRequests = 0;
 
     QStringList messages, information, errors, questions, saveChangesQuestions;
     std::vector<FileDialogRequest> fileRequests;

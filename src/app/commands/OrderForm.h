@@ -21,6 +21,9 @@ public:
     virtual void ShowWrittenEntries(const kelmark::WizardEntries& written) = 0;
     // The pages' order is now in the file at path.
     virtual void OrderSaved(const QString& /*path*/) {}
+    // The file the pages hold unchanged since it was opened or saved; empty
+    // when there is none or the order has changed since.
+    virtual QString UnchangedFile() const { return {}; }
 
     // Whether the order may be replaced by another (a changed one is saved
     // first if the person wants it kept).

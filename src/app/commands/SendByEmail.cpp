@@ -1,6 +1,7 @@
 #include "SendByEmail.h"
 
 #include "OrderAddress.h"
+#include "OrderSummary.h"
 #include "SaveCommand.h"
 #include "TextCodec.h"
 #include "dialogs/UserDialogs.h"
@@ -8,6 +9,8 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QProcess>
+#include <QSaveFile>
+#include <QStandardPaths>
 
 using namespace kelmark;
 
@@ -28,6 +31,33 @@ QString OrderMailBody(const WizardEntries& entries, const QString& fileName) {
            line(QStringLiteral("File"), fileName);
 }
 
+QString WriteMailSummary(const QString& projectPath) {
+    QFile project(projectPath);
+    if (!project.open(QIODevice::ReadOnly)) {
+        return {};
+    }
+    const QByteArray bytes = project.read(4096);
+    const QString fileName = QFileInfo(projectPath).fileName();
+    const QString folder = QDir(QStandardPaths::writableLocation(QStandardPaths::CacheLocation))
+                               .filePath(QStringLiteral("summaries"));
+    if (!QDir().mkpath(folder)) {
+        return {};
+    }
+    const QString path = QDir(folder).filePath(fileName + QStringLiteral(".pdf"));
+    try {
+        const summary::OrderSummary order = summary::SummarizeOrder(bytes, fileName);
+        QSaveFile out(path);
+        if (out.open(QIODevice::WriteOnly) &&
+            summary::WriteSummaryPdf(out, order, bytes, summary::PaperFor(QLocale())) &&
+            out.commit()) {
+            return path;
+        }
+    } catch (const std::exception&) {
+        // The mail goes with the project file alone.
+    }
+    return {};
+}
+
 void SendByEmail::Run() {
     const std::optional<QString> saved = save_.Run();
     if (!saved) {
@@ -44,29 +74,25 @@ void SendByEmail::Run() {
     // again when it is read, so it cannot be taken for an option.
     QStringList arguments{QStringLiteral("--attach"), path, QStringLiteral("--subject"), subject,
                           QStringLiteral("--body"), OrderMailBody(entries, fileName)};
+    // The printed summary too, for mail programs that take a second
+    // attachment (xdg-email hands each on).
+    if (const QString summaryPdf = WriteMailSummary(path); !summaryPdf.isEmpty()) {
+        arguments << QStringLiteral("--attach") << summaryPdf;
+    }
     if (const QString address = OrderAddress(); !address.isEmpty()) {
         arguments << address;
     }
-    auto* mailer = new QProcess(this);
-    mailer->setProgram(QStringLiteral("xdg-email"));
-    mailer->setArguments(arguments);
-    mailer->setStandardInputFile(QProcess::nullDevice());
-    const QString message =
-        QStringLiteral("The order was saved as %1, but no mail program could be started.\r"
-                       "Please attach that file to an e-mail to Pellion/Zentrova by hand.")
-            .arg(QDir::toNativeSeparators(path));
-    connect(mailer, &QProcess::errorOccurred, this, [this, mailer, message](auto error) {
-        if (error == QProcess::FailedToStart) {
-            dialogs_.ShowMessage(message);
-            mailer->deleteLater();
-        }
-    });
-    connect(mailer, &QProcess::finished, this,
-            [this, mailer, message](int code, QProcess::ExitStatus status) {
-                if (status != QProcess::NormalExit || code != 0) {
-                    dialogs_.ShowMessage(message);
-                }
-                mailer->deleteLater();
-            });
-    mailer->start();
+    // The mail program is started on its own: it outlives the wizard, and
+    // whatever it does later (some wait until their window closes) is its
+    // own business. Only a program that cannot be started is reported.
+    QProcess mailer;
+    mailer.setProgram(QStringLiteral("xdg-email"));
+    mailer.setArguments(arguments);
+    mailer.setStandardInputFile(QProcess::nullDevice());
+    if (!mailer.startDetached()) {
+        dialogs_.ShowMessage(
+            QStringLiteral("The order was saved as %1, but no mail program could be started.\r"
+                           "Please attach that file to an e-mail to Pellion/Zentrova by hand.")
+                .arg(QDir::toNativeSeparators(path)));
+    }
 }

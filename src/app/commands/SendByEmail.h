@@ -28,5 +28,10 @@ private:
     std::function<kelmark::WizardEntries()> entries_;
 };
 
+// The order summary PDF of the saved file at projectPath (the file
+// attached), written to the user's cache for the mail program; empty when it
+// cannot be made.
+QString WriteMailSummary(const QString& projectPath);
+
 // The plain-text message of an order mail: who orders, what, and the file.
 QString OrderMailBody(const kelmark::WizardEntries& entries, const QString& fileName);

@@ -1,10 +1,13 @@
 #include "UserDialogs.h"
 
 #include "ProgramInfo.h"
+#include "ScreenFit.h"
 
 #include <QDir>
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QPrintDialog>
+#include <QPrinter>
 
 std::unique_ptr<QMessageBox> CreateMessageBox(QWidget* parent, QMessageBox::Icon icon,
                                               const QString& text,
@@ -80,6 +83,9 @@ std::optional<QString> RunFileDialog(QWidget* parent, const FileDialogRequest& r
     if (!request.proposedName.isEmpty()) {
         dialog.selectFile(request.proposedName);
     }
+    // Within the screen at any font size, as the main window: its buttons
+    // stay in view.
+    (new ScreenFit(dialog))->Fit();
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
         return std::nullopt;
     }
@@ -93,4 +99,21 @@ std::optional<QString> QtUserDialogs::AskOpenFileName(const FileDialogRequest& r
 
 std::optional<QString> QtUserDialogs::AskSaveFileName(const FileDialogRequest& request) {
     return RunFileDialog(parent_, request, QFileDialog::AcceptSave);
+}
+
+std::unique_ptr<QPrintDialog> CreatePrintDialog(QPrinter& printer, QWidget* parent) {
+    auto dialog = std::make_unique<QPrintDialog>(&printer, parent);
+    dialog->setObjectName(QStringLiteral("PrintDialogSummary"));
+    dialog->setWindowTitle(QStringLiteral("Print Summary"));
+    dialog->setAccessibleName(QStringLiteral("Print order summary"));
+    dialog->setAccessibleDescription(
+        QStringLiteral("Choose the printer, or a PDF file, for the one-page order summary."));
+    dialog->setOption(QAbstractPrintDialog::PrintToFile, true);
+    dialog->setOption(QAbstractPrintDialog::PrintPageRange, false);
+    return dialog;
+}
+
+bool QtUserDialogs::AskPrint(QPrinter& printer) {
+    const std::unique_ptr<QPrintDialog> dialog = CreatePrintDialog(printer, parent_);
+    return dialog->exec() == QDialog::Accepted;
 }

@@ -8,6 +8,8 @@
 #include <memory>
 #include <optional>
 
+class QPrintDialog;
+class QPrinter;
 class QWidget;
 
 // The answers to whether the changes to the order are to be saved first.
@@ -37,6 +39,8 @@ public:
     virtual std::optional<QString> AskOpenFileName(const FileDialogRequest& request) = 0;
     // Never asks about overwriting by itself.
     virtual std::optional<QString> AskSaveFileName(const FileDialogRequest& request) = 0;
+    // The print dialog: the printer and its settings; true to print.
+    virtual bool AskPrint(QPrinter& printer) = 0;
 };
 
 // The real dialogs: QMessageBox and QFileDialog, parented to a window.
@@ -52,6 +56,7 @@ public:
     SaveChangesAnswer AskSaveChanges(const QString& text) override;
     std::optional<QString> AskOpenFileName(const FileDialogRequest& request) override;
     std::optional<QString> AskSaveFileName(const FileDialogRequest& request) override;
+    bool AskPrint(QPrinter& printer) override;
 
 private:
     QWidget* parent_;
@@ -64,3 +69,6 @@ std::unique_ptr<QMessageBox> CreateMessageBox(QWidget* parent, QMessageBox::Icon
                                               const QString& text,
                                               QMessageBox::StandardButtons buttons,
                                               QMessageBox::StandardButton defaultButton);
+
+// The print dialog of the order summary, named for screen readers.
+std::unique_ptr<QPrintDialog> CreatePrintDialog(QPrinter& printer, QWidget* parent);

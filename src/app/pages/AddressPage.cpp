@@ -66,6 +66,7 @@ AddressPage::AddressPage(FormBinding& binding)
         // for the name.
         accessibility::Describe(edit, QString::fromLatin1(field.accessibleName),
                                 kelmark::form::InfoOf(field.control).required);
+        accessibility::CaptionOnly(label);
         if (field.row == Row::Own) {
             grid->addWidget(label, line, 0);
             // The three long lines are as wide as the phone and fax rows.
@@ -77,9 +78,10 @@ AddressPage::AddressPage(FormBinding& binding)
         const bool areaCode = field.width == 6;
         if (areaCode) {
             const bool phone = field.row == Row::Phone;
-            grid->addWidget(MakeLabel(this, phone ? "LabelPhone" : "LabelFax",
-                                      phone ? QStringLiteral("Phone:") : QStringLiteral("* FAX:")),
-                            line, 0);
+            QLabel* row = MakeLabel(this, phone ? "LabelPhone" : "LabelFax",
+                                    phone ? QStringLiteral("Phone:") : QStringLiteral("* FAX:"));
+            accessibility::CaptionOnly(row);
+            grid->addWidget(row, line, 0);
         }
         grid->addWidget(label, line, areaCode ? 1 : 3);
         grid->addWidget(edit, line, areaCode ? 2 : 4);
@@ -92,8 +94,12 @@ AddressPage::AddressPage(FormBinding& binding)
     // The note on the asterisks stands right of the state and ZIP rows.
     auto* note = new QVBoxLayout;
     note->setSpacing(0);
-    note->addWidget(MakeLabel(this, "LabelPg1Note1", QStringLiteral("*  Denotes optional fields")));
+    QLabel* first = MakeLabel(this, "LabelPg1Note1", QStringLiteral("*  Denotes optional fields"));
+    note->addWidget(first);
     QLabel* second = MakeLabel(this, "LabelPg1Note2", QStringLiteral("that can be left blank. "));
+    // Each field tells a reader whether it is optional.
+    accessibility::CaptionOnly(first);
+    accessibility::CaptionOnly(second);
     second->setIndent(LineGap(this, 1));
     note->addWidget(second);
     grid->addLayout(note, 5, 3, 2, 2, Qt::AlignLeft | Qt::AlignVCenter);

@@ -1,5 +1,6 @@
 #include "SavePage.h"
 
+#include "CheckCode.h"
 #include "Clock.h"
 #include "OrderAddress.h"
 #include "ImageMap.h"
@@ -35,6 +36,9 @@ SavePage::SavePage(const Clock& clock, std::function<WizardEntries()> entriesAsS
     SetStyle(LabelMapProblem, true, false);
     LabelMapProblem->setFixedWidth(MemoryMapSave->LargestSizeHint().width());
     LabelMapProblem->setVisible(false);
+    LabelCheckCode = Named(new QLabel(this), "LabelCheckCode");
+    LabelCheckCode->setAlignment(Qt::AlignCenter);
+    LabelCheckCode->setTextInteractionFlags(Qt::TextSelectableByMouse);
     LabelOrderAddress = Named(new QLabel(this), "LabelOrderAddress");
     LabelOrderAddress->setWordWrap(true);
     LabelOrderAddress->setAlignment(Qt::AlignCenter);
@@ -60,6 +64,8 @@ SavePage::SavePage(const Clock& clock, std::function<WizardEntries()> entriesAsS
     column->addSpacing(LineGap(this, 0.75));
     column->addWidget(MemoryMapSave, 0, Qt::AlignHCenter);
     column->addWidget(LabelMapProblem);
+    column->addSpacing(LineGap(this, 0.25));
+    column->addWidget(LabelCheckCode);
     column->addSpacing(LineGap(this, 0.5));
     column->addLayout(buttons);
     column->addSpacing(LineGap(this, 0.5));
@@ -107,8 +113,10 @@ QSize SavePage::minimumSizeHint() const {
 void SavePage::UpdateMemoryMap() {
     const WizardEntries entries = entriesAsSaved_();
     QString problem;
+    QString code;
     try {
         const ImageMap map = MapImage(entries, clock_.Now());
+        code = QString::fromStdString(FileCheckCode(map.file).value_or(std::string()));
         MemoryMapSave->SetMap(map, FromFileBytes(entries.serialStartNumber));
         // The message Save would give for these entries, if any.
         if (!map.fits) {
@@ -120,6 +128,10 @@ void SavePage::UpdateMemoryMap() {
         MemoryMapSave->Clear();
         problem = ErrorText(error);
     }
+    // The code both sides quote; none for entries Save would refuse.
+    LabelCheckCode->setText(problem.isEmpty() && !code.isEmpty()
+                                ? QStringLiteral("Check code: ") + code
+                                : QStringLiteral("Check code: none until the order can be saved"));
     LabelMapProblem->setText(problem);
     LabelMapProblem->setVisible(!problem.isEmpty());
 }

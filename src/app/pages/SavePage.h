@@ -37,5 +37,6 @@ private:
     std::function<kelmark::WizardEntries()> entriesAsSaved_;
     MemoryMapView* MemoryMapSave;
     QLabel* LabelMapProblem;
+    QLabel* LabelCheckCode;
     QLabel* LabelOrderAddress;
 };

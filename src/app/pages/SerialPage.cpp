@@ -72,7 +72,8 @@ QLayout* SerialPage::MakeCount(FormBinding& binding) {
                                    QStringLiteral("Number of Bytes for Serialization"));
     EditNum = MakeEdit(this, "EditNum", 2);
     EditNum->setAlignment(Qt::AlignRight);
-    countLabel->setBuddy(EditNum);
+    // No buddy: the field's own name is the caption's, and a reader would
+    // say it twice.
     accessibility::ActAsSpinBox(EditNum, kFewestSerialBytes, kMostSerialBytes);
     EditNum->setAccessibleName(QStringLiteral("Number of bytes for serialization"));
     binding.Bind(Control::EditNum, EditNum);
@@ -98,8 +99,13 @@ QLayout* SerialPage::MakeCount(FormBinding& binding) {
         connect(button, &QToolButton::clicked, this,
                 [&binding, step] { binding.Run([&] { return binding.Form().StepCount(step); }); });
     }
-    // The count field is read-only; its arrow keys step the count.
+    LabelCountNotice = MakeLabel(this, "LabelCountNotice", QString());
+    accessibility::MakeNotice(LabelCountNotice, accessibility::NoticeShown::ToReadersOnly);
+    // The count field is read-only; its arrow keys step the count. Enter
+    // and Space press a focused step button.
     EditNum->installEventFilter(this);
+    SpinButtonPg4Up->installEventFilter(this);
+    SpinButtonPg4Down->installEventFilter(this);
 
     auto* count = new QHBoxLayout;
     count->setSpacing(0);
@@ -123,6 +129,11 @@ void SerialPage::TellByteCount() {
     const QString count = QStringLiteral("%1 bytes").arg(EditNum->text());
     SpinButtonPg4Up->setAccessibleDescription(count);
     SpinButtonPg4Down->setAccessibleDescription(count);
+    // A reader on a step button hears the new count as a notice (it says
+    // nothing of a button's changed description).
+    if (SpinButtonPg4Up->hasFocus() || SpinButtonPg4Down->hasFocus()) {
+        accessibility::Notify(LabelCountNotice, count);
+    }
 }
 
 bool SerialPage::eventFilter(QObject* watched, QEvent* event) {
@@ -130,6 +141,15 @@ bool SerialPage::eventFilter(QObject* watched, QEvent* event) {
         const int key = static_cast<QKeyEvent*>(event)->key();
         if (key == Qt::Key_Up || key == Qt::Key_Down) {
             (key == Qt::Key_Up ? SpinButtonPg4Up : SpinButtonPg4Down)->click();
+            return true;
+        }
+    }
+    if ((watched == SpinButtonPg4Up || watched == SpinButtonPg4Down) &&
+        event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) &&
+            key->modifiers() == Qt::NoModifier) {
+            static_cast<QToolButton*>(watched)->click();
             return true;
         }
     }

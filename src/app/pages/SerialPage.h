@@ -4,6 +4,7 @@
 
 #include "WizardPage.h"
 
+class QLabel;
 class QLayout;
 class QToolButton;
 class FormBinding;
@@ -30,4 +31,5 @@ private:
     QToolButton* SpinButtonPg4Up;
     QToolButton* SpinButtonPg4Down;
     QWidget* ComboBoxCountStyle;
+    QLabel* LabelCountNotice; // the count told to a reader on a step button
 };

@@ -3,7 +3,13 @@
 #include "TextPanel.h"
 
 #include <QAccessible>
+#include <QAbstractItemView>
 #include <QAccessibleWidget>
+#include <QApplication>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPointer>
 #include <QLineEdit>
 #include <QRegularExpression>
 
@@ -12,6 +18,9 @@ namespace {
 
 constexpr const char* kSpinMinimum = "kelmarkSpinMinimum";
 constexpr const char* kSpinMaximum = "kelmarkSpinMaximum";
+constexpr const char* kNotice = "kelmarkNotice";
+constexpr const char* kNoticeForReadersOnly = "kelmarkNoticeForReadersOnly";
+constexpr const char* kCaptionOnly = "kelmarkCaptionOnly";
 
 QAccessible::UpdateHandler previousHandler = nullptr;
 
@@ -36,12 +45,59 @@ bool TellsText(QAccessible::Event type) {
     }
 }
 
+// The widget whose focus event a reader was last told of.
+QPointer<QObject>& ToldFocus() {
+    static QPointer<QObject> told;
+    return told;
+}
+
+bool IsCaretOrSelection(QAccessible::Event type) {
+    return type == QAccessible::TextCaretMoved || type == QAccessible::TextSelectionChanged;
+}
+
+// Whether the event is one a reader must not be told, as it would mislead:
+// - caret and selection events of the field that is getting the focus
+//   before its focus event (Qt raises them while the field takes the
+//   focus, and a reader that moves to the field on them then takes the
+//   focus event for old news and names nothing);
+// - selection events of a field that has lost the focus (its selection is
+//   dropped as it goes: the reader would say "unselected" of nothing);
+// - the focus on a drop-down list's own popup view, which its list tells
+//   as the focus on the row (see WizardComboBox).
+bool Misleads(QAccessibleEvent* event) {
+    QObject* object = event->object();
+    if (event->type() == QAccessible::Focus) {
+        auto* view = qobject_cast<QAbstractItemView*>(object);
+        if (view != nullptr && view->parentWidget() != nullptr &&
+            view->parentWidget()->parentWidget() != nullptr &&
+            view->parentWidget()->parentWidget()->inherits("WizardComboBox")) {
+            return true;
+        }
+        return false;
+    }
+    if (!IsCaretOrSelection(event->type()) || !object || !object->isWidgetType()) {
+        return false;
+    }
+    QWidget* focus = QApplication::focusWidget();
+    if (object == focus) {
+        return ToldFocus() != object;
+    }
+    return event->type() == QAccessible::TextSelectionChanged;
+}
+
 // Every event passes here first: those that would carry a secret's text
-// stop; the rest go on to the handler that was there before (the platform's
-// screen-reader bridge when there was none).
+// stop, and so do those that would mislead a reader; the rest go on to the
+// handler that was there before (the platform's screen-reader bridge when
+// there was none).
 void FilterUpdate(QAccessibleEvent* event) {
     if (TellsText(event->type()) && IsSecret(event->object())) {
         return;
+    }
+    if (Misleads(event)) {
+        return;
+    }
+    if (event->type() == QAccessible::Focus) {
+        ToldFocus() = event->object();
     }
     if (previousHandler != nullptr) {
         previousHandler(event);
@@ -131,7 +187,76 @@ public:
     }
 };
 
+// A notice label: a notification whose name is the notice shown.
+class NoticeInterface : public QAccessibleWidget {
+public:
+    explicit NoticeInterface(QLabel* label)
+        : QAccessibleWidget(label, QAccessible::Notification) {}
+    QString text(QAccessible::Text t) const override {
+        if (t == QAccessible::Name) {
+            return static_cast<const QLabel*>(widget())->text();
+        }
+        return QAccessibleWidget::text(t);
+    }
+    QAccessible::State state() const override {
+        QAccessible::State state = QAccessibleWidget::state();
+        state.readOnly = true;
+        return state;
+    }
+};
+
+// A caption whose field carries the same words as its name: not shown to
+// a reader, which would otherwise read it as loose text.
+class CaptionInterface : public QAccessibleWidget {
+public:
+    explicit CaptionInterface(QLabel* label) : QAccessibleWidget(label, QAccessible::StaticText) {}
+    QString text(QAccessible::Text t) const override {
+        if (t == QAccessible::Name) {
+            return static_cast<const QLabel*>(widget())->text();
+        }
+        return QAccessibleWidget::text(t);
+    }
+    QAccessible::State state() const override {
+        QAccessible::State state = QAccessibleWidget::state();
+        state.invisible = true;
+        return state;
+    }
+};
+
+// A group of radio buttons, named by its caption without the spaces around
+// it. Its buttons are labelled by it (Qt's own relation), and a reader says
+// that name with the first button it reaches; as a filler rather than a
+// panel it is not said again as the place the focus entered.
+class RadioGroupInterface : public QAccessibleWidget {
+public:
+    explicit RadioGroupInterface(QGroupBox* group)
+        : QAccessibleWidget(group, QAccessible::Client) {}
+    QString text(QAccessible::Text t) const override {
+        const auto* group = static_cast<const QGroupBox*>(widget());
+        if (t == QAccessible::Name) {
+            return group->accessibleName().isEmpty() ? group->title().trimmed()
+                                                     : group->accessibleName();
+        }
+        return QAccessibleWidget::text(t);
+    }
+};
+
 QAccessibleInterface* WidgetFactory(const QString& className, QObject* object) {
+    if (className == QLatin1String("QLabel") && object->property(kNotice).toBool()) {
+        return new NoticeInterface(static_cast<QLabel*>(object));
+    }
+    if (className == QLatin1String("QLabel") && object->property(kCaptionOnly).toBool()) {
+        return new CaptionInterface(static_cast<QLabel*>(object));
+    }
+    if (className == QLatin1String("RadioGroup")) {
+        return new RadioGroupInterface(static_cast<QGroupBox*>(object));
+    }
+    // The notebook's stack of pages: an unnamed pane a reader passes over
+    // (as a layered pane it was said, unnamed, on entering every page).
+    if (className == QLatin1String("QStackedWidget") && object->parent() != nullptr &&
+        object->parent()->inherits("Notebook")) {
+        return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::Pane);
+    }
     if (className == QLatin1String("TextPanel")) {
         return new TextPanelInterface(static_cast<TextPanel*>(object));
     }
@@ -151,9 +276,63 @@ void InstallWidgetFactory() {
 
 } // namespace
 
+void Install() {
+    InstallFilter();
+    InstallWidgetFactory();
+}
+
 void NamePage(QWidget* page, const QString& name) {
     InstallWidgetFactory();
     page->setAccessibleName(name);
+}
+
+void CaptionOnly(QWidget* label) {
+    InstallWidgetFactory();
+    label->setProperty(kCaptionOnly, true);
+    // An interface made before is a plain label's: the next query makes the
+    // caption's.
+    if (QAccessibleInterface* made = QAccessible::queryAccessibleInterface(label);
+        made != nullptr && dynamic_cast<CaptionInterface*>(made) == nullptr) {
+        QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(made));
+    }
+}
+
+void MakeNotice(QWidget* label, NoticeShown shown) {
+    InstallWidgetFactory();
+    label->setProperty(kNotice, true);
+    label->setProperty(kNoticeForReadersOnly, shown == NoticeShown::ToReadersOnly);
+    // Hidden while it has nothing to say; an empty notice keeps its room.
+    QSizePolicy policy = label->sizePolicy();
+    policy.setRetainSizeWhenHidden(true);
+    label->setSizePolicy(policy);
+    label->setVisible(false);
+    if (QAccessibleInterface* made = QAccessible::queryAccessibleInterface(label);
+        made != nullptr && made->role() != QAccessible::Notification) {
+        QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(made));
+    }
+}
+
+void Notify(QWidget* label, const QString& text) {
+    auto* notice = qobject_cast<QLabel*>(label);
+    if (notice == nullptr) {
+        return;
+    }
+    notice->setText(text);
+    const bool readersOnly = notice->property(kNoticeForReadersOnly).toBool();
+    if (text.isEmpty()) {
+        notice->setVisible(false);
+        return;
+    }
+    if (!readersOnly && !notice->isVisible()) {
+        notice->setVisible(true); // a notification that shows is spoken
+        if (notice->isVisible()) {
+            return;
+        }
+    }
+    // Shown already, or never shown on the screen: the reader is told that
+    // it shows anew.
+    QAccessibleEvent shown(notice, QAccessible::ObjectShow);
+    Send(shown);
 }
 
 void KeepSecret(QLineEdit* edit) {

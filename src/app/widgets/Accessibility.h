@@ -13,6 +13,12 @@ class QWidget;
 
 namespace accessibility {
 
+// Puts the program's filter in front of the screen-reader bridge: secrets
+// are never told, and events that would mislead a reader (text events of a
+// field before its focus event, the dropped selection of a field left) are
+// held back. The window calls it once.
+void Install();
+
 // A field whose text is a secret (a password-mode edit): no text, value or
 // caret event of it reaches the screen reader, so typing is never echoed.
 void KeepSecret(QLineEdit* edit);
@@ -33,6 +39,21 @@ void SetObserver(std::function<void(QAccessibleEvent&)> observer);
 void Describe(QWidget* field, const QString& name, bool required);
 // Says whether an input must be filled in ("required" or "optional").
 void TellRequired(QWidget* field, bool required);
+
+// A caption beside a field whose accessible name says the same, or a note
+// the fields' descriptions already tell: hidden from readers, which would
+// read it as loose text on entering its page.
+void CaptionOnly(QWidget* label);
+
+// A label that shows short notices (what the program did on its own, such
+// as emptying a field): a reader sees a notification and speaks each notice.
+// Shown on the screen while it holds a notice, or never (to readers only,
+// for what the screen shows elsewhere already).
+enum class NoticeShown { OnScreen, ToReadersOnly };
+void MakeNotice(QWidget* label, NoticeShown shown = NoticeShown::OnScreen);
+// Shows text in such a label and has the reader speak it; empty text hides
+// the label.
+void Notify(QWidget* label, const QString& text);
 
 // Text shown with hard line breaks read as the one paragraph it is.
 QString AsParagraph(const QString& text);

@@ -19,8 +19,3 @@ double ContrastRatio(const QColor& first, const QColor& second) {
     return (std::max(a, b) + 0.05) / (std::min(a, b) + 0.05);
 }
 
-QColor Blend(const QColor& base, const QColor& tint, double share) {
-    return QColor::fromRgbF(static_cast<float>(base.redF() * (1 - share) + tint.redF() * share),
-                            static_cast<float>(base.greenF() * (1 - share) + tint.greenF() * share),
-                            static_cast<float>(base.blueF() * (1 - share) + tint.blueF() * share));
-}

@@ -6,5 +6,5 @@
 // The contrast ratio of two colours (1 to 21), as accessibility guidelines
 // measure it; 4.5 is the least for ordinary text.
 double ContrastRatio(const QColor& first, const QColor& second);
-// base with share (0 to 1) of tint mixed in.
-QColor Blend(const QColor& base, const QColor& tint, double share);
+// Blend: in MapColours.h, beside the colours of the memory map.
+#include "MapColours.h"

@@ -6,6 +6,7 @@
 // does moving a framed cell with the arrow keys once the map has the focus.
 
 #include "ImageMap.h"
+#include "MapColours.h"
 
 #include <QColor>
 #include <QString>
@@ -70,7 +71,3 @@ private:
     int current_ = -1;
     std::vector<kelmark::ByteRole> legend_; // the roles the image holds, in legend order
 };
-
-// The colour of a role: the palette's base tinted with the role's hue, so
-// that the cells read on light and dark themes alike.
-QColor RoleColour(kelmark::ByteRole role, const QPalette& palette);

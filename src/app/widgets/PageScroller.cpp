@@ -7,6 +7,9 @@ PageScroller::PageScroller(QWidget* page, QWidget* parent) : QScrollArea(parent)
     setFrameShape(QFrame::NoFrame);
     setWidgetResizable(true);
     setWidget(page);
+    // No tab stop of its own: the focus moves through the page's fields,
+    // and the page scrolls to show the one that has it.
+    setFocusPolicy(Qt::NoFocus);
     // What is behind the page shows through, as it did without the scroller.
     page->setAutoFillBackground(false);
     viewport()->setAutoFillBackground(false);

@@ -6,7 +6,9 @@
 #include <QAbstractItemView>
 #include <QAccessible>
 #include <QAccessibleWidget>
+#include <QItemSelectionModel>
 #include <QPointer>
+#include <QTimer>
 
 #include <vector>
 
@@ -29,7 +31,8 @@ public:
         state.focusable = true;
         const bool chosen = isValid() && combo_->currentIndex() == Index();
         state.selected = chosen;
-        state.focused = chosen && combo_->hasFocus();
+        state.focused = isValid() && static_cast<WizardComboBox*>(combo_.data())->FocusedRow() ==
+                                         Index();
         state.invisible = !chosen && !combo_->view()->isVisible();
         return state;
     }
@@ -140,14 +143,54 @@ WizardComboBox::WizardComboBox(QWidget* parent) : QComboBox(parent) {
     }();
     (void)installed;
     connect(this, &QComboBox::currentIndexChanged, this, &WizardComboBox::TellChosenRow);
+    connect(view()->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            [this](const QModelIndex& current) {
+                if (view()->isVisible()) {
+                    TellRow(current.row());
+                }
+            });
 }
 
 // While the list has the focus, the reader's focus goes to the row now
 // chosen, and so the reader speaks it.
 void WizardComboBox::TellChosenRow() {
-    if (hasFocus() && currentIndex() >= 0) {
-        QAccessibleEvent focus(this, QAccessible::Focus);
-        focus.setChild(currentIndex());
-        accessibility::Send(focus);
+    if (hasFocus() && currentIndex() >= 0 && !view()->isVisible()) {
+        TellRow(currentIndex());
+    }
+}
+
+void WizardComboBox::TellRow(int row) {
+    if (row < 0 || row >= count()) {
+        return;
+    }
+    QAccessibleEvent focus(this, QAccessible::Focus);
+    focus.setChild(row);
+    accessibility::Send(focus);
+}
+
+int WizardComboBox::FocusedRow() const {
+    if (view()->isVisible()) {
+        return view()->currentIndex().row();
+    }
+    return hasFocus() ? currentIndex() : -1;
+}
+
+// The open list is this list's rows: the reader's focus is on the row
+// under the cursor as it moves, and back on the chosen one when it closes.
+void WizardComboBox::showPopup() {
+    QComboBox::showPopup();
+    TellRow(FocusedRow());
+}
+
+void WizardComboBox::hidePopup() {
+    const bool wasOpen = view()->isVisible();
+    QComboBox::hidePopup();
+    if (wasOpen) {
+        QPointer<WizardComboBox> self(this);
+        QTimer::singleShot(0, this, [self] {
+            if (self && self->hasFocus() && !self->view()->isVisible()) {
+                self->TellRow(self->currentIndex());
+            }
+        });
     }
 }

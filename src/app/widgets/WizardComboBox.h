@@ -12,6 +12,15 @@ class WizardComboBox : public QComboBox {
 public:
     explicit WizardComboBox(QWidget* parent = nullptr);
 
+    void showPopup() override;
+    void hidePopup() override;
+
+    // The row a reader has the focus on: in the open list the row under the
+    // cursor, otherwise the chosen one; -1 when the list has no focus.
+    int FocusedRow() const;
+
 private:
     void TellChosenRow();
+    // The reader's focus goes to a row of the list.
+    void TellRow(int row);
 };

@@ -1,9 +1,14 @@
 #!/bin/sh
 # Runs inside xvfb-run and dbus-launch: the accessibility bus, the wizard
-# with a project file, and the chooser. Usage: session.sh PROGRAM FILE SCRIPT
+# with a project file ("-" for none: a fresh window), and the script.
+# Usage: session.sh PROGRAM FILE SCRIPT
 /usr/libexec/at-spi-bus-launcher --launch-immediately &
 bus=$!
-QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 QT_QPA_PLATFORM=xcb "$1" "$2" &
+if [ "$2" = "-" ]; then
+  QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 QT_QPA_PLATFORM=xcb "$1" &
+else
+  QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 QT_QPA_PLATFORM=xcb "$1" "$2" &
+fi
 program=$!
 /usr/bin/python3 "$3"
 status=$?
