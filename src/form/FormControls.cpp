@@ -1,0 +1,93 @@
+#include "FormControls.h"
+
+#include <array>
+
+namespace kelmark::form {
+
+namespace {
+using K = ControlKind;
+using C = Control;
+
+constexpr std::array<ControlInfo, kControlCount> kControls = {{
+    {C::TabBook, "TabBook", K::Notebook, -1, false},
+    {C::EditCompanyName, "EditCompanyName", K::Edit, 0, true},
+    {C::EditContact, "EditContact", K::Edit, 0, true},
+    {C::EditStreetAddress, "EditStreetAddress", K::Edit, 0, true},
+    {C::EditMailStop, "EditMailStop", K::Edit, 0, false},
+    {C::EditCity, "EditCity", K::Edit, 0, true},
+    {C::EditState, "EditState", K::Edit, 0, false},
+    {C::EditZip, "EditZip", K::Edit, 0, true},
+    {C::EditCountry, "EditCountry", K::Edit, 0, true},
+    {C::EditPAreaCode, "EditPAreaCode", K::Edit, 0, true},
+    {C::EditPNumber, "EditPNumber", K::Edit, 0, true},
+    {C::EditFAreaCode, "EditFAreaCode", K::Edit, 0, false},
+    {C::EditFNumber, "EditFNumber", K::Edit, 0, false},
+    {C::ComboBoxDeviceSelect, "ComboBoxDeviceSelect", K::DropDownList, 1, true},
+    {C::FileSize1024RadioGroup, "FileSize1024RadioGroup", K::RadioGroup, 2, true},
+    {C::FileSize512RadioGroup, "FileSize512RadioGroup", K::RadioGroup, 2, true},
+    {C::RadioButtonIDNR, "RadioButtonIDNR", K::RadioButton, 2, false},
+    {C::RadioButtonFileName, "RadioButtonFileName", K::RadioButton, 2, false},
+    {C::EditFile2Name, "EditFile2Name", K::Edit, 2, false},
+    {C::EditFile2Ext, "EditFile2Ext", K::Edit, 2, false},
+    {C::CheckBoxWriteProtect, "CheckBoxWriteProtect", K::CheckBox, 2, false},
+    {C::EditNum, "EditNum", K::CountField, 3, false},
+    {C::ComboBoxCountStyle, "ComboBoxCountStyle", K::DropDownList, 3, true},
+    {C::LabelHex, "LabelHex", K::Label, 3, false},
+    {C::EditSerialStartNum, "EditSerialStartNum", K::Edit, 3, false},
+    {C::RadioGroupTxtChoices, "RadioGroupTxtChoices", K::RadioGroup, 4, true},
+    {C::ComboBoxTextType, "ComboBoxTextType", K::DropDownList, 4, false},
+    {C::EditCText1, "EditCText1", K::Edit, 4, false},
+    {C::EditCText2, "EditCText2", K::Edit, 4, false},
+    {C::MemoHText1, "MemoHText1", K::Memo, 4, false},
+    {C::MemoHText2, "MemoHText2", K::Memo, 4, false},
+    {C::PasswordDlg, "PasswordDlg", K::Dialog, -1, false},
+    {C::Password, "Password", K::SecretEdit, -1, false},
+}};
+
+constexpr std::array<std::string_view, kPageCount> kPageCaptions = {
+    "Address (1)", "Device (2)", "Global Specs (3)", "Serialization (4)", "Text (5)", "Save (6)"};
+
+constexpr bool InOrder() {
+    for (int i = 0; i < kControlCount; ++i) {
+        if (static_cast<int>(kControls[static_cast<std::size_t>(i)].control) != i) {
+            return false;
+        }
+    }
+    return true;
+}
+static_assert(InOrder(), "the table lists the controls in their order");
+} // namespace
+
+const ControlInfo& InfoOf(Control control) {
+    return kControls.at(static_cast<std::size_t>(control));
+}
+
+std::string_view NameOf(Control control) {
+    return control == Control::None ? std::string_view() : InfoOf(control).name;
+}
+
+std::optional<Control> ControlNamed(std::string_view name) {
+    for (const ControlInfo& info : kControls) {
+        if (info.name == name) {
+            return info.control;
+        }
+    }
+    return std::nullopt;
+}
+
+const std::vector<Control>& AllControls() {
+    static const std::vector<Control> controls = [] {
+        std::vector<Control> all;
+        for (const ControlInfo& info : kControls) {
+            all.push_back(info.control);
+        }
+        return all;
+    }();
+    return controls;
+}
+
+std::string_view PageCaption(int page) {
+    return kPageCaptions.at(static_cast<std::size_t>(page));
+}
+
+} // namespace kelmark::form

@@ -1,0 +1,169 @@
+#pragma once
+// The order form: the state of every control of the six pages and of the
+// access-code dialog, and the rules that a person's acts set off. A view
+// (the desktop window, the browser page) draws the controls from State(),
+// hands every act of a person to the form, and redraws the controls the
+// Outcome names. The form never sees a widget; the file builders take its
+// Entries().
+//
+// Strings: UTF-8 at this boundary (texts, items, messages); Windows-1252 byte
+// strings only in WizardEntries and in the bytes of a file (see
+// FormControls.h).
+
+#include "DeviceSizing.h"
+#include "FormControls.h"
+#include "WizardEntries.h"
+
+#include <array>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace kelmark::form {
+
+enum class MessageKind {
+    Message,     // a plain message box with an OK button
+    Information, // an information box with an OK button
+    Error,       // an error box: a core error ended the act
+};
+
+struct Message {
+    MessageKind kind = MessageKind::Message;
+    std::string text; // UTF-8
+
+    bool operator==(const Message&) const = default;
+};
+
+// What an act did, for the view to show.
+struct Outcome {
+    // The controls whose state changed, each once, in the order they first
+    // changed. A view redraws exactly these.
+    std::vector<Control> changed;
+    // Message boxes to show, in order.
+    std::vector<Message> messages;
+    // What a screen reader should say beyond the changed controls' own
+    // values (a field the act emptied).
+    std::vector<std::string> announcements;
+    // Where the keyboard focus goes (the first missing input of a page
+    // that cannot be left); None leaves it where it is.
+    Control focus = Control::None;
+    // False when the act was refused: the page stays, the text was not
+    // taken, the file was not accepted.
+    bool accepted = true;
+    // TypeText: what was inserted (UTF-8) and the caret after it, in
+    // characters from the start of the text.
+    std::string inserted;
+    int caret = -1;
+};
+
+// The access codes: the form asks which device lists a typed code grants;
+// how the codes are kept (hashed settings, a web page's own store) is the
+// front end's.
+struct AccessCodeAnswer {
+    // False when the codes cannot be read at all: reason says why (UTF-8)
+    // and no code is accepted.
+    bool readable = true;
+    std::string reason;
+    std::vector<DeviceList> granted; // in the order A, B, C
+};
+class AccessCodeCheck {
+public:
+    virtual ~AccessCodeCheck() = default;
+    virtual AccessCodeAnswer Check(std::string_view typedUtf8) const = 0;
+};
+
+class WizardForm {
+public:
+    // codes may be null: then no code is accepted.
+    explicit WizardForm(const AccessCodeCheck* codes = nullptr);
+    ~WizardForm();
+    WizardForm(const WizardForm&) = delete;
+    WizardForm& operator=(const WizardForm&) = delete;
+
+    const ControlState& State(Control control) const;
+    int PageShown() const { return State(Control::TabBook).selected; }
+
+    // Whether a person changed an entry since the start, the last Open or
+    // MarkUnmodified (a Save). What the program fills in does not count.
+    bool Modified() const { return modified_; }
+    void MarkUnmodified() { modified_ = false; }
+
+    // ---- A person's acts ----
+
+    // A person edited a field and left this whole text in it (typing in a
+    // widget that keeps its own caret and undo). Refused, changing nothing,
+    // when the text breaks the field's filter or a limit it did not break
+    // before (see Keeps).
+    Outcome EditText(Control field, std::string_view utf8);
+    // Text typed or pasted over the characters [selectionStart,
+    // selectionEnd): the field's filter and limit decide what goes in.
+    Outcome TypeText(Control field, int selectionStart, int selectionEnd,
+                     std::string_view offeredUtf8);
+    // A row picked in a drop-down list, an item clicked in a radio group.
+    Outcome ChooseItem(Control control, int index);
+    // The focus entered a control (the text choices select the text again).
+    Outcome Enter(Control control);
+    // A radio button or check box ticked (true) or cleared.
+    Outcome Check(Control control, bool checked);
+    // One step of the serial byte count (+1 up, -1 down).
+    Outcome StepCount(int step);
+    // Back, Next, a tab or a key asks for page index 0 to 5. Refused with a
+    // message while the page shown misses a required entry.
+    Outcome RequestPage(int index);
+    // Edit, Settings...: the access-code dialog is shown.
+    Outcome ShowAccessCodeDialog();
+    // OK and Cancel of the access-code dialog.
+    Outcome ConfirmAccessCode();
+    Outcome CancelAccessCode();
+
+    // ---- The whole order ----
+
+    // Offers the rows of a device list (no row chosen).
+    Outcome InstallDeviceList(DeviceList list);
+    // The wizard cleared for a file's order (not a new window's state).
+    Outcome Reset();
+    // Opens a file whose first bytes (up to 600; bytesRead -1 when the read
+    // failed) are given, Windows-1252. Not a project file: a message, not
+    // accepted, nothing changed. Otherwise the pages are reset and filled
+    // step by step; a core error ends the filling with an Error message and
+    // leaves what was filled.
+    Outcome Open(std::string_view fileBytes, int bytesRead);
+
+    // What the file builders take: the pages as they are now.
+    WizardEntries Entries() const;
+    // What Save builds from: with its defaults for choices not made.
+    WizardEntries EntriesAsSaved() const;
+    // Save makes its default choices: the pages show them.
+    Outcome ShowSaveDefaults();
+    // Save wrote these entries (it may have named the file itself).
+    Outcome ShowWrittenEntries(const WizardEntries& written);
+
+    // ---- Questions a view asks ----
+
+    // Whether page 0 to 4 holds every entry it requires (page 5 always).
+    bool PageComplete(int page) const;
+    // The first required input of a page still missing, None when complete.
+    Control FirstMissingInput(int page) const;
+    // What typing or pasting offered would insert into a field with
+    // lengthAfterRemovingSelection characters left (UTF-8 in and out).
+    std::string Insertable(Control field, std::string_view offeredUtf8,
+                           int lengthAfterRemovingSelection) const;
+    // Whether a field may take this whole text by an edit (undo, redo): its
+    // filter accepts every character, and it is no longer than the limit or
+    // than the text it has now.
+    bool Keeps(Control field, std::string_view utf8) const;
+    // Whether a typed character (a Unicode code point) gets into a field.
+    bool Accepts(Control field, char32_t character) const;
+
+private:
+    class Rules;
+    friend class Rules;
+
+    const AccessCodeCheck* codes_;
+    std::array<ControlState, kControlCount> states_;
+    bool modified_ = false;
+    std::unique_ptr<Rules> rules_;
+};
+
+} // namespace kelmark::form
