@@ -10,7 +10,7 @@
 #include "ProjectFile.h"
 #include "ProjectReader.h"
 #include "SaveCheck.h"
-#include "WebText.h"
+#include "FormText.h"
 #include "WizardForm.h"
 
 #include <emscripten/bind.h>
@@ -323,8 +323,8 @@ public:
     val Mail(const std::string& fileName) const {
         const WizardEntries entries = form_.Entries();
         val result = val::object();
-        result.set("subject", OrderMailSubject(entries, ToFileBytes(fileName)));
-        result.set("body", OrderMailBody(entries, ToFileBytes(fileName)));
+        result.set("subject", OrderMailSubject(entries, fileName));
+        result.set("body", OrderMailBody(entries, fileName));
         return result;
     }
 
