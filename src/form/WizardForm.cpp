@@ -112,11 +112,19 @@ public:
         const Actor outerActor = actor;
         out = &outcome;
         actor = who;
+        touched_.clear();
         try {
             body();
         } catch (const CommandError& error) {
             outcome.messages.push_back({MessageKind::Error, FromFileBytes(error.what())});
         }
+        // A control changed and changed back is not reported.
+        for (const auto& [control, before] : touched_) {
+            if (!(before == S(control))) {
+                outcome.changed.push_back(control);
+            }
+        }
+        touched_.clear();
         out = outerOutcome;
         actor = outerActor;
         return outcome;
@@ -145,10 +153,11 @@ public:
     const ByteString& Bytes(Control c) const { return bytes_[static_cast<std::size_t>(c)]; }
     int Length(Control c) const { return static_cast<int>(Bytes(c).size()); }
 
-    void Mark(Control c, bool valueChanged) {
-        if (out != nullptr &&
-            std::find(out->changed.begin(), out->changed.end(), c) == out->changed.end()) {
-            out->changed.push_back(c);
+    // Before a control changes: keeps its state as the act found it.
+    void Touch(Control c, bool valueChanged) {
+        if (std::none_of(touched_.begin(), touched_.end(),
+                         [c](const auto& kept) { return kept.first == c; })) {
+            touched_.emplace_back(c, S(c));
         }
         if (valueChanged && actor == Actor::Person && IsEntry(c)) {
             f_.modified_ = true;
@@ -164,8 +173,8 @@ public:
             return;
         }
         stored = bytes;
+        Touch(c, true);
         S(c).text = FromFileBytes(bytes);
-        Mark(c, true);
         if (raise) {
             TextChanged(c);
         }
@@ -177,8 +186,8 @@ public:
             return;
         }
         stored = bytes;
+        Touch(c, true);
         S(c).text = std::string(utf8);
-        Mark(c, true);
         TextChanged(c);
     }
     void TextChanged(Control c) {
@@ -198,8 +207,8 @@ public:
     }
     void SetEnabled(Control c, bool enabled) {
         if (S(c).enabled != enabled) {
+            Touch(c, false);
             S(c).enabled = enabled;
-            Mark(c, false);
         }
     }
     // An edit opened for input has the window's background, a closed one
@@ -208,28 +217,28 @@ public:
         SetEnabled(c, open);
         const Colour colour = open ? Colour::Window : Colour::Parent;
         if (S(c).colour != colour) {
+            Touch(c, false);
             S(c).colour = colour;
-            Mark(c, false);
         }
     }
     void SetShown(Control c, bool shown) {
         if (S(c).shown != shown) {
+            Touch(c, false);
             S(c).shown = shown;
-            Mark(c, false);
         }
     }
     void SetLimit(Control c, int limit) {
         if (S(c).limit != limit) {
+            Touch(c, false);
             S(c).limit = limit;
-            Mark(c, false);
         }
     }
     // A limit of 0 takes no character: the field is read-only then.
     void LimitField(Control c, int limit) {
         SetLimit(c, limit);
         if (S(c).readOnly != (limit == 0)) {
+            Touch(c, false);
             S(c).readOnly = limit == 0;
-            Mark(c, false);
         }
     }
     // A drop-down list's selection: the program's raises no event.
@@ -238,14 +247,14 @@ public:
             index = -1;
         }
         if (S(c).selected != index) {
+            Touch(c, true);
             S(c).selected = index;
-            Mark(c, true);
         }
     }
     void SetItems(Control c, const std::vector<std::string_view>& items) {
+        Touch(c, true);
         S(c).items = Strings(items);
         S(c).selected = -1;
-        Mark(c, true);
     }
     // A radio group's item: the group's click handler runs whenever an
     // item becomes selected; none raises nothing.
@@ -271,16 +280,16 @@ public:
         if (S(c).checked == checked) {
             return;
         }
+        Touch(c, true);
         S(c).checked = checked;
-        Mark(c, true);
         if (!checked) {
             return;
         }
         if (c == C::RadioButtonIDNR || c == C::RadioButtonFileName) {
             const Control other = c == C::RadioButtonIDNR ? C::RadioButtonFileName : C::RadioButtonIDNR;
             if (S(other).checked) {
+                Touch(other, true);
                 S(other).checked = false;
-                Mark(other, true);
             }
             OpenNameFields(c == C::RadioButtonFileName);
         }
@@ -739,6 +748,8 @@ public:
 private:
     WizardForm& f_;
     std::array<ByteString, kControlCount> bytes_;
+    // The controls the act in progress changed, as it found them.
+    std::vector<std::pair<Control, ControlState>> touched_;
     // The texts of the type not chosen, kept for when it is chosen again.
     std::array<ByteString, 4> kept_;
 };
@@ -773,8 +784,23 @@ bool IsDeletion(std::u32string_view before, std::u32string_view after) {
 }
 } // namespace
 
+namespace {
+// The field a person typed into is always redrawn: a handler may have taken
+// back what the view already shows.
+Outcome WithField(Outcome outcome, Control field) {
+    if (outcome.accepted &&
+        std::find(outcome.changed.begin(), outcome.changed.end(), field) == outcome.changed.end()) {
+        outcome.changed.insert(outcome.changed.begin(), field);
+    }
+    return outcome;
+}
+} // namespace
+
 Outcome WizardForm::EditText(Control field, std::string_view utf8) {
-    return rules_->Act(Actor::Person, [&] {
+    if (State(field).text == utf8) {
+        return {}; // the view shows what the form holds
+    }
+    return WithField(rules_->Act(Actor::Person, [&] {
         Outcome& out = *rules_->out;
         if (!IsTextControl(field)) {
             out.accepted = false;
@@ -792,12 +818,12 @@ Outcome WizardForm::EditText(Control field, std::string_view utf8) {
             return;
         }
         rules_->SetTypedText(field, utf8, *bytes);
-    });
+    }), field);
 }
 
 Outcome WizardForm::TypeText(Control field, int selectionStart, int selectionEnd,
                              std::string_view offeredUtf8) {
-    return rules_->Act(Actor::Person, [&] {
+    return WithField(rules_->Act(Actor::Person, [&] {
         Outcome& out = *rules_->out;
         const ControlState& s = State(field);
         if (!IsTextControl(field) || !s.enabled || s.readOnly) {
@@ -828,7 +854,7 @@ Outcome WizardForm::TypeText(Control field, int selectionStart, int selectionEnd
         // A handler may have taken characters back.
         out.caret = std::min(start + static_cast<int>(insertedPoints.size()),
                              CharacterCount(State(field).text));
-    });
+    }), field);
 }
 
 Outcome WizardForm::ChooseItem(Control control, int index) {

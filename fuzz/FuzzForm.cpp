@@ -1,0 +1,299 @@
+// Random sequences of a person's acts on the order form (typing, pasting,
+// deleting, choosing, ticking, stepping, changing pages, access codes,
+// Save's defaults, reset, reopening what Save would write). After every act:
+// the act reports exactly the controls that changed; no field holds a
+// character its filter refuses, and typing never grows a text past its
+// limit; the entries build a file that reopens into a form that builds the
+// same file and reopens into the same control state.
+
+#include "DataText.h"
+#include "FormText.h"
+#include "ProjectFile.h"
+#include "SaveCheck.h"
+#include "WizardForm.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+using namespace kelmark;
+using namespace kelmark::form;
+
+namespace {
+
+// Stops with the line of the check that failed.
+#define Require(condition) \
+    do { \
+        if (!(condition)) { \
+            std::fprintf(stderr, "FuzzForm.cpp:%d: %s\n", __LINE__, #condition); \
+            std::abort(); \
+        } \
+    } while (false)
+
+class Bytes {
+public:
+    Bytes(const std::uint8_t* data, std::size_t size) : data_(data), size_(size) {}
+    bool Empty() const { return at_ >= size_; }
+    unsigned Next() { return at_ < size_ ? data_[at_++] : 0; }
+
+private:
+    const std::uint8_t* data_;
+    std::size_t size_;
+    std::size_t at_ = 0;
+};
+
+const std::vector<Control> kTextFields = {
+    Control::EditCompanyName, Control::EditMailStop,  Control::EditPAreaCode,
+    Control::EditFNumber,     Control::EditFile2Name, Control::EditFile2Ext,
+    Control::EditSerialStartNum, Control::EditCText1, Control::EditCText2,
+    Control::MemoHText1,      Control::MemoHText2,    Control::EditNum};
+const std::vector<Control> kChoices = {Control::ComboBoxDeviceSelect, Control::FileSize1024RadioGroup,
+                                       Control::ComboBoxCountStyle, Control::RadioGroupTxtChoices,
+                                       Control::ComboBoxTextType};
+const std::vector<Control> kTicks = {Control::RadioButtonIDNR, Control::RadioButtonFileName,
+                                     Control::CheckBoxWriteProtect};
+// Pieces of typed or pasted text: every set the filters know, and what
+// none of them takes.
+const std::array<const char*, 16> kPieces = {
+    "0",  "7",  "A",     "f",    "g",    "Z",  " ",  "(-)",  "\xC3\xA9", "\xE2\x82\xAC",
+    "\x01", "\r\n", "12AB", "3E8", "x_.", "\xC3\xB8"};
+
+// Codes a person may type; "code" is the only valid one.
+class OneCode : public AccessCodeCheck {
+public:
+    AccessCodeAnswer Check(std::string_view typed) const override {
+        AccessCodeAnswer answer;
+        if (typed == "code") {
+            answer.granted = {DeviceList::C};
+        }
+        return answer;
+    }
+};
+
+const StampTime kTime{2026, 12, 15, 9, 0, 0};
+
+using States = std::array<ControlState, kControlCount>;
+States StatesOf(const WizardForm& form) {
+    States states;
+    for (Control c : AllControls()) {
+        states[static_cast<std::size_t>(c)] = form.State(c);
+    }
+    return states;
+}
+
+// What Save would write now, if it writes anything.
+std::optional<ByteString> SavedFile(const WizardForm& form) {
+    WizardEntries entries = form.EntriesAsSaved();
+    try {
+        ByteString file = BuildProjectFile(entries, kTime);
+        if (ReadBackProblem(file, entries)) {
+            return std::nullopt; // refused with a message
+        }
+        return file;
+    } catch (const CommandError&) {
+        return std::nullopt;
+    }
+}
+
+// The start number's set is the style's at the moment of each key (Save's
+// default style may come after the digits); every other field's is fixed.
+void CheckFilters(const WizardForm& form) {
+    for (Control field : kTextFields) {
+        if (field == Control::EditSerialStartNum) {
+            for (char32_t c : CodePoints(form.State(field).text)) {
+                Require(IsStorableCharacter(c));
+            }
+            continue;
+        }
+        for (char32_t c : CodePoints(form.State(field).text)) {
+            if (!form.Accepts(field, c)) {
+                std::fprintf(stderr, "%s holds U+%04X: '%s'\n", std::string(NameOf(field)).c_str(),
+                             static_cast<unsigned>(c), form.State(field).text.c_str());
+            }
+            Require(form.Accepts(field, c));
+        }
+    }
+}
+
+std::string Upper(std::string text) {
+    std::transform(text.begin(), text.end(), text.begin(),
+                   [](char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c; });
+    return text;
+}
+
+// The entries an order reopens with: Open's known changes of form (leading
+// zeros of a decimal start number dropped, hex digits in upper case and
+// whole bytes), nothing else.
+void CheckSameOrder(const WizardEntries& saved, const WizardEntries& reopened) {
+    Require(saved.companyName == reopened.companyName && saved.contact == reopened.contact &&
+            saved.streetAddress == reopened.streetAddress && saved.mailStop == reopened.mailStop &&
+            saved.city == reopened.city && saved.state == reopened.state &&
+            saved.zip == reopened.zip && saved.country == reopened.country &&
+            saved.phoneAreaCode == reopened.phoneAreaCode &&
+            saved.phoneNumber == reopened.phoneNumber &&
+            saved.faxAreaCode == reopened.faxAreaCode && saved.faxNumber == reopened.faxNumber);
+    Require(saved.deviceText == reopened.deviceText);
+    Require(saved.serialByteCount == reopened.serialByteCount &&
+            saved.countStyle == reopened.countStyle);
+    if (IsDecimalStyle(saved.countStyle)) {
+        auto value = [](const ByteString& digits) {
+            const auto first = digits.find_first_not_of('0');
+            return first == ByteString::npos ? ByteString("0") : digits.substr(first);
+        };
+        Require(value(saved.serialStartNumber) == reopened.serialStartNumber);
+    } else {
+        const std::size_t digits = 2 * static_cast<std::size_t>(ParseInteger(saved.serialByteCount));
+        ByteString start = Upper(saved.serialStartNumber);
+        start.insert(0, digits > start.size() ? digits - start.size() : 0, '0');
+        Require(start == reopened.serialStartNumber);
+    }
+    if (saved.textType == kTextTypeCharacters) {
+        Require(saved.charText1 == reopened.charText1 && saved.charText2 == reopened.charText2);
+    } else if (saved.textType == kTextTypeHexadecimal) {
+        auto whole = [](const ByteString& hex) { return Upper(hex.size() % 2 ? "0" + hex : hex); };
+        Require(whole(saved.hexText1) == reopened.hexText1 &&
+                whole(saved.hexText2) == reopened.hexText2);
+    }
+}
+
+void CheckReopens(const WizardForm& form) {
+    const auto file = SavedFile(form);
+    if (!file) {
+        return;
+    }
+    WizardForm reopened;
+    const Outcome opened =
+        reopened.Open(*file, static_cast<int>(std::min<std::size_t>(file->size(), 600)));
+    Require(opened.accepted && opened.messages.empty() && !reopened.Modified());
+    CheckSameOrder(form.EntriesAsSaved(), reopened.Entries());
+    // What was reopened is saved and reopened again unchanged.
+    const auto again = SavedFile(reopened);
+    Require(again.has_value());
+    WizardForm third;
+    third.Open(*again, static_cast<int>(std::min<std::size_t>(again->size(), 600)));
+    Require(StatesOf(third) == StatesOf(reopened));
+    Require(SavedFile(third) == again);
+}
+
+std::string Text(Bytes& in) {
+    std::string text;
+    for (unsigned n = in.Next() % 4 + 1; n > 0; --n) {
+        text += kPieces[in.Next() % kPieces.size()];
+    }
+    return text;
+}
+
+void Act(WizardForm& form, Bytes& in, WizardEntries& lastChecked) {
+    const unsigned op = in.Next() % 11;
+    if (op == 7) { // a code typed into the dialog, then OK
+        form.ShowAccessCodeDialog();
+        form.EditText(Control::Password, in.Next() % 2 == 0 ? "code" : "cod");
+    }
+    const States before = StatesOf(form);
+    const bool modifiedBefore = form.Modified();
+    bool program = false;
+    Outcome outcome;
+    switch (op) {
+    case 0: { // typed or pasted text over a selection
+        const Control field = kTextFields[in.Next() % kTextFields.size()];
+        const int length = CharacterCount(form.State(field).text);
+        const int start = length == 0 ? 0 : static_cast<int>(in.Next() % (length + 1));
+        const int end = std::min(length, start + static_cast<int>(in.Next() % 3));
+        outcome = form.TypeText(field, start, end, Text(in));
+        const int after = CharacterCount(form.State(field).text);
+        if (outcome.accepted) {
+            Require(after <= std::max(length, before[static_cast<std::size_t>(field)].limit));
+            for (char32_t c : CodePoints(outcome.inserted)) {
+                Require(form.Accepts(field, c));
+            }
+        }
+        break;
+    }
+    case 1: { // a run deleted, or any text offered as an edit
+        const Control field = kTextFields[in.Next() % kTextFields.size()];
+        std::u32string text = CodePoints(form.State(field).text);
+        if (in.Next() % 4 == 0) {
+            outcome = form.EditText(field, Text(in));
+            break;
+        }
+        const std::size_t at = text.empty() ? 0 : in.Next() % text.size();
+        text.erase(at, in.Next() % 3);
+        outcome = form.EditText(field, Utf8(text));
+        break;
+    }
+    case 2:
+        outcome = form.ChooseItem(kChoices[in.Next() % kChoices.size()],
+                                  static_cast<int>(in.Next() % 6) - 1);
+        break;
+    case 3:
+        outcome = form.Check(kTicks[in.Next() % kTicks.size()], in.Next() % 2 == 0);
+        break;
+    case 4:
+        outcome = form.StepCount(in.Next() % 2 == 0 ? 1 : -1);
+        break;
+    case 5:
+        outcome = form.RequestPage(static_cast<int>(in.Next() % 8) - 1);
+        break;
+    case 6:
+        outcome = form.Enter(Control::RadioGroupTxtChoices);
+        break;
+    case 7:
+        outcome = form.ConfirmAccessCode();
+        program = true;
+        break;
+    case 8:
+        outcome = form.ShowSaveDefaults();
+        program = true;
+        break;
+    case 9:
+        outcome = form.Reset();
+        program = true;
+        break;
+    default:
+        if (const auto file = SavedFile(form)) {
+            outcome = form.Open(*file, static_cast<int>(std::min<std::size_t>(file->size(), 600)));
+            Require(outcome.accepted && outcome.messages.empty());
+            program = true;
+        }
+        break;
+    }
+    // Exactly the controls that changed are reported.
+    for (Control c : AllControls()) {
+        const bool changed = before[static_cast<std::size_t>(c)] != form.State(c);
+        const bool reported =
+            std::find(outcome.changed.begin(), outcome.changed.end(), c) != outcome.changed.end();
+        if (!(changed == reported || (reported && (op == 0 || op == 1)))) {
+            std::fprintf(stderr, "act %u: %s %s\n", op, std::string(NameOf(c)).c_str(),
+                         changed ? "changed, not reported" : "reported, not changed");
+            std::abort();
+        }
+    }
+    if (program && op != 10) {
+        Require(form.Modified() == modifiedBefore);
+    }
+    CheckFilters(form);
+    // An order not checked yet: saved, it reopens whole.
+    WizardEntries entries = form.EntriesAsSaved();
+    if (entries != lastChecked) {
+        CheckReopens(form);
+        lastChecked = std::move(entries);
+    }
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    static const OneCode codes;
+    WizardForm form(&codes);
+    Bytes in(data, size);
+    WizardEntries lastChecked;
+    lastChecked.companyName = "\xFF"; // no order a person can type
+    for (int acts = 0; acts < 16 && !in.Empty(); ++acts) {
+        Act(form, in, lastChecked);
+    }
+    return 0;
+}

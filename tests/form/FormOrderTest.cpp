@@ -1,0 +1,264 @@
+// The whole order: page checks and page changes, the access codes, reset,
+// Open, Save's entries and defaults.
+#include "FormTestSupport.h"
+
+#include "FixtureOrders.h"
+#include "OrderEntries.h"
+#include "Packet.h"
+#include "ProjectFile.h"
+#include "ProjectReader.h"
+
+using namespace form_test;
+using namespace std::string_literals;
+using kelmark::form::AccessCodeAnswer;
+using kelmark::form::AccessCodeCheck;
+using kelmark::form::Message;
+using kelmark::form::MessageKind;
+using C = Control;
+
+namespace {
+
+const Message kNotFilled{MessageKind::Message,
+                         "You have not filled out all required fields for this page."};
+
+void FillAddress(WizardForm& f, const std::string& text) {
+    for (C c : {C::EditCompanyName, C::EditContact, C::EditStreetAddress, C::EditCity, C::EditZip,
+                C::EditCountry}) {
+        Type(f, c, text);
+    }
+    Type(f, C::EditPAreaCode, "1");
+    Type(f, C::EditPNumber, "2");
+}
+
+struct PageCase {
+    const char* name;
+    std::function<void(WizardForm&)> before; // on the page about to be left
+    int from, to;
+    bool allowed;
+    Control focus; // where a refusal leads
+};
+void PrintTo(const PageCase& c, std::ostream* os) {
+    *os << c.name;
+}
+class PageChanges : public testing::TestWithParam<PageCase> {};
+TEST_P(PageChanges, AreRefusedWhileThePageShownMissesAnEntry) {
+    const PageCase& c = GetParam();
+    WizardForm form;
+    FillAddress(form, " ");
+    form.ChooseItem(C::ComboBoxDeviceSelect, 0);
+    ASSERT_TRUE(form.RequestPage(5).accepted);
+    ASSERT_TRUE(form.RequestPage(c.from).accepted || c.from == 5);
+    if (c.before) {
+        c.before(form);
+    }
+    const Outcome outcome = form.RequestPage(c.to);
+    EXPECT_EQ(outcome.accepted, c.allowed);
+    EXPECT_EQ(form.PageShown(), c.allowed ? c.to : c.from);
+    EXPECT_EQ(Names(outcome.changed), c.allowed ? Names({C::TabBook}) : Names({}));
+    const bool refused = !c.allowed && c.to != c.from && c.to >= 0 && c.to < 6;
+    EXPECT_EQ(outcome.messages, refused ? std::vector<Message>{kNotFilled} : std::vector<Message>{});
+    EXPECT_EQ(outcome.focus, refused ? c.focus : C::None);
+}
+INSTANTIATE_TEST_SUITE_P(
+    Form, PageChanges,
+    testing::Values(
+        PageCase{"AddressWithoutPhoneNumber",
+                 [](WizardForm& f) { f.EditText(C::EditPNumber, ""); }, 0, 1, false, C::EditPNumber},
+        PageCase{"AddressOfSpacesIsFilled", nullptr, 0, 1, true, C::None},
+        PageCase{"AddressLeadsStraightToSave", nullptr, 0, 5, true, C::None},
+        PageCase{"BackIsRefusedLikeNext", nullptr, 2, 1, false, C::FileSize1024RadioGroup},
+        PageCase{"SizeWithoutNameButtonIsNotEnough",
+                 [](WizardForm& f) { f.ChooseItem(C::FileSize1024RadioGroup, 1); }, 2, 3, false,
+                 C::RadioButtonIDNR},
+        PageCase{"SizeWithoutFileNameAloneIsEnough",
+                 [](WizardForm& f) { f.ChooseItem(C::FileSize1024RadioGroup, 3); }, 2, 3, true,
+                 C::None},
+        PageCase{"SpecifiedNameMayBeEmpty",
+                 [](WizardForm& f) {
+                     f.ChooseItem(C::FileSize1024RadioGroup, 1);
+                     f.Check(C::RadioButtonFileName, true);
+                 },
+                 2, 3, true, C::None},
+        PageCase{"CountStyleAloneCompletesTheSerialPage",
+                 [](WizardForm& f) { f.ChooseItem(C::ComboBoxCountStyle, 2); }, 3, 4, true, C::None},
+        PageCase{"SerialPageNeedsAStyle", nullptr, 3, 4, false, C::ComboBoxCountStyle},
+        PageCase{"TextPageNeedsAChoice", nullptr, 4, 5, false, C::RadioGroupTxtChoices},
+        PageCase{"OmitCompletesTheTextPage",
+                 [](WizardForm& f) { f.ChooseItem(C::RadioGroupTxtChoices, 0); }, 4, 5, true,
+                 C::None},
+        PageCase{"SaveReachesEveryPage", nullptr, 5, 2, true, C::None},
+        PageCase{"NextOnSaveDoesNothing", nullptr, 5, 6, false, C::None},
+        PageCase{"BackOnAddressDoesNothing", nullptr, 0, -1, false, C::None},
+        PageCase{"ThePageShownAgainDoesNothing", nullptr, 3, 3, false, C::None}),
+    CaseName<PageCase>);
+
+// ---- Access codes ----
+
+class ScriptedCodes : public AccessCodeCheck {
+public:
+    AccessCodeAnswer Check(std::string_view typed) const override {
+        AccessCodeAnswer answer;
+        if (typed == "mirzol") {
+            answer.granted = {kelmark::DeviceList::A};
+        } else if (typed == "tavern") {
+            answer.granted = {kelmark::DeviceList::B};
+        } else if (typed == "backwaters") {
+            answer.granted = {kelmark::DeviceList::C};
+        } else if (typed == "unreadable") {
+            answer.readable = false;
+            answer.reason = "The codes cannot be read.";
+        }
+        return answer;
+    }
+};
+
+struct CodeCase {
+    const char* typed;
+    std::size_t rows; // 0: the list is left as it was
+    MessageKind kind;
+    const char* message;
+};
+void PrintTo(const CodeCase& c, std::ostream* os) {
+    *os << c.typed;
+}
+class AccessCodes : public testing::TestWithParam<CodeCase> {};
+TEST_P(AccessCodes, InstallTheirListWithoutRepeatingTheCode) {
+    const ScriptedCodes codes;
+    WizardForm form(&codes);
+    form.ChooseItem(C::ComboBoxDeviceSelect, 1);
+    form.ShowAccessCodeDialog();
+    EXPECT_TRUE(form.State(C::PasswordDlg).shown);
+    Type(form, C::Password, GetParam().typed);
+    const Outcome outcome = form.ConfirmAccessCode();
+    EXPECT_EQ(outcome.messages,
+              (std::vector<Message>{{GetParam().kind, GetParam().message}}));
+    EXPECT_FALSE(form.State(C::PasswordDlg).shown);
+    EXPECT_EQ(form.State(C::Password).text, GetParam().typed); // kept for the next time
+    const auto& devices = form.State(C::ComboBoxDeviceSelect);
+    EXPECT_EQ(devices.items.size(), GetParam().rows == 0 ? 3u : GetParam().rows);
+    EXPECT_EQ(devices.selected, GetParam().rows == 0 ? 1 : -1);
+    EXPECT_EQ(Names(outcome.changed), GetParam().rows == 0
+                                          ? Names({C::PasswordDlg})
+                                          : Names({C::PasswordDlg, C::ComboBoxDeviceSelect}));
+}
+INSTANTIATE_TEST_SUITE_P(
+    Form, AccessCodes,
+    testing::Values(
+        CodeCase{"mirzol", 4, MessageKind::Information,
+                 "Password has been verified and changes have taken affect."},
+        CodeCase{"tavern", 4, MessageKind::Information,
+                 "Password has been verified and changes have taken affect."},
+        CodeCase{"backwaters", 5, MessageKind::Information,
+                 "Password has been verified and changes have taken affect."},
+        CodeCase{"Mirzol", 0, MessageKind::Message, "Password is not a valid password."},
+        CodeCase{"mirzol ", 0, MessageKind::Message, "Password is not a valid password."},
+        CodeCase{"unreadable", 0, MessageKind::Message, "The codes cannot be read."}));
+
+TEST(FormAccessCodes, CancelClearsTheTypedCode) {
+    WizardForm form;
+    form.ShowAccessCodeDialog();
+    Type(form, C::Password, "secret");
+    const Outcome outcome = form.CancelAccessCode();
+    EXPECT_EQ(form.State(C::Password).text, "");
+    EXPECT_FALSE(form.State(C::PasswordDlg).shown);
+    EXPECT_EQ(Names(outcome.changed), Names({C::Password, C::PasswordDlg}));
+    EXPECT_FALSE(form.Modified());
+}
+
+// ---- Reset, Open, Save ----
+
+TEST(FormReset, ClearsValuesButLeavesEnabledStates) {
+    WizardForm form;
+    const ScriptedCodes codes;
+    FillAddress(form, "x");
+    form.ChooseItem(C::FileSize1024RadioGroup, 3); // disables the name buttons
+    form.StepCount(+1);
+    form.StepCount(+1);
+    form.InstallDeviceList(kelmark::DeviceList::C);
+    form.Reset();
+    EXPECT_EQ(form.State(C::EditCompanyName).text, "");
+    EXPECT_EQ(form.State(C::ComboBoxDeviceSelect).items.size(), 3u);
+    EXPECT_EQ(form.State(C::FileSize1024RadioGroup).selected, -1);
+    EXPECT_FALSE(form.State(C::RadioButtonIDNR).enabled);
+    EXPECT_EQ(form.State(C::EditNum).text, "4");
+    EXPECT_EQ(form.State(C::ComboBoxCountStyle).items.size(), 3u);
+    form.StepCount(+1);
+    EXPECT_EQ(form.State(C::EditNum).text, "5");
+}
+
+TEST(FormOpen, SomethingElseThanAProjectFileChangesNothing) {
+    WizardForm form;
+    Type(form, C::EditCompanyName, "Mine");
+    const Outcome outcome = form.Open(std::string(129, '\0') + "D\0V", 132);
+    EXPECT_FALSE(outcome.accepted);
+    EXPECT_EQ(outcome.messages,
+              (std::vector<Message>{{MessageKind::Message, "This is not a valid Kelmark file."}}));
+    EXPECT_TRUE(outcome.changed.empty());
+    EXPECT_EQ(form.State(C::EditCompanyName).text, "Mine");
+}
+
+TEST(FormOpen, TheFixturesOpenAsTheirOrders) {
+    for (const auto& [name, order] : {std::pair{"directory_16k.0", DirectoryFixtureOrder()},
+                                      std::pair{"raw_64k.0", RawFixtureOrder()}}) {
+        const std::string bytes = ReadFixture(name);
+        WizardForm form;
+        Type(form, C::EditCompanyName, "Replaced");
+        const Outcome outcome = form.Open(bytes, static_cast<int>(std::min<std::size_t>(bytes.size(), 600)));
+        EXPECT_TRUE(outcome.accepted) << name;
+        EXPECT_TRUE(outcome.messages.empty()) << name;
+        EXPECT_FALSE(form.Modified());
+        kelmark::WizardEntries expected = order;
+        kelmark::WizardEntries entries = form.Entries();
+        EXPECT_EQ(entries, expected) << name;
+        // Unchanged, it saves to the same bytes.
+        EXPECT_EQ(kelmark::BuildProjectFile(entries, std::string(name) == "raw_64k.0"
+                                                         ? kRawFixtureTime
+                                                         : kDirectoryFixtureTime),
+                  bytes)
+            << name;
+    }
+}
+
+std::string RawFile(const std::string& info) {
+    std::string image = kelmark::BuildPacket(std::string(6, '\0'), 0);
+    image.resize(128, '\xFF');
+    return image + kelmark::BuildPacket(info, 4);
+}
+
+TEST(FormOpen, AnErrorLeavesEarlierStepsAndAnOpenStartNumber) {
+    WizardForm form;
+    // 65 start bytes are too many for a decimal style.
+    const std::string file =
+        RawFile("DV:6D\rCN:Kept\rLEN:\x41\rCNT:DEC\rCOD:ASC\rSTART#:"s + std::string(65, '1') + "\r");
+    const Outcome outcome = form.Open(file, static_cast<int>(file.size()));
+    EXPECT_EQ(outcome.messages, (std::vector<Message>{{MessageKind::Error, "Range check error"}}));
+    EXPECT_EQ(form.State(C::EditCompanyName).text, "Kept");
+    EXPECT_EQ(form.State(C::ComboBoxCountStyle).selected, 2);
+    EXPECT_TRUE(form.State(C::EditSerialStartNum).enabled);
+    // The program goes on: a person's choice still runs the text page.
+    form.ChooseItem(C::RadioGroupTxtChoices, 1);
+    form.ChooseItem(C::ComboBoxTextType, 0);
+    EXPECT_TRUE(form.State(C::EditCText1).enabled);
+}
+
+TEST(FormSave, DefaultsAreShownAndTheWrittenNameToo) {
+    WizardForm form;
+    const Outcome outcome = form.ShowSaveDefaults();
+    EXPECT_EQ(form.State(C::ComboBoxDeviceSelect).selected, 1);
+    EXPECT_EQ(form.State(C::FileSize1024RadioGroup).selected,
+              form.EntriesAsSaved().fileSize1024Index);
+    EXPECT_EQ(form.Entries(), form.EntriesAsSaved());
+    EXPECT_EQ(form.State(C::RadioGroupTxtChoices).selected, 0);
+    EXPECT_FALSE(form.Modified()); // the program's choices, not the person's
+    EXPECT_FALSE(outcome.changed.empty());
+
+    form.Check(C::RadioButtonFileName, true);
+    kelmark::WizardEntries written = form.Entries();
+    written.fileName = "IDNR";
+    written.fileExtension = "0";
+    form.ShowWrittenEntries(written);
+    EXPECT_EQ(form.State(C::EditFile2Name).text, "IDNR");
+    EXPECT_EQ(form.State(C::EditFile2Ext).text, "0");
+}
+
+} // namespace
