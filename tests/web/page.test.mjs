@@ -148,8 +148,11 @@ after(async () => {
 async function openWizard({ stamp, settings, viewport } = {}) {
   const page = await browser.context.newPage();
   const problems = [];
+  const mailTo = [];
   page.on('request', (request) => {
-    if (!request.url().startsWith(`${server.origin}/`) && !request.url().startsWith('blob:')) {
+    if (request.url().startsWith('mailto:')) {
+      mailTo.push(request.url()); // the mail program's, not a request on the network
+    } else if (!request.url().startsWith(`${server.origin}/`) && !request.url().startsWith('blob:')) {
       problems.push(`request to ${request.url()}`);
     }
   });
@@ -168,6 +171,7 @@ async function openWizard({ stamp, settings, viewport } = {}) {
   await page.goto(`${server.origin}/`);
   await page.getByRole('tablist').waitFor();
   page.problems = problems;
+  page.mailTo = mailTo;
   return page;
 }
 
@@ -308,26 +312,21 @@ describe('orders typed through the page', () => {
     const page = await openWizard({ stamp: order.stamp, settings: '{"orderAddress": "orders@kelmark.example"}' });
     await typeOrder(page, order);
     assert.equal(await page.locator('#LabelOrderAddress').textContent(), 'Orders go to orders@kelmark.example');
-    let mailto = null;
-    await page.route('mailto:*', (route) => { mailto = route.request().url(); route.abort(); });
-    page.on('framenavigated', (frame) => { if (frame.url().startsWith('mailto:')) mailto = frame.url(); });
     const [download] = await Promise.all([
       page.waitForEvent('download'),
       page.getByRole('button', { name: 'Send by E-mail…' }).last().click(),
     ]);
     assert.equal(download.suggestedFilename(), 'IDNR.0');
     assert.match(await takeMessage(page), /saved as IDNR\.0.*attach IDNR\.0/s);
-    await page.waitForTimeout(200);
-    const opened = mailto ?? await page.evaluate(() => window.location.href);
-    if (mailto) {
-      const url = new URL(mailto);
-      assert.equal(url.pathname, 'orders@kelmark.example');
-      assert.equal(url.searchParams.get('subject'), 'Kelmark order Acme Devices');
-      assert.match(url.searchParams.get('body'), /Company: Acme Devices\nContact: Jo Smith\n/);
-    } else {
-      assert.ok(opened.startsWith(server.origin), opened);
-    }
-    page.problems = page.problems.filter((p) => !p.includes('mailto'));
+    const href = await page.getByRole('link', { name: "write the order's e-mail with this link" }).getAttribute('href');
+    assert.deepEqual(page.mailTo, [href]); // the mail program was asked once, with the same link
+    const url = new URL(href);
+    assert.equal(url.protocol, 'mailto:');
+    assert.equal(url.pathname, 'orders@kelmark.example');
+    assert.equal(url.searchParams.get('subject'), 'Kelmark order Acme Devices');
+    assert.equal(url.searchParams.get('body'), 'Please find the attached Kelmark project file.\n\n'
+      + 'Company: Acme Devices\nContact: Jo Smith\nDevice: 16K-bits Kelmark (KM-16A/KM-16B)\n'
+      + 'Serial field: 3 bytes, Hexadecimal, starting at ABCDEF\nFile: IDNR.0\n');
     await closeWizard(page);
   });
 });

@@ -351,7 +351,10 @@ class PageView {
       `The order was saved as ${name} in your downloads.  Your mail program now opens a message`
       + `${address ? ` to ${address}` : ''}: please attach ${name} to it before you send it`
       + ' (a web page cannot attach a file itself).', 'information');
-    window.location.href = `mailto:${address}?${query}`;
+    const link = `mailto:${address}?${query}`;
+    $('MailLink').href = link;
+    $('MailAgain').hidden = false;
+    window.location.href = link;
   }
 
   // A changed order is set aside only as the person says: saved first, or
