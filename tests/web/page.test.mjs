@@ -482,14 +482,17 @@ describe('everyone', () => {
     await closeWizard(damaged);
   });
 
-  test('a phone\'s screen: no page scrolls sideways', async () => {
-    const page = await openWizard({ viewport: { width: 360, height: 640 } });
-    await openThroughPicker(page, join(kFixtures, 'raw_64k.0'));
-    for (const name of ['Address (1)', 'Device (2)', 'Global Specs (3)', 'Serialization (4)', 'Text (5)', 'Save (6)']) {
-      await tab(page, name).click();
-      const width = await page.evaluate(() => document.documentElement.scrollWidth);
-      assert.ok(width <= 360, `${name}: ${width} pixels wide`);
+  test('a phone\'s screen and 200 % zoom: no page scrolls sideways', async () => {
+    // 200 % zoom of a 1280 x 800 window lays the page out in 640 x 400.
+    for (const viewport of [{ width: 360, height: 640 }, { width: 640, height: 400 }]) {
+      const page = await openWizard({ viewport });
+      await openThroughPicker(page, join(kFixtures, 'raw_64k.0'));
+      for (const name of ['Address (1)', 'Device (2)', 'Global Specs (3)', 'Serialization (4)', 'Text (5)', 'Save (6)']) {
+        await tab(page, name).click();
+        const width = await page.evaluate(() => document.documentElement.scrollWidth);
+        assert.ok(width <= viewport.width, `${name}: ${width} pixels wide in ${viewport.width}`);
+      }
+      await closeWizard(page);
     }
-    await closeWizard(page);
   });
 });
