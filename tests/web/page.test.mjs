@@ -299,6 +299,13 @@ describe('orders typed through the page', () => {
     assert.equal(await takeMessage(page), kRequired);
     assert.equal(await page.getByRole('tab', { selected: true }).textContent(), 'Address (1)');
     assert.equal(await page.evaluate(() => document.activeElement.id), 'EditContact');
+    // The message stays tied to that field until it changes.
+    const contact = field(page, 'Contact:');
+    assert.equal(await contact.getAttribute('aria-invalid'), 'true');
+    assert.equal(await page.locator(`#${await contact.getAttribute('aria-describedby')}`).textContent(), kRequired);
+    await contact.pressSequentially('J');
+    assert.equal(await contact.getAttribute('aria-invalid'), null);
+    await contact.press('Backspace');
     // Filters and limits are the form's: letters never reach the phone number.
     await page.getByRole('group', { name: 'Phone:' }).getByLabel('Number:').pressSequentially('5a5b-0');
     assert.equal(await page.getByRole('group', { name: 'Phone:' }).getByLabel('Number:').inputValue(), '55-0');

@@ -280,7 +280,13 @@ class PageView {
   // Redraws what changed, then shows the messages in turn, says what a
   // screen reader should hear and moves the focus where the form says.
   async act(outcome) {
-    for (const name of outcome.changed) this.draw(name);
+    for (const name of outcome.changed) {
+      this.draw(name);
+      this.clearError(name);
+    }
+    if (!outcome.accepted && outcome.focus && outcome.messages.length) {
+      this.showError(outcome.focus, outcome.messages[0].text);
+    }
     if (this.form.pageShown() === this.tabs.length - 1) this.drawSavePage();
     if (outcome.announcements.length) this.announce(outcome.announcements.join(' '));
     for (const message of outcome.messages) {
@@ -288,6 +294,28 @@ class PageView {
     }
     if (outcome.focus) this.focusControl(outcome.focus);
     return outcome;
+  }
+
+  // The message of a page that cannot be left, tied to the input it leads
+  // to until that input changes.
+  showError(name, text) {
+    const element = $(name);
+    const error = $('PageError');
+    error.textContent = text;
+    error.hidden = false;
+    element.setAttribute('aria-invalid', 'true');
+    element.setAttribute('aria-errormessage', 'PageError');
+    element.setAttribute('aria-describedby', 'PageError');
+    this.panels[this.form.pageShown()].prepend(error);
+  }
+
+  clearError(name) {
+    const element = $(name);
+    if (element.getAttribute('aria-invalid') !== 'true') return;
+    element.removeAttribute('aria-invalid');
+    element.removeAttribute('aria-errormessage');
+    element.removeAttribute('aria-describedby');
+    $('PageError').hidden = true;
   }
 
   announce(text) {
