@@ -41,7 +41,6 @@ class PageView {
     this.bindWindow();
     $('Loading').hidden = true;
     $('TabBook').hidden = false;
-    this.drawSavePage();
     this.focusFirstInput();
   }
 
