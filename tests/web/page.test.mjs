@@ -374,6 +374,30 @@ describe('files opened through the file picker', () => {
     await closeWizard(page);
   });
 
+  test('a changed order is set aside only as the person says', async () => {
+    const page = await openWizard();
+    await field(page, 'Company Name:').pressSequentially('Unsaved Ltd');
+    let chooserShown = false;
+    page.on('filechooser', () => { chooserShown = true; });
+    await page.getByRole('button', { name: 'Open Project…' }).click();
+    const question = page.getByRole('alertdialog');
+    assert.equal(await question.locator('p').textContent(),
+      'The order has changes that have not been saved.  Save them first?');
+    await question.getByRole('button', { name: 'Cancel' }).click();
+    await question.waitFor({ state: 'hidden' });
+    assert.equal(chooserShown, false);
+    assert.equal(await field(page, 'Company Name:').inputValue(), 'Unsaved Ltd');
+    // "No" drops it and opens the file.
+    const [chooser] = await Promise.all([
+      page.waitForEvent('filechooser'),
+      page.getByRole('button', { name: 'Open Project…' }).click().then(() => question.getByRole('button', { name: 'No' }).click()),
+    ]);
+    await chooser.setFiles(join(kFixtures, 'directory_16k.0'));
+    await page.waitForFunction(() => document.getElementById('WizardWindow').getAttribute('aria-busy') === 'false');
+    assert.equal(await field(page, 'Company Name:').inputValue(), 'Acme Devices');
+    await closeWizard(page);
+  });
+
   test('damaged and foreign files get the desktop\'s messages', async () => {
     const page = await openWizard();
     const reference = readFileSync(join(kFixtures, 'directory_16k.0'));
@@ -460,6 +484,11 @@ describe('everyone', () => {
       if (name !== 'Address (1)') await openThroughPicker(page, join(kFixtures, 'raw_64k.0'));
       await tab(page, name).click();
       await check(name);
+    }
+    await page.emulateMedia({ colorScheme: 'dark' });
+    for (const name of ['Text (5)', 'Save (6)']) {
+      await tab(page, name).click();
+      await check(`${name}, dark`);
     }
     await page.getByRole('button', { name: 'Settings…' }).click();
     await check('password dialog');
