@@ -26,12 +26,12 @@ using namespace kelmark::form;
 namespace {
 
 // Stops with the line of the check that failed.
-#define Require(condition) \
-    do { \
-        if (!(condition)) { \
-            std::fprintf(stderr, "FuzzForm.cpp:%d: %s\n", __LINE__, #condition); \
-            std::abort(); \
-        } \
+#define Require(condition)                                                                         \
+    do {                                                                                           \
+        if (!(condition)) {                                                                        \
+            std::fprintf(stderr, "FuzzForm.cpp:%d: %s\n", __LINE__, #condition);                   \
+            std::abort();                                                                          \
+        }                                                                                          \
     } while (false)
 
 class Bytes {
@@ -47,19 +47,19 @@ private:
 };
 
 const std::vector<Control> kTextFields = {
-    Control::EditCompanyName, Control::EditMailStop,  Control::EditPAreaCode,
-    Control::EditFNumber,     Control::EditFile2Name, Control::EditFile2Ext,
-    Control::EditSerialStartNum, Control::EditCText1, Control::EditCText2,
-    Control::MemoHText1,      Control::MemoHText2,    Control::EditNum};
-const std::vector<Control> kChoices = {Control::ComboBoxDeviceSelect, Control::FileSize1024RadioGroup,
-                                       Control::ComboBoxCountStyle, Control::RadioGroupTxtChoices,
-                                       Control::ComboBoxTextType};
+    Control::EditCompanyName,    Control::EditMailStop,  Control::EditPAreaCode,
+    Control::EditFNumber,        Control::EditFile2Name, Control::EditFile2Ext,
+    Control::EditSerialStartNum, Control::EditCText1,    Control::EditCText2,
+    Control::MemoHText1,         Control::MemoHText2,    Control::EditNum};
+const std::vector<Control> kChoices = {Control::ComboBoxDeviceSelect,
+                                       Control::FileSize1024RadioGroup, Control::ComboBoxCountStyle,
+                                       Control::RadioGroupTxtChoices, Control::ComboBoxTextType};
 const std::vector<Control> kTicks = {Control::RadioButtonIDNR, Control::RadioButtonFileName,
                                      Control::CheckBoxWriteProtect};
 // Pieces of typed or pasted text: every set the filters know, and what
 // none of them takes.
 const std::array<const char*, 16> kPieces = {
-    "0",  "7",  "A",     "f",    "g",    "Z",  " ",  "(-)",  "\xC3\xA9", "\xE2\x82\xAC",
+    "0",    "7",    "A",    "f",   "g",   "Z",       " ", "(-)", "\xC3\xA9", "\xE2\x82\xAC",
     "\x01", "\r\n", "12AB", "3E8", "x_.", "\xC3\xB8"};
 
 // Codes a person may type; "code" is the only valid one.
@@ -146,7 +146,8 @@ void CheckSameOrder(const WizardEntries& saved, const WizardEntries& reopened) {
         };
         Require(value(saved.serialStartNumber) == reopened.serialStartNumber);
     } else {
-        const std::size_t digits = 2 * static_cast<std::size_t>(ParseInteger(saved.serialByteCount));
+        const std::size_t digits =
+            2 * static_cast<std::size_t>(ParseInteger(saved.serialByteCount));
         ByteString start = Upper(saved.serialStartNumber);
         start.insert(0, digits > start.size() ? digits - start.size() : 0, '0');
         Require(start == reopened.serialStartNumber);

@@ -1,8 +1,7 @@
 // Any bytes opened through the real window's Open command, offscreen: the
 // restore of every page (page codes, serial fields, texts, the limits of a
-// full file) runs as it does for a user. After each input both of the
-// window's loading flags must be clear, and opening a known good file must
-// then restore it exactly, whatever the input left behind.
+// full file) runs as it does for a user. After each input, opening a known
+// good file must restore it exactly, whatever the input left behind.
 
 #include "Clock.h"
 #include "ProjectFile.h"
@@ -34,9 +33,7 @@ public:
     void ShowInformation(const QString&) override {}
     void ShowError(const QString&) override {}
     bool AskYesNo(const QString&) override { return false; }
-    SaveChangesAnswer AskSaveChanges(const QString&) override {
-        return SaveChangesAnswer::Discard;
-    }
+    SaveChangesAnswer AskSaveChanges(const QString&) override { return SaveChangesAnswer::Discard; }
     std::optional<QString> AskOpenFileName(const FileDialogRequest&) override { return next; }
     std::optional<QString> AskSaveFileName(const FileDialogRequest&) override {
         return std::nullopt;
@@ -63,7 +60,6 @@ void Open(const QString& path) {
     harness->dialogs.next = path;
     // Errors end in the (silent) error box.
     harness->window->findChild<QAction*>(QStringLiteral("MenuItemFileOpen"))->trigger();
-    Require(!harness->window->IsUpdating() && !harness->window->IsFileLoading());
 }
 
 void Write(const QString& path, const char* data, std::size_t size) {

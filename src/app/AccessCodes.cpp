@@ -208,3 +208,25 @@ std::optional<AccessCode> AccessCodes::FromLetter(const QString& letter) {
     }
     return std::nullopt;
 }
+
+kelmark::form::AccessCodeAnswer StoredAccessCodes::Check(std::string_view typedUtf8) const {
+    const AccessCheck check = AccessCodes::Check(
+        QString::fromUtf8(typedUtf8.data(), static_cast<qsizetype>(typedUtf8.size())));
+    kelmark::form::AccessCodeAnswer answer;
+    if (!check.settingsReadable) {
+        answer.readable = false;
+        answer.reason =
+            QStringLiteral("The access code settings in %1 cannot be read, so no password can be "
+                           "accepted. Please ask your administrator to repair or remove that file "
+                           "and set the access codes again.")
+                .arg(AccessCodes::SettingsFile())
+                .toStdString();
+        return answer;
+    }
+    for (AccessCode code : check.matching) {
+        answer.granted.push_back(code == AccessCode::A   ? kelmark::DeviceList::A
+                                 : code == AccessCode::B ? kelmark::DeviceList::B
+                                                         : kelmark::DeviceList::C);
+    }
+    return answer;
+}

@@ -38,3 +38,12 @@ public:
     // A, B or C, in either case.
     static std::optional<AccessCode> FromLetter(const QString& letter);
 };
+
+// The codes as the order form asks for them: the device lists a typed code
+// grants, checked against the stored hashes.
+#include "WizardForm.h"
+
+class StoredAccessCodes : public kelmark::form::AccessCodeCheck {
+public:
+    kelmark::form::AccessCodeAnswer Check(std::string_view typedUtf8) const override;
+};

@@ -3,52 +3,27 @@
 #include "ProgramInfo.h"
 #include "dialogs/UserDialogs.h"
 
-#include <QAbstractButton>
-#include <QComboBox>
 #include <QFileInfo>
-#include <QLineEdit>
-#include <QPlainTextEdit>
 #include <QWidget>
 
 const QString kSaveChangesQuestion =
     QStringLiteral("The order has changes that have not been saved.  Save them first?");
 
-ChangeTracker::ChangeTracker(QWidget& window, const UpdateGuard& guard)
-    : QObject(&window), window_(window), guard_(guard) {
+ChangeTracker::ChangeTracker(QWidget& window, kelmark::form::WizardForm& form)
+    : QObject(&window), window_(window), form_(form) {
     setObjectName(QStringLiteral("ChangeTracker"));
     ShowTitle();
 }
 
-void ChangeTracker::Watch(const QWidget* root) {
-    for (auto* edit : root->findChildren<QLineEdit*>()) {
-        connect(edit, &QLineEdit::textChanged, this, &ChangeTracker::EntryChanged);
+void ChangeTracker::Update() {
+    if (!file_.isEmpty() && window_.isWindowModified() != form_.Modified()) {
+        ShowTitle();
     }
-    for (auto* memo : root->findChildren<QPlainTextEdit*>()) {
-        if (!memo->isReadOnly()) {
-            connect(memo, &QPlainTextEdit::textChanged, this, &ChangeTracker::EntryChanged);
-        }
-    }
-    for (auto* list : root->findChildren<QComboBox*>()) {
-        connect(list, &QComboBox::currentIndexChanged, this, &ChangeTracker::EntryChanged);
-    }
-    for (auto* button : root->findChildren<QAbstractButton*>()) {
-        if (button->isCheckable()) {
-            connect(button, &QAbstractButton::toggled, this, &ChangeTracker::EntryChanged);
-        }
-    }
-}
-
-void ChangeTracker::EntryChanged() {
-    if (changed_ || programChanging_ || guard_.Updating() || guard_.Loading()) {
-        return;
-    }
-    changed_ = true;
-    ShowTitle();
 }
 
 void ChangeTracker::SetFile(const QString& path) {
     file_ = path;
-    changed_ = false;
+    form_.MarkUnmodified();
     ShowTitle();
 }
 
@@ -58,14 +33,14 @@ void ChangeTracker::ShowTitle() {
         return;
     }
     // A "[*]" in the name itself is shown as it is, not as the marker.
-    const QString name = QFileInfo(file_).fileName().replace(QStringLiteral("[*]"),
-                                                             QStringLiteral("[*][*]"));
+    const QString name =
+        QFileInfo(file_).fileName().replace(QStringLiteral("[*]"), QStringLiteral("[*][*]"));
     window_.setWindowTitle(name + QStringLiteral("[*] \u2014 ") + kProgramTitle);
-    window_.setWindowModified(changed_);
+    window_.setWindowModified(form_.Modified());
 }
 
 bool ChangeTracker::MaySetAside(UserDialogs& dialogs, const std::function<bool()>& save) {
-    if (!changed_) {
+    if (!form_.Modified()) {
         return true;
     }
     switch (dialogs.AskSaveChanges(kSaveChangesQuestion)) {

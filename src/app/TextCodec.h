@@ -1,7 +1,7 @@
 #pragma once
 // The file stores single-byte Windows-1252 characters; the widgets hold
-// Unicode. These convert at that boundary and tell which characters a field
-// can carry at all.
+// Unicode. These convert at that boundary for the commands; the order form
+// converts its own controls and keeps the fields' character sets.
 
 #include "ByteStrings.h"
 
@@ -12,14 +12,10 @@
 // Unicode to Windows-1252 bytes. Characters without a byte never reach here:
 // the fields refuse them.
 kelmark::ByteString ToFileBytes(const QString& text);
-// Windows-1252 bytes to Unicode; every byte has a character.
+// Windows-1252 bytes to Unicode; every byte has a character. (The order
+// form keeps the character sets of the fields.)
 QString FromFileBytes(const kelmark::ByteString& bytes);
 
 // The message of an error of the core, whose texts are file bytes too (a
 // conversion error quotes what was typed).
 QString ErrorText(const std::exception& error);
-
-// A printable character that Windows-1252 can store.
-bool IsStorableCharacter(QChar c);
-// A storable character that the address fields' code page 437 also has.
-bool IsAddressCharacter(QChar c);

@@ -11,6 +11,7 @@
 #include "dialogs/UserDialogs.h"
 #include "pages/AddressPage.h"
 #include "pages/DevicePage.h"
+#include "pages/FormBinding.h"
 #include "pages/LayoutPage.h"
 #include "pages/PageLayout.h"
 #include "pages/SavePage.h"
@@ -33,8 +34,9 @@ using namespace kelmark;
 using namespace page_layout;
 
 WizardWindow::WizardWindow(UserDialogs& dialogs, const Clock& clock, QWidget* parent)
-    : QMainWindow(parent), dialogs_(dialogs), commands_(dialogs),
-      save_(*this, dialogs, clock, folder_), open_(*this, dialogs, guard_, folder_),
+    : QMainWindow(parent), dialogs_(dialogs), form_(&codes_),
+      binding_(new FormBinding(form_, dialogs, this)), commands_(dialogs),
+      save_(*this, dialogs, clock, folder_), open_(*this, dialogs, folder_),
       send_(new SendByEmail(
           save_, dialogs, [this] { return Entries(); }, this)) {
     setObjectName(QStringLiteral("WizardWindow"));
@@ -44,24 +46,18 @@ WizardWindow::WizardWindow(UserDialogs& dialogs, const Clock& clock, QWidget* pa
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
 
-    devicePage_ = new DevicePage(commands_);
-    layoutPage_ = new LayoutPage(commands_, guard_);
-    textPage_ = new TextPage(commands_, guard_, [this] { return Entries(); });
     savePage_ = new SavePage(clock, [this] { return EntriesAsSaved(); });
-    pages_ = {new AddressPage, devicePage_, layoutPage_, new SerialPage(commands_, guard_),
-              textPage_,       savePage_};
-    connect(devicePage_, &DevicePage::DeviceChosen, layoutPage_, &LayoutPage::DeviceChanged);
+    pages_ = {new AddressPage(*binding_), new DevicePage(*binding_), new LayoutPage(*binding_),
+              new SerialPage(*binding_),  new TextPage(*binding_),   savePage_};
     connect(savePage_, &SavePage::SaveRequested, this, commands_.Command([this] { save_.Run(); }));
     connect(savePage_, &SavePage::SendRequested, this, commands_.Command([this] { send_->Run(); }));
 
     BuildMenu();
     BuildFrame();
-    passwords_ = new PasswordDialog(dialogs_, this);
-    connect(passwords_, &PasswordDialog::DeviceListGranted, this, &WizardWindow::InstallDeviceList);
+    BindAccessCodeDialog();
 
-    // From here on, a change to an entry is a person's.
-    tracker_ = new ChangeTracker(*this, guard_);
-    tracker_->Watch(TabBook);
+    tracker_ = new ChangeTracker(*this, form_);
+    connect(binding_, &FormBinding::Acted, tracker_, &ChangeTracker::Update);
     if (QWidget* first = pages_.front()->FirstInput()) {
         first->setFocus();
     }
@@ -95,11 +91,8 @@ void WizardWindow::BuildMenu() {
     connect(save, &QAction::triggered, this, commands_.Command([this] { save_.Run(); }));
     connect(send, &QAction::triggered, this, commands_.Command([this] { send_->Run(); }));
     connect(exit, &QAction::triggered, this, &QWidget::close);
-    connect(settings, &QAction::triggered, this, [this] {
-        passwords_->show();
-        passwords_->raise();
-        passwords_->activateWindow();
-    });
+    connect(settings, &QAction::triggered, this,
+            [this] { binding_->Run([this] { return form_.ShowAccessCodeDialog(); }); });
     connect(about, &QAction::triggered, this, [this] { dialogs_.ShowInformation(AboutText()); });
 }
 
@@ -121,8 +114,12 @@ void WizardWindow::BuildFrame() {
     TabBook->SetChangeRequestHandler([this](int index) { return TabBookChange(index); });
     AddPageKeys(*TabBook);
     connect(TabBook, &Notebook::PageShown, this, &WizardWindow::FocusShownPage);
-    connect(TabBook, &QTabWidget::currentChanged, this,
-            [this](int index) { pages_.at(static_cast<std::size_t>(index))->Shown(); });
+    connect(TabBook, &QTabWidget::currentChanged, this, [this](int index) {
+        if (index >= 0 && form_.PageShown() != index) {
+            binding_->Run([&] { return form_.ShowPage(index); });
+        }
+        pages_.at(static_cast<std::size_t>(index))->Shown();
+    });
 
     auto* navigation = Named(new QWidget(client), "PanelNavigation");
     SpeedButtonBack =
@@ -163,18 +160,19 @@ void WizardWindow::DrawNavigationGlyphs() {
     SpeedButtonNext->setIcon(NavigationGlyph(SpeedButtonNext, true));
 }
 
-bool WizardWindow::TabBookChange(int /*requestedIndex*/) {
-    const int leaving = TabBook->currentIndex();
-    if (leaving >= 0 && !pages_.at(static_cast<std::size_t>(leaving))->IsComplete()) {
-        WizardPage* page = pages_.at(static_cast<std::size_t>(leaving));
-        dialogs_.ShowMessage(
-            QStringLiteral("You have not filled out all required fields for this page."));
-        if (QWidget* missing = page->FirstMissingInput()) {
-            missing->setFocus(Qt::OtherFocusReason);
-        }
-        return false;
-    }
-    return true;
+bool WizardWindow::TabBookChange(int requestedIndex) {
+    return binding_->Run([&] { return form_.RequestPage(requestedIndex); });
+}
+
+// The dialog's field, its shown state, OK and Cancel are the form's.
+void WizardWindow::BindAccessCodeDialog() {
+    passwords_ = new PasswordDialog(this);
+    binding_->Bind(kelmark::form::Control::Password, passwords_->PasswordField());
+    binding_->Bind(kelmark::form::Control::PasswordDlg, passwords_);
+    connect(passwords_, &PasswordDialog::Confirmed, this,
+            [this] { binding_->Run([this] { return form_.ConfirmAccessCode(); }); });
+    connect(passwords_, &PasswordDialog::Cancelled, this,
+            [this] { binding_->Run([this] { return form_.CancelAccessCode(); }); });
 }
 
 // The keyboard goes where the user will type next: the first input of the
@@ -191,7 +189,7 @@ void WizardWindow::FocusShownPage(int index, bool byTabKeys) {
 }
 
 void WizardWindow::InstallDeviceList(DeviceList list) {
-    devicePage_->InstallDeviceList(list);
+    binding_->Run([&] { return form_.InstallDeviceList(list); });
 }
 
 void WizardWindow::OpenProjectFile(const QString& path) {
@@ -218,51 +216,32 @@ void WizardWindow::closeEvent(QCloseEvent* event) {
 }
 
 WizardEntries WizardWindow::Entries() const {
-    WizardEntries entries;
-    for (const WizardPage* page : pages_) {
-        page->Fill(entries);
-    }
-    return entries;
+    return form_.Entries();
 }
 
 WizardEntries WizardWindow::EntriesAsSaved() const {
-    return WithSaveDefaults(Entries(), devicePage_->DefaultDevice(), textPage_->TextChoice() >= 0);
+    return form_.EntriesAsSaved();
 }
 
-void WizardWindow::ShowSaveDefaults(const WizardEntries& saved) {
-    const auto programs = tracker_->HoldProgramChanges();
-    for (WizardPage* page : pages_) {
-        page->ShowSaveDefaults(saved);
-    }
+void WizardWindow::ShowSaveDefaults() {
+    binding_->Run([this] { return form_.ShowSaveDefaults(); });
 }
 
 void WizardWindow::ShowWrittenEntries(const WizardEntries& written) {
-    const auto programs = tracker_->HoldProgramChanges();
-    layoutPage_->ShowWrittenName(written);
+    binding_->Run([&] { return form_.ShowWrittenEntries(written); });
 }
 
 void WizardWindow::OrderSaved(const QString& path) {
     tracker_->SetFile(path);
 }
 
-void WizardWindow::OrderOpening(const QString& path) {
+bool WizardWindow::OpenOrder(const QString& path, const ByteString& bytes, int bytesRead) {
+    if (!binding_->Run([&] { return form_.Open(bytes, bytesRead); })) {
+        return false;
+    }
     tracker_->SetFile(path);
-}
-
-void WizardWindow::ResetOrder() {
-    for (WizardPage* page : pages_) {
-        page->Reset();
-    }
-}
-
-void WizardWindow::LoadOrder(OrderStage stage, const StoredOrder& order) {
-    for (WizardPage* page : pages_) {
-        page->Load(stage, order);
-    }
-}
-
-void WizardWindow::OrderLoaded() {
     savePage_->UpdateMemoryMap();
+    return true;
 }
 
 namespace {

@@ -1,16 +1,16 @@
 #pragma once
-// The main window: a menu, six pages in a notebook, Back and Next. The pages
-// own their controls; the window leads from one page to the next, refuses to
-// leave a page that misses a required entry, and wires the pages to the
-// file commands.
+// The main window: a menu, six pages in a notebook, Back and Next, all a
+// view of the order form. The window passes page requests to the form, and
+// wires the form to the file commands.
 
+#include "AccessCodes.h"
 #include "DeviceSizing.h"
+#include "WizardForm.h"
 #include "commands/CommandGuard.h"
 #include "commands/FileFolder.h"
 #include "commands/OpenCommand.h"
 #include "commands/OrderForm.h"
 #include "commands/SaveCommand.h"
-#include "pages/UpdateGuard.h"
 
 #include <QMainWindow>
 
@@ -19,13 +19,11 @@
 class QPushButton;
 class ChangeTracker;
 class Clock;
-class DevicePage;
-class LayoutPage;
+class FormBinding;
 class Notebook;
 class PasswordDialog;
 class SavePage;
 class SendByEmail;
-class TextPage;
 class UserDialogs;
 class WizardPage;
 
@@ -41,11 +39,8 @@ public:
     // Opens a file named outside the open dialog (the command line, a drop)
     // exactly as File, Open Project does once its dialog has chosen it.
     void OpenProjectFile(const QString& path);
-    // Offers the device rows of list (an access code was accepted).
+    // Offers the device rows of list, none chosen.
     void InstallDeviceList(kelmark::DeviceList list);
-
-    bool IsUpdating() const { return guard_.Updating(); }
-    bool IsFileLoading() const { return guard_.Loading(); }
 
 protected:
     void changeEvent(QEvent* event) override;
@@ -66,17 +61,17 @@ private:
     bool TabBookChange(int requestedIndex);
     void FocusShownPage(int index, bool byTabKeys);
 
-    void ShowSaveDefaults(const kelmark::WizardEntries& saved) override;
+    void ShowSaveDefaults() override;
     void ShowWrittenEntries(const kelmark::WizardEntries& written) override;
     bool MaySetOrderAside() override;
     void OrderSaved(const QString& path) override;
-    void OrderOpening(const QString& path) override;
-    void ResetOrder() override;
-    void LoadOrder(kelmark::OrderStage stage, const kelmark::StoredOrder& order) override;
-    void OrderLoaded() override;
+    bool OpenOrder(const QString& path, const kelmark::ByteString& bytes, int bytesRead) override;
+    void BindAccessCodeDialog();
 
     UserDialogs& dialogs_;
-    UpdateGuard guard_;
+    StoredAccessCodes codes_;
+    kelmark::form::WizardForm form_;
+    FormBinding* binding_;
     CommandGuard commands_;
     FileFolder folder_;
     SaveCommand save_;
@@ -86,9 +81,6 @@ private:
     ChangeTracker* tracker_ = nullptr;
 
     std::vector<WizardPage*> pages_;
-    DevicePage* devicePage_ = nullptr;
-    LayoutPage* layoutPage_ = nullptr;
-    TextPage* textPage_ = nullptr;
     SavePage* savePage_ = nullptr;
     Notebook* TabBook = nullptr;
     QPushButton* SpeedButtonBack = nullptr;

@@ -9,13 +9,14 @@
 namespace kelmark::form {
 
 namespace {
-// The characters above ASCII that both Windows-1252 and code page 437 have.
-constexpr std::array<char32_t, 54> kAddressUpperCharacters = {
+// The characters above ASCII that both Windows-1252 and code page 437 have
+// (byte 0xE6 of code page 437 read as the Greek mu, not the micro sign).
+constexpr std::array<char32_t, 53> kAddressUpperCharacters = {
     0x00A0, 0x00A1, 0x00A2, 0x00A3, 0x00A5, 0x00AA, 0x00AB, 0x00AC, 0x00B0, 0x00B1, 0x00B2,
-    0x00B5, 0x00B7, 0x00BA, 0x00BB, 0x00BC, 0x00BD, 0x00BF, 0x00C4, 0x00C5, 0x00C6, 0x00C7,
-    0x00C9, 0x00D1, 0x00D6, 0x00DC, 0x00DF, 0x00E0, 0x00E1, 0x00E2, 0x00E4, 0x00E5, 0x00E6,
-    0x00E7, 0x00E8, 0x00E9, 0x00EA, 0x00EB, 0x00EC, 0x00ED, 0x00EE, 0x00EF, 0x00F1, 0x00F2,
-    0x00F3, 0x00F4, 0x00F6, 0x00F7, 0x00F9, 0x00FA, 0x00FB, 0x00FC, 0x00FF, 0x0192};
+    0x00B7, 0x00BA, 0x00BB, 0x00BC, 0x00BD, 0x00BF, 0x00C4, 0x00C5, 0x00C6, 0x00C7, 0x00C9,
+    0x00D1, 0x00D6, 0x00DC, 0x00DF, 0x00E0, 0x00E1, 0x00E2, 0x00E4, 0x00E5, 0x00E6, 0x00E7,
+    0x00E8, 0x00E9, 0x00EA, 0x00EB, 0x00EC, 0x00ED, 0x00EE, 0x00EF, 0x00F1, 0x00F2, 0x00F3,
+    0x00F4, 0x00F6, 0x00F7, 0x00F9, 0x00FA, 0x00FB, 0x00FC, 0x00FF, 0x0192};
 
 void AppendUtf8(std::string& out, char32_t c) {
     if (c < 0x80) {
@@ -42,14 +43,18 @@ std::u32string CodePoints(std::string_view utf8) {
     std::size_t i = 0;
     while (i < utf8.size()) {
         const auto lead = static_cast<unsigned char>(utf8[i]);
-        int extra = lead < 0x80 ? 0 : lead >= 0xF0 && lead < 0xF5 ? 3 : lead >= 0xE0 ? 2
-                                                                 : lead >= 0xC2 ? 1
-                                                                                : -1;
+        int extra = lead < 0x80                   ? 0
+                    : lead >= 0xF0 && lead < 0xF5 ? 3
+                    : lead >= 0xE0                ? 2
+                    : lead >= 0xC2                ? 1
+                                                  : -1;
         if (lead >= 0xF5) {
             extra = -1;
         }
-        char32_t c = extra == 0 ? lead : extra == 1 ? lead & 0x1F : extra == 2 ? lead & 0x0F
-                                                                                : lead & 0x07;
+        char32_t c = extra == 0   ? lead
+                     : extra == 1 ? lead & 0x1F
+                     : extra == 2 ? lead & 0x0F
+                                  : lead & 0x07;
         bool valid = extra >= 0 && i + static_cast<std::size_t>(extra) < utf8.size();
         for (int k = 1; valid && k <= extra; ++k) {
             const auto next = static_cast<unsigned char>(utf8[i + static_cast<std::size_t>(k)]);

@@ -26,8 +26,7 @@ const std::vector<std::string_view> kCountStyles = {kStyleHexadecimal, kStyleDec
                                                     kStyleDecimalAscii};
 const std::vector<std::string_view> kTextTypes = {kTextTypeCharacters, kTextTypeHexadecimal};
 const std::vector<std::string_view> kTextChoices = {
-    "Omit additional text.",
-    "Define a text section preceding the serialization field (Text 1).",
+    "Omit additional text.", "Define a text section preceding the serialization field (Text 1).",
     "Define a text section following the serialization field (Text 2).",
     "Define both text sections."};
 
@@ -286,7 +285,8 @@ public:
             return;
         }
         if (c == C::RadioButtonIDNR || c == C::RadioButtonFileName) {
-            const Control other = c == C::RadioButtonIDNR ? C::RadioButtonFileName : C::RadioButtonIDNR;
+            const Control other =
+                c == C::RadioButtonIDNR ? C::RadioButtonFileName : C::RadioButtonIDNR;
             if (S(other).checked) {
                 Touch(other, true);
                 S(other).checked = false;
@@ -316,8 +316,10 @@ public:
             S(field.control).limit = field.limit;
         }
         S(C::ComboBoxDeviceSelect).items = Strings(DeviceRows(DeviceList::Default));
-        S(C::FileSize1024RadioGroup).items = Strings({std::begin(kFileSizes1024), std::end(kFileSizes1024)});
-        S(C::FileSize512RadioGroup).items = Strings({std::begin(kFileSizes512), std::end(kFileSizes512)});
+        S(C::FileSize1024RadioGroup).items =
+            Strings({std::begin(kFileSizes1024), std::end(kFileSizes1024)});
+        S(C::FileSize512RadioGroup).items =
+            Strings({std::begin(kFileSizes512), std::end(kFileSizes512)});
         S(C::FileSize512RadioGroup).shown = false;
         S(C::FileSize512RadioGroup).enabled = false;
         for (Control c : {C::EditFile2Name, C::EditFile2Ext}) {
@@ -405,7 +407,8 @@ public:
         };
         auto clearUnlessDecimal = [this] {
             const ByteString& start = Bytes(C::EditSerialStartNum);
-            if (!std::all_of(start.begin(), start.end(), [](char b) { return b >= '0' && b <= '9'; })) {
+            if (!std::all_of(start.begin(), start.end(),
+                             [](char b) { return b >= '0' && b <= '9'; })) {
                 SetText(C::EditSerialStartNum, {});
             }
         };
@@ -444,7 +447,8 @@ public:
         bool open[4];
         for (std::size_t i = 0; i < 4; ++i) {
             const TextField& field = kTextFields[i];
-            open[i] = choice > 0 && (field.hex ? hexadecimal : characters) && sectionKept(field.section);
+            open[i] =
+                choice > 0 && (field.hex ? hexadecimal : characters) && sectionKept(field.section);
         }
         for (const TextField& field : kTextFields) {
             OpenField(field.control, false);
@@ -468,7 +472,8 @@ public:
                     out->announcements.push_back(
                         std::string(field.spoken) +
                         (keep ? std::string(" emptied; its text comes back when ") +
-                                    std::string(field.hex ? kTextTypeHexadecimal : kTextTypeCharacters) +
+                                    std::string(field.hex ? kTextTypeHexadecimal
+                                                          : kTextTypeCharacters) +
                                     " is chosen again."
                               : " emptied."));
                 }
@@ -629,8 +634,10 @@ public:
         Select(C::ComboBoxDeviceSelect, order.deviceRow.row);
 
         const FileSizeChoice& size = order.fileSize;
-        const Control chosen = size.use512Group ? C::FileSize512RadioGroup : C::FileSize1024RadioGroup;
-        const Control other = size.use512Group ? C::FileSize1024RadioGroup : C::FileSize512RadioGroup;
+        const Control chosen =
+            size.use512Group ? C::FileSize512RadioGroup : C::FileSize1024RadioGroup;
+        const Control other =
+            size.use512Group ? C::FileSize1024RadioGroup : C::FileSize512RadioGroup;
         SetEnabled(chosen, true);
         if (size.use512Group || size.item >= 0) {
             SetItemIndex(chosen, size.item);
@@ -800,61 +807,68 @@ Outcome WizardForm::EditText(Control field, std::string_view utf8) {
     if (State(field).text == utf8) {
         return {}; // the view shows what the form holds
     }
-    return WithField(rules_->Act(Actor::Person, [&] {
-        Outcome& out = *rules_->out;
-        if (!IsTextControl(field)) {
-            out.accepted = false;
-            return;
-        }
-        if (field == Control::Password) {
-            rules_->SetTypedText(field, utf8, ByteString(utf8));
-            return;
-        }
-        const ControlState& s = State(field);
-        const auto bytes = ToFileBytes(utf8);
-        if (!s.enabled || s.readOnly || !bytes ||
-            !(IsDeletion(CodePoints(s.text), CodePoints(utf8)) || Keeps(field, utf8))) {
-            out.accepted = s.text == utf8;
-            return;
-        }
-        rules_->SetTypedText(field, utf8, *bytes);
-    }), field);
+    return WithField(rules_->Act(Actor::Person,
+                                 [&] {
+                                     Outcome& out = *rules_->out;
+                                     if (!IsTextControl(field)) {
+                                         out.accepted = false;
+                                         return;
+                                     }
+                                     if (field == Control::Password) {
+                                         rules_->SetTypedText(field, utf8, ByteString(utf8));
+                                         return;
+                                     }
+                                     const ControlState& s = State(field);
+                                     const auto bytes = ToFileBytes(utf8);
+                                     if (!s.enabled || s.readOnly || !bytes ||
+                                         !(IsDeletion(CodePoints(s.text), CodePoints(utf8)) ||
+                                           Keeps(field, utf8))) {
+                                         out.accepted = s.text == utf8;
+                                         return;
+                                     }
+                                     rules_->SetTypedText(field, utf8, *bytes);
+                                 }),
+                     field);
 }
 
 Outcome WizardForm::TypeText(Control field, int selectionStart, int selectionEnd,
                              std::string_view offeredUtf8) {
-    return WithField(rules_->Act(Actor::Person, [&] {
-        Outcome& out = *rules_->out;
-        const ControlState& s = State(field);
-        if (!IsTextControl(field) || !s.enabled || s.readOnly) {
-            out.accepted = false;
-            return;
-        }
-        const std::u32string text = CodePoints(s.text);
-        const auto length = static_cast<int>(text.size());
-        const int start = std::clamp(std::min(selectionStart, selectionEnd), 0, length);
-        const int end = std::clamp(std::max(selectionStart, selectionEnd), 0, length);
-        const std::string inserted = Insertable(field, offeredUtf8, length - (end - start));
-        if (inserted.empty()) {
-            out.accepted = false;
-            out.caret = start;
-            return;
-        }
-        const std::u32string insertedPoints = CodePoints(inserted);
-        std::u32string after = text.substr(0, static_cast<std::size_t>(start));
-        after += insertedPoints;
-        after += text.substr(static_cast<std::size_t>(end));
-        const std::string afterUtf8 = Utf8(after);
-        if (field == Control::Password) {
-            rules_->SetTypedText(field, afterUtf8, ByteString(afterUtf8));
-        } else {
-            rules_->SetTypedText(field, afterUtf8, *ToFileBytes(afterUtf8));
-        }
-        out.inserted = inserted;
-        // A handler may have taken characters back.
-        out.caret = std::min(start + static_cast<int>(insertedPoints.size()),
-                             CharacterCount(State(field).text));
-    }), field);
+    return WithField(
+        rules_->Act(
+            Actor::Person,
+            [&] {
+                Outcome& out = *rules_->out;
+                const ControlState& s = State(field);
+                if (!IsTextControl(field) || !s.enabled || s.readOnly) {
+                    out.accepted = false;
+                    return;
+                }
+                const std::u32string text = CodePoints(s.text);
+                const auto length = static_cast<int>(text.size());
+                const int start = std::clamp(std::min(selectionStart, selectionEnd), 0, length);
+                const int end = std::clamp(std::max(selectionStart, selectionEnd), 0, length);
+                const std::string inserted = Insertable(field, offeredUtf8, length - (end - start));
+                if (inserted.empty()) {
+                    out.accepted = false;
+                    out.caret = start;
+                    return;
+                }
+                const std::u32string insertedPoints = CodePoints(inserted);
+                std::u32string after = text.substr(0, static_cast<std::size_t>(start));
+                after += insertedPoints;
+                after += text.substr(static_cast<std::size_t>(end));
+                const std::string afterUtf8 = Utf8(after);
+                if (field == Control::Password) {
+                    rules_->SetTypedText(field, afterUtf8, ByteString(afterUtf8));
+                } else {
+                    rules_->SetTypedText(field, afterUtf8, *ToFileBytes(afterUtf8));
+                }
+                out.inserted = inserted;
+                // A handler may have taken characters back.
+                out.caret = std::min(start + static_cast<int>(insertedPoints.size()),
+                                     CharacterCount(State(field).text));
+            }),
+        field);
 }
 
 Outcome WizardForm::ChooseItem(Control control, int index) {
@@ -930,9 +944,19 @@ Outcome WizardForm::RequestPage(int index) {
         }
         if (!PageComplete(leaving)) {
             out.accepted = false;
-            out.messages.push_back(
-                {MessageKind::Message, "You have not filled out all required fields for this page."});
+            out.messages.push_back({MessageKind::Message,
+                                    "You have not filled out all required fields for this page."});
             out.focus = FirstMissingInput(leaving);
+            return;
+        }
+        rules_->Select(Control::TabBook, index);
+    });
+}
+
+Outcome WizardForm::ShowPage(int index) {
+    return rules_->Act(Actor::Program, [&] {
+        if (index < 0 || index >= kPageCount) {
+            rules_->out->accepted = false;
             return;
         }
         rules_->Select(Control::TabBook, index);
@@ -1037,7 +1061,8 @@ Outcome WizardForm::ShowSaveDefaults() {
     return rules_->Act(Actor::Program, [&] {
         Rules& r = *rules_;
         if (State(Control::ComboBoxDeviceSelect).selected < 0) {
-            r.Select(Control::ComboBoxDeviceSelect, r.FindItem(Control::ComboBoxDeviceSelect, saved.deviceText));
+            r.Select(Control::ComboBoxDeviceSelect,
+                     r.FindItem(Control::ComboBoxDeviceSelect, saved.deviceText));
         }
         if (State(Control::FileSize1024RadioGroup).selected < 0) {
             r.SetItemIndex(Control::FileSize1024RadioGroup, saved.fileSize1024Index);
@@ -1046,7 +1071,8 @@ Outcome WizardForm::ShowSaveDefaults() {
             r.SetChecked(Control::RadioButtonIDNR, saved.defaultNameChecked);
         }
         if (State(Control::ComboBoxCountStyle).selected < 0) {
-            r.Select(Control::ComboBoxCountStyle, r.FindItem(Control::ComboBoxCountStyle, saved.countStyle));
+            r.Select(Control::ComboBoxCountStyle,
+                     r.FindItem(Control::ComboBoxCountStyle, saved.countStyle));
         }
         if (r.Bytes(Control::EditSerialStartNum).empty()) {
             r.SetText(Control::EditSerialStartNum, saved.serialStartNumber);
@@ -1092,7 +1118,8 @@ Control WizardForm::FirstMissingInput(int page) const {
             return size512.enabled && size512.shown ? Control::FileSize512RadioGroup
                                                     : Control::FileSize1024RadioGroup;
         }
-        if (State(Control::RadioButtonIDNR).checked || State(Control::RadioButtonFileName).checked) {
+        if (State(Control::RadioButtonIDNR).checked ||
+            State(Control::RadioButtonFileName).checked) {
             return Control::None;
         }
         return Control::RadioButtonIDNR;

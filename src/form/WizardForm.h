@@ -111,6 +111,9 @@ public:
     // Back, Next, a tab or a key asks for page index 0 to 5. Refused with a
     // message while the page shown misses a required entry.
     Outcome RequestPage(int index);
+    // The view turned to page index 0 to 5 without a request (the program
+    // shows a page of its own accord): no page check.
+    Outcome ShowPage(int index);
     // Edit, Settings...: the access-code dialog is shown.
     Outcome ShowAccessCodeDialog();
     // OK and Cancel of the access-code dialog.

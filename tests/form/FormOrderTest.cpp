@@ -56,20 +56,29 @@ TEST_P(PageChanges, AreRefusedWhileThePageShownMissesAnEntry) {
     EXPECT_EQ(form.PageShown(), c.allowed ? c.to : c.from);
     EXPECT_EQ(Names(outcome.changed), c.allowed ? Names({C::TabBook}) : Names({}));
     const bool refused = !c.allowed && c.to != c.from && c.to >= 0 && c.to < 6;
-    EXPECT_EQ(outcome.messages, refused ? std::vector<Message>{kNotFilled} : std::vector<Message>{});
+    EXPECT_EQ(outcome.messages,
+              refused ? std::vector<Message>{kNotFilled} : std::vector<Message>{});
     EXPECT_EQ(outcome.focus, refused ? c.focus : C::None);
 }
 INSTANTIATE_TEST_SUITE_P(
     Form, PageChanges,
     testing::Values(
-        PageCase{"AddressWithoutPhoneNumber",
-                 [](WizardForm& f) { f.EditText(C::EditPNumber, ""); }, 0, 1, false, C::EditPNumber},
+        PageCase{"AddressWithoutPhoneNumber", [](WizardForm& f) { f.EditText(C::EditPNumber, ""); },
+                 0, 1, false, C::EditPNumber},
         PageCase{"AddressOfSpacesIsFilled", nullptr, 0, 1, true, C::None},
         PageCase{"AddressLeadsStraightToSave", nullptr, 0, 5, true, C::None},
         PageCase{"BackIsRefusedLikeNext", nullptr, 2, 1, false, C::FileSize1024RadioGroup},
         PageCase{"SizeWithoutNameButtonIsNotEnough",
                  [](WizardForm& f) { f.ChooseItem(C::FileSize1024RadioGroup, 1); }, 2, 3, false,
                  C::RadioButtonIDNR},
+        PageCase{"SizeWithDefaultName",
+                 [](WizardForm& f) {
+                     f.ChooseItem(C::FileSize1024RadioGroup, 1);
+                     f.Check(C::RadioButtonIDNR, true);
+                 },
+                 2, 3, true, C::None},
+        PageCase{"NameWithoutSize", [](WizardForm& f) { f.Check(C::RadioButtonIDNR, true); }, 2, 3,
+                 false, C::FileSize1024RadioGroup},
         PageCase{"SizeWithoutFileNameAloneIsEnough",
                  [](WizardForm& f) { f.ChooseItem(C::FileSize1024RadioGroup, 3); }, 2, 3, true,
                  C::None},
@@ -80,7 +89,8 @@ INSTANTIATE_TEST_SUITE_P(
                  },
                  2, 3, true, C::None},
         PageCase{"CountStyleAloneCompletesTheSerialPage",
-                 [](WizardForm& f) { f.ChooseItem(C::ComboBoxCountStyle, 2); }, 3, 4, true, C::None},
+                 [](WizardForm& f) { f.ChooseItem(C::ComboBoxCountStyle, 2); }, 3, 4, true,
+                 C::None},
         PageCase{"SerialPageNeedsAStyle", nullptr, 3, 4, false, C::ComboBoxCountStyle},
         PageCase{"TextPageNeedsAChoice", nullptr, 4, 5, false, C::RadioGroupTxtChoices},
         PageCase{"OmitCompletesTheTextPage",
@@ -130,8 +140,7 @@ TEST_P(AccessCodes, InstallTheirListWithoutRepeatingTheCode) {
     EXPECT_TRUE(form.State(C::PasswordDlg).shown);
     Type(form, C::Password, GetParam().typed);
     const Outcome outcome = form.ConfirmAccessCode();
-    EXPECT_EQ(outcome.messages,
-              (std::vector<Message>{{GetParam().kind, GetParam().message}}));
+    EXPECT_EQ(outcome.messages, (std::vector<Message>{{GetParam().kind, GetParam().message}}));
     EXPECT_FALSE(form.State(C::PasswordDlg).shown);
     EXPECT_EQ(form.State(C::Password).text, GetParam().typed); // kept for the next time
     const auto& devices = form.State(C::ComboBoxDeviceSelect);
@@ -203,7 +212,8 @@ TEST(FormOpen, TheFixturesOpenAsTheirOrders) {
         const std::string bytes = ReadFixture(name);
         WizardForm form;
         Type(form, C::EditCompanyName, "Replaced");
-        const Outcome outcome = form.Open(bytes, static_cast<int>(std::min<std::size_t>(bytes.size(), 600)));
+        const Outcome outcome =
+            form.Open(bytes, static_cast<int>(std::min<std::size_t>(bytes.size(), 600)));
         EXPECT_TRUE(outcome.accepted) << name;
         EXPECT_TRUE(outcome.messages.empty()) << name;
         EXPECT_FALSE(form.Modified());
@@ -228,8 +238,8 @@ std::string RawFile(const std::string& info) {
 TEST(FormOpen, AnErrorLeavesEarlierStepsAndAnOpenStartNumber) {
     WizardForm form;
     // 65 start bytes are too many for a decimal style.
-    const std::string file =
-        RawFile("DV:6D\rCN:Kept\rLEN:\x41\rCNT:DEC\rCOD:ASC\rSTART#:"s + std::string(65, '1') + "\r");
+    const std::string file = RawFile("DV:6D\rCN:Kept\rLEN:\x41\rCNT:DEC\rCOD:ASC\rSTART#:"s +
+                                     std::string(65, '1') + "\r");
     const Outcome outcome = form.Open(file, static_cast<int>(file.size()));
     EXPECT_EQ(outcome.messages, (std::vector<Message>{{MessageKind::Error, "Range check error"}}));
     EXPECT_EQ(form.State(C::EditCompanyName).text, "Kept");
@@ -239,6 +249,14 @@ TEST(FormOpen, AnErrorLeavesEarlierStepsAndAnOpenStartNumber) {
     form.ChooseItem(C::RadioGroupTxtChoices, 1);
     form.ChooseItem(C::ComboBoxTextType, 0);
     EXPECT_TRUE(form.State(C::EditCText1).enabled);
+}
+
+TEST(FormOpen, TextFromAFileIsNotFiltered) {
+    WizardForm form;
+    const std::string file = RawFile("DV:6D\rPH:x y\r"s);
+    form.Open(file, static_cast<int>(file.size()));
+    EXPECT_EQ(form.State(C::EditPAreaCode).text, "x");
+    EXPECT_EQ(form.State(C::EditPNumber).text, "y");
 }
 
 TEST(FormSave, DefaultsAreShownAndTheWrittenNameToo) {

@@ -23,7 +23,8 @@ TEST(FormStart, ShowsANewOrder) {
     EXPECT_TRUE(form.State(C::FileSize1024RadioGroup).enabled);
     EXPECT_FALSE(form.State(C::FileSize512RadioGroup).shown);
     EXPECT_FALSE(form.State(C::FileSize512RadioGroup).enabled);
-    EXPECT_FALSE(form.State(C::RadioButtonIDNR).checked || form.State(C::RadioButtonFileName).checked);
+    EXPECT_FALSE(form.State(C::RadioButtonIDNR).checked ||
+                 form.State(C::RadioButtonFileName).checked);
     EXPECT_EQ(form.State(C::EditNum).text, "4");
     EXPECT_EQ(form.State(C::ComboBoxCountStyle).selected, -1);
     EXPECT_FALSE(form.State(C::EditSerialStartNum).enabled);
@@ -76,48 +77,55 @@ INSTANTIATE_TEST_SUITE_P(
                     EXPECT_EQ(f.State(C::FileSize512RadioGroup).selected, -1);
                     EXPECT_TRUE(f.Modified());
                 }},
-        ActCase{"SizeWithoutNameClosesTheNameControls", NamedFileWithProtection,
-                [](WizardForm& f) { return f.ChooseItem(C::FileSize1024RadioGroup, 3); },
-                {C::FileSize1024RadioGroup, C::RadioButtonIDNR, C::RadioButtonFileName,
-                 C::EditFile2Name, C::EditFile2Ext, C::CheckBoxWriteProtect},
-                [](const WizardForm& f) {
-                    for (C c : {C::RadioButtonIDNR, C::RadioButtonFileName, C::CheckBoxWriteProtect}) {
-                        EXPECT_FALSE(f.State(c).checked || f.State(c).enabled);
-                    }
-                    for (C c : {C::EditFile2Name, C::EditFile2Ext}) {
-                        EXPECT_EQ(f.State(c).text, "");
-                        EXPECT_FALSE(f.State(c).enabled);
-                        EXPECT_EQ(f.State(c).colour, Colour::Parent);
-                    }
-                }},
-        ActCase{"NamedSizeAfterRawOpensTheButtonsOnly",
-                [](WizardForm& f) {
-                    NamedFileWithProtection(f);
-                    f.ChooseItem(C::FileSize1024RadioGroup, 3);
-                },
-                [](WizardForm& f) { return f.ChooseItem(C::FileSize1024RadioGroup, 0); },
-                {C::FileSize1024RadioGroup, C::RadioButtonIDNR, C::RadioButtonFileName,
-                 C::CheckBoxWriteProtect},
-                [](const WizardForm& f) {
-                    for (C c : {C::RadioButtonIDNR, C::RadioButtonFileName, C::CheckBoxWriteProtect}) {
-                        EXPECT_TRUE(f.State(c).enabled);
-                        EXPECT_FALSE(f.State(c).checked);
-                    }
-                    EXPECT_FALSE(f.State(C::EditFile2Name).enabled);
-                }},
-        ActCase{"NamedSizeToNamedSizeKeepsTheName", NamedFileWithProtection,
+        ActCase{
+            "SizeWithoutNameClosesTheNameControls",
+            NamedFileWithProtection,
+            [](WizardForm& f) { return f.ChooseItem(C::FileSize1024RadioGroup, 3); },
+            {C::FileSize1024RadioGroup, C::RadioButtonIDNR, C::RadioButtonFileName,
+             C::EditFile2Name, C::EditFile2Ext, C::CheckBoxWriteProtect},
+            [](const WizardForm& f) {
+                for (C c : {C::RadioButtonIDNR, C::RadioButtonFileName, C::CheckBoxWriteProtect}) {
+                    EXPECT_FALSE(f.State(c).checked || f.State(c).enabled);
+                }
+                for (C c : {C::EditFile2Name, C::EditFile2Ext}) {
+                    EXPECT_EQ(f.State(c).text, "");
+                    EXPECT_FALSE(f.State(c).enabled);
+                    EXPECT_EQ(f.State(c).colour, Colour::Parent);
+                }
+            }},
+        ActCase{
+            "NamedSizeAfterRawOpensTheButtonsOnly",
+            [](WizardForm& f) {
+                NamedFileWithProtection(f);
+                f.ChooseItem(C::FileSize1024RadioGroup, 3);
+            },
+            [](WizardForm& f) { return f.ChooseItem(C::FileSize1024RadioGroup, 0); },
+            {C::FileSize1024RadioGroup, C::RadioButtonIDNR, C::RadioButtonFileName,
+             C::CheckBoxWriteProtect},
+            [](const WizardForm& f) {
+                for (C c : {C::RadioButtonIDNR, C::RadioButtonFileName, C::CheckBoxWriteProtect}) {
+                    EXPECT_TRUE(f.State(c).enabled);
+                    EXPECT_FALSE(f.State(c).checked);
+                }
+                EXPECT_FALSE(f.State(C::EditFile2Name).enabled);
+            }},
+        ActCase{"NamedSizeToNamedSizeKeepsTheName",
+                NamedFileWithProtection,
                 [](WizardForm& f) { return f.ChooseItem(C::FileSize1024RadioGroup, 2); },
                 {C::FileSize1024RadioGroup},
                 [](const WizardForm& f) { EXPECT_EQ(f.State(C::EditFile2Name).text, "AB"); }},
-        ActCase{"TheSizeChosenAgainChangesNothing", NamedFileWithProtection,
+        ActCase{"TheSizeChosenAgainChangesNothing",
+                NamedFileWithProtection,
                 [](WizardForm& f) { return f.ChooseItem(C::FileSize1024RadioGroup, 0); },
                 {},
                 nullptr},
-        ActCase{"SpecifiedNameOpensTheEdits", nullptr,
+        ActCase{"SpecifiedNameOpensTheEdits",
+                nullptr,
                 [](WizardForm& f) { return f.Check(C::RadioButtonFileName, true); },
                 {C::RadioButtonFileName, C::EditFile2Name, C::EditFile2Ext},
                 [](const WizardForm& f) {
-                    EXPECT_TRUE(f.State(C::EditFile2Name).enabled && f.State(C::EditFile2Ext).enabled);
+                    EXPECT_TRUE(f.State(C::EditFile2Name).enabled &&
+                                f.State(C::EditFile2Ext).enabled);
                     EXPECT_EQ(f.State(C::EditFile2Ext).colour, Colour::Window);
                 }},
         ActCase{"DefaultNameClosesTheEditsKeepingTheName",
@@ -153,16 +161,19 @@ INSTANTIATE_TEST_SUITE_P(
                         f.StepCount(+1);
                     }
                 },
-                [](WizardForm& f) { return f.StepCount(+1); }, {},
+                [](WizardForm& f) { return f.StepCount(+1); },
+                {},
                 [](const WizardForm& f) { EXPECT_EQ(f.State(C::EditNum).text, "24"); }},
         ActCase{"DownAtTwoDoesNothing",
                 [](WizardForm& f) {
                     f.StepCount(-1);
                     f.StepCount(-1);
                 },
-                [](WizardForm& f) { return f.StepCount(-1); }, {},
+                [](WizardForm& f) { return f.StepCount(-1); },
+                {},
                 [](const WizardForm& f) { EXPECT_EQ(f.State(C::EditNum).text, "2"); }},
-        ActCase{"WithoutAStyleTheLimitFollowsButTheFieldStaysClosed", nullptr,
+        ActCase{"WithoutAStyleTheLimitFollowsButTheFieldStaysClosed",
+                nullptr,
                 [](WizardForm& f) { return f.StepCount(+1); },
                 {C::EditNum, C::EditSerialStartNum},
                 [](const WizardForm& f) {
@@ -208,16 +219,15 @@ INSTANTIATE_TEST_SUITE_P(
                 [](const WizardForm& f) {
                     EXPECT_EQ(f.State(C::EditSerialStartNum).text, "12345678");
                 }},
-        ActCase{"FewerBytesCutTheStartNumber",
-                [](WizardForm& f) {
-                    Style(f, 1);
-                    Type(f, C::EditSerialStartNum, "123456789"); // the ninth does not fit
-                },
-                [](WizardForm& f) { return f.StepCount(-1); },
-                {C::EditNum, C::EditSerialStartNum},
-                [](const WizardForm& f) {
-                    EXPECT_EQ(f.State(C::EditSerialStartNum).text, "123456");
-                }},
+        ActCase{
+            "FewerBytesCutTheStartNumber",
+            [](WizardForm& f) {
+                Style(f, 1);
+                Type(f, C::EditSerialStartNum, "123456789"); // the ninth does not fit
+            },
+            [](WizardForm& f) { return f.StepCount(-1); },
+            {C::EditNum, C::EditSerialStartNum},
+            [](const WizardForm& f) { EXPECT_EQ(f.State(C::EditSerialStartNum).text, "123456"); }},
         ActCase{"AsciiCutsToTheCount",
                 [](WizardForm& f) {
                     Style(f, 1);
@@ -258,7 +268,10 @@ TEST_P(Filters, InsertOnlyTheFieldsCharacters) {
 INSTANTIATE_TEST_SUITE_P(
     Form, Filters,
     testing::Values(FilterCase{C::EditPAreaCode, "(08) .x+-", "(08)+-"},
-                    FilterCase{C::EditFNumber, "\xC3\xA9" "5", "5"},
+                    FilterCase{C::EditFNumber,
+                               "\xC3\xA9"
+                               "5",
+                               "5"},
                     FilterCase{C::EditFile2Name, "a_B-. 9z", "aB9z"},
                     FilterCase{C::EditFile2Name, "abcdef", "abcd"}, // four at most
                     FilterCase{C::EditFile2Ext, "1a23", "12"},
@@ -305,7 +318,7 @@ TEST(FormFilters, AnEditMayDeleteButNotBringInWhatTheFieldRefuses) {
     EXPECT_EQ(form.State(C::EditPNumber).text, "555-0100");
     EXPECT_TRUE(form.EditText(C::EditPNumber, "5550100").accepted);
     EXPECT_EQ(form.State(C::EditPNumber).text, "5550100");
-    EXPECT_FALSE(form.EditText(C::EditNum, "9").accepted); // the count is stepped only
+    EXPECT_FALSE(form.EditText(C::EditNum, "9").accepted);        // the count is stepped only
     EXPECT_FALSE(form.EditText(C::EditFile2Name, "AB").accepted); // closed
 }
 

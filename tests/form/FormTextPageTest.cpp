@@ -38,9 +38,11 @@ INSTANTIATE_TEST_SUITE_P(
                         EXPECT_EQ(f.State(c).colour, Colour::Parent);
                     }
                 }},
-        ActCase{"ChoiceWithoutTypeOpensNothing", nullptr,
+        ActCase{"ChoiceWithoutTypeOpensNothing",
+                nullptr,
                 [](WizardForm& f) { return f.ChooseItem(C::RadioGroupTxtChoices, 1); },
-                {C::RadioGroupTxtChoices}, nullptr},
+                {C::RadioGroupTxtChoices},
+                nullptr},
         ActCase{"PickingCharactersThenOpensTextOne",
                 [](WizardForm& f) { TextSetUp(f, 0, 1, -1); },
                 [](WizardForm& f) { return f.ChooseItem(C::ComboBoxTextType, 0); },
@@ -58,8 +60,7 @@ INSTANTIATE_TEST_SUITE_P(
                     Type(f, C::EditCText2, "de");
                 },
                 [](WizardForm& f) { return f.ChooseItem(C::ComboBoxTextType, 1); },
-                {C::ComboBoxTextType, C::EditCText1, C::EditCText2, C::MemoHText1,
-                 C::MemoHText2},
+                {C::ComboBoxTextType, C::EditCText1, C::EditCText2, C::MemoHText1, C::MemoHText2},
                 [](const WizardForm& f) {
                     EXPECT_EQ(f.State(C::EditCText1).text, "");
                     EXPECT_EQ(f.State(C::EditCText2).text, "");
@@ -113,7 +114,8 @@ INSTANTIATE_TEST_SUITE_P(
                     TextSetUp(f, 0, 1, 0);
                     Type(f, C::EditCText1, "keep");
                 },
-                [](WizardForm& f) { return f.Enter(C::RadioGroupTxtChoices); }, {},
+                [](WizardForm& f) { return f.Enter(C::RadioGroupTxtChoices); },
+                {},
                 [](const WizardForm& f) { EXPECT_EQ(f.State(C::EditCText1).text, "keep"); }}),
     CaseName<ActCase>);
 

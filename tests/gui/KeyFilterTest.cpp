@@ -1,11 +1,26 @@
+#include "FormText.h"
 #include "TextCodec.h"
 #include "WizardFixture.h"
 
 #include <QComboBox>
 #include <QPlainTextEdit>
+#include <QRadioButton>
+#include <QStringDecoder>
 #include <QTest>
 
 namespace {
+
+class FilterFixture : public WizardTest {
+protected:
+    // Opens every filtered field as a person would: a size with room, a
+    // name of one's own, both text sections of the type the field takes.
+    void OpenForTyping(const QString& field) {
+        Control<RadioGroup>(w, "FileSize1024RadioGroup")->Item(2)->click();
+        Control<QRadioButton>(w, "RadioButtonFileName")->click();
+        Control<RadioGroup>(w, "RadioGroupTxtChoices")->Item(3)->click();
+        Choose(Control<QComboBox>(w, "ComboBoxTextType"), field.startsWith("Memo") ? 1 : 0);
+    }
+};
 
 struct FilterCase {
     const char* name;
@@ -19,7 +34,7 @@ void PrintTo(const FilterCase& c, std::ostream* out) {
     *out << c.name;
 }
 
-class KeyFilterTest : public WizardTest, public ::testing::WithParamInterface<FilterCase> {};
+class KeyFilterTest : public FilterFixture, public ::testing::WithParamInterface<FilterCase> {};
 
 QString TextOf(QWidget* field) {
     if (auto* edit = qobject_cast<QLineEdit*>(field)) {
@@ -33,7 +48,7 @@ TEST_P(KeyFilterTest, KeepsOnlyTheFieldsCharacters) {
     Choose(Control<QComboBox>(w, "ComboBoxCountStyle"), 0); // hexadecimal start number
     QWidget* field = w->findChild<QWidget*>(QLatin1String(c.field));
     ASSERT_NE(field, nullptr);
-    field->setEnabled(true);
+    OpenForTyping(QLatin1String(c.field));
     field->setFocus();
     if (c.paste) {
         Paste(field, c.typed);
@@ -72,7 +87,7 @@ INSTANTIATE_TEST_SUITE_P(
                    "1 MainStreet", true}),
     [](const auto& info) { return std::string(info.param.name); });
 
-class KeyFilterBehaviourTest : public WizardTest {};
+class KeyFilterBehaviourTest : public FilterFixture {};
 
 TEST_F(KeyFilterBehaviourTest, SerialSetFollowsTheStyleAtEachKey) {
     Choose(Control<QComboBox>(w, "ComboBoxCountStyle"), 0);
@@ -83,7 +98,7 @@ TEST_F(KeyFilterBehaviourTest, SerialSetFollowsTheStyleAtEachKey) {
 }
 
 TEST_F(KeyFilterBehaviourTest, BackspaceAndEnterInAMemo) {
-    Control<WizardMemo>(w, "MemoHText1")->setEnabled(true);
+    OpenForTyping(QStringLiteral("MemoHText1"));
     Control<WizardMemo>(w, "MemoHText1")->setFocus();
     Type(Control<WizardMemo>(w, "MemoHText1"), "AB");
     QTest::keyClick(Control<WizardMemo>(w, "MemoHText1"), Qt::Key_Return);
@@ -91,11 +106,6 @@ TEST_F(KeyFilterBehaviourTest, BackspaceAndEnterInAMemo) {
     EXPECT_EQ(Control<WizardMemo>(w, "MemoHText1")->toPlainText(), "AB");
     QTest::keyClick(Control<WizardMemo>(w, "MemoHText1"), Qt::Key_Backspace);
     EXPECT_EQ(Control<WizardMemo>(w, "MemoHText1")->toPlainText(), "A");
-}
-
-TEST_F(KeyFilterBehaviourTest, ProgramTextIsNotFiltered) {
-    Control<WizardLineEdit>(w, "EditPAreaCode")->setText("x y");
-    EXPECT_EQ(Control<WizardLineEdit>(w, "EditPAreaCode")->text(), "x y");
 }
 
 } // namespace
@@ -111,14 +121,29 @@ TEST(TextCodecTest, EveryByteSurvivesTheWidgets) {
     EXPECT_EQ(FromFileBytes("\x80\xE9"), QString::fromUtf8("€é"));
 }
 
-TEST(TextCodecTest, AddressCharactersExistInBothCodePages) {
-    EXPECT_TRUE(IsAddressCharacter(u'é'));
-    EXPECT_TRUE(IsAddressCharacter(u'£'));
-    EXPECT_FALSE(IsAddressCharacter(u'€'));          // Windows-1252 only
-    EXPECT_FALSE(IsAddressCharacter(QChar(0x03A9))); // code page 437 only
-    EXPECT_TRUE(IsStorableCharacter(u'€'));
-    EXPECT_FALSE(IsStorableCharacter(QChar(0x03A9)));
-    EXPECT_FALSE(IsStorableCharacter(u'\t'));
+// The form's character sets against Qt's own code pages: a storable
+// character is a printable one Windows-1252 has a byte for; an address
+// character is one code page 437 has too.
+TEST(TextCodecTest, TheFormsSetsAreThoseOfTheCodePages) {
+    QByteArray upper;
+    for (int b = 0x80; b <= 0xFF; ++b) {
+        upper.append(static_cast<char>(b));
+    }
+    const QString windows = QStringDecoder("windows-1252").decode(upper);
+    const QString oem = QStringDecoder("IBM437").decode(upper);
+    int address = 0;
+    for (char32_t c = 0; c < 0x3000; ++c) {
+        const QChar q(static_cast<char16_t>(c));
+        const bool storable = (c >= 0x20 && c < 0x7F) || (c >= 0xA0 && c <= 0xFF) ||
+                              (windows.contains(q) && q.isPrint());
+        EXPECT_EQ(kelmark::form::IsStorableCharacter(c), storable)
+            << std::hex << static_cast<unsigned>(c);
+        const bool inOem = c < 0x7F || (oem.contains(q) && q.isPrint());
+        EXPECT_EQ(kelmark::form::IsAddressCharacter(c), storable && inOem)
+            << std::hex << static_cast<unsigned>(c);
+        address += kelmark::form::IsAddressCharacter(c) ? 1 : 0;
+    }
+    EXPECT_EQ(address, 95 + 53);
 }
 
 } // namespace

@@ -35,8 +35,6 @@ protected:
         }
         dialogs.fileAnswers.push_back(path);
         Control<QAction>(w, "MenuItemFileOpen")->trigger();
-        EXPECT_FALSE(w->IsUpdating());
-        EXPECT_FALSE(w->IsFileLoading());
     }
     QString WriteBytes(const std::string& bytes,
                        const QString& name = QStringLiteral("crafted.0")) {
@@ -292,7 +290,6 @@ TEST_F(OpenCommandTest, CancelChangesNothingAndHandlersStillRun) {
     dialogs.fileAnswers.push_back(QString());
     Control<QAction>(w, "MenuItemFileOpen")->trigger();
     EXPECT_EQ(Control<WizardLineEdit>(w, "EditCompanyName")->text(), "Acme");
-    EXPECT_FALSE(w->IsUpdating() || w->IsFileLoading());
     Choose(Control<QComboBox>(w, "ComboBoxCountStyle"), 2);
     Click(Control<QToolButton>(w, "SpinButtonPg4Up"));
     EXPECT_EQ(Control<WizardLineEdit>(w, "EditSerialStartNum")->Limit(), 5);
@@ -526,8 +523,6 @@ TEST_F(OpenCommandTest, FileNamedAtStartOrDroppedOpensAsFromTheMenu) {
     const QString path = WriteBytes(ReadFixture("directory_16k.0"));
     w->OpenProjectFile(path);
     EXPECT_EQ(Control<WizardLineEdit>(w, "EditCompanyName")->text(), "Acme Devices");
-    EXPECT_FALSE(w->IsUpdating());
-    EXPECT_FALSE(w->IsFileLoading());
     w->OpenProjectFile(TempPath("missing.0"));
     EXPECT_EQ(dialogs.messages, QStringList{kCouldNotOpen});
 

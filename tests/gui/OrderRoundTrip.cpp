@@ -8,6 +8,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QRadioButton>
+#include <QToolButton>
 
 #include <ostream>
 
@@ -52,6 +53,15 @@ std::ostream& operator<<(std::ostream& out, const WindowState& s) {
     return out;
 }
 
+void StepCountTo(WizardWindow& w, int count) {
+    auto* field = Control<WizardLineEdit>(&w, "EditNum");
+    for (int steps = 0; steps < 30 && field->text().toInt() != count; ++steps) {
+        Control<QToolButton>(&w, field->text().toInt() < count ? "SpinButtonPg4Up"
+                                                               : "SpinButtonPg4Down")
+            ->click();
+    }
+}
+
 void EnterOrder(WizardWindow& w, const Order& order) {
     const auto edits = AddressEdits(w);
     for (int i = 0; i < edits.size(); ++i) {
@@ -69,7 +79,7 @@ void EnterOrder(WizardWindow& w, const Order& order) {
         Control<WizardLineEdit>(&w, "EditFile2Ext")->setText(order.extension);
         Control<QCheckBox>(&w, "CheckBoxWriteProtect")->setChecked(order.writeProtect);
     }
-    Control<WizardLineEdit>(&w, "EditNum")->setText(QString::number(order.count));
+    StepCountTo(w, order.count);
     Control<QComboBox>(&w, "ComboBoxCountStyle")->setCurrentIndex(order.style);
     emit Control<QComboBox>(&w, "ComboBoxCountStyle")->activated(order.style);
     Control<WizardLineEdit>(&w, "EditSerialStartNum")->setText(order.start);

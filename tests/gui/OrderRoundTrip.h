@@ -45,6 +45,8 @@ std::ostream& operator<<(std::ostream& out, const WindowState& state);
 
 // Enters the order as a person would choose it (the device list C installed).
 void EnterOrder(WizardWindow& window, const Order& order);
+// Steps the serial byte count with its buttons until it shows count.
+void StepCountTo(WizardWindow& window, int count);
 WindowState StateOf(const WizardWindow& window);
 // The texts as the window holds them after entering: the text page may have
 // taken back a digit that left no room.

@@ -110,16 +110,6 @@ TEST_F(SpecsPageTest, DefaultNameKeepsTheTypedName) {
     EXPECT_EQ(Control<WizardLineEdit>(w, "EditFile2Name")->text(), "AB");
 }
 
-TEST_F(SpecsPageTest, PickingADeviceClearsTheHiddenGroup) {
-    Control<RadioGroup>(w, "FileSize1024RadioGroup")->Item(2)->click();
-    Control<RadioGroup>(w, "FileSize512RadioGroup")->SetItemIndex(1);
-    Choose(Control<QComboBox>(w, "ComboBoxDeviceSelect"), 0);
-    EXPECT_EQ(Control<RadioGroup>(w, "FileSize512RadioGroup")->ItemIndex(), -1);
-    EXPECT_FALSE(Control<RadioGroup>(w, "FileSize512RadioGroup")->isEnabled());
-    EXPECT_EQ(Control<RadioGroup>(w, "FileSize1024RadioGroup")->ItemIndex(), 2);
-    EXPECT_TRUE(Control<RadioGroup>(w, "FileSize1024RadioGroup")->isEnabled());
-}
-
 class TextPageTest : public WizardTest {
 protected:
     void SetUpText(int size, int choice, int type) {
@@ -213,11 +203,11 @@ TEST_F(TextPageTest, OddDigitIsTakenBackFromTheSecondMemoToo) {
 TEST_F(TextPageTest, EnteringTheChoiceGroupRunsTheChoiceAgain) {
     SetUpText(0, 1, 0);
     Type(Control<WizardLineEdit>(w, "EditCText1"), "keep");
-    Control<WizardLineEdit>(w, "EditCText2")->setText("stray"); // text in a closed field
     Control<QComboBox>(w, "ComboBoxTextType")->setFocus();
     Control<RadioGroup>(w, "RadioGroupTxtChoices")->Item(1)->setFocus(Qt::TabFocusReason);
     EXPECT_EQ(Control<WizardLineEdit>(w, "EditCText1")->text(), "keep");
-    EXPECT_TRUE(Control<WizardLineEdit>(w, "EditCText2")->text().isEmpty());
+    EXPECT_TRUE(Control<WizardLineEdit>(w, "EditCText1")->isEnabled());
+    EXPECT_FALSE(Control<WizardLineEdit>(w, "EditCText2")->isEnabled());
 }
 
 TEST_F(TextPageTest, NegativeRoomRefusesCharactersButAllowsDeleting) {

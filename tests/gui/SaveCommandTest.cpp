@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRadioButton>
+#include <QToolButton>
 
 #include <csignal>
 #include <sys/resource.h>
@@ -188,30 +189,17 @@ TEST_F(SaveCommandTest, RawLayoutAndAFileNameWithoutExtension) {
 }
 
 TEST_F(SaveCommandTest, EntriesBeyondTheSizeAreShownAndNotWritten) {
-    Control<RadioGroup>(w, "FileSize1024RadioGroup")->Item(0)->click();
+    Control<RadioGroup>(w, "FileSize1024RadioGroup")->Item(2)->click();
     Control<RadioGroup>(w, "RadioGroupTxtChoices")->Item(1)->click();
     Choose(Control<QComboBox>(w, "ComboBoxTextType"), 0);
-    Control<WizardLineEdit>(w, "EditCText1")
-        ->setText(QString(90, 'x')); // more than any directory file holds
+    Type(Control<WizardLineEdit>(w, "EditCText1"), QString(76, 'x'));
+    // A longer serial field takes more room than the size has left.
+    for (int count = 4; count < 24; ++count) {
+        Click(Control<QToolButton>(w, "SpinButtonPg4Up"));
+    }
     SaveTo(TempPath("big.0"));
     EXPECT_EQ(dialogs.messages, QStringList{"The entries do not fit the chosen file size."});
     EXPECT_FALSE(QFile::exists(TempPath("big.0")));
-}
-
-TEST_F(SaveCommandTest, ConversionErrorEndsTheSaveInTheErrorBox) {
-    Control<RadioGroup>(w, "FileSize1024RadioGroup")->Item(0)->click();
-    Control<QRadioButton>(w, "RadioButtonFileName")->click();
-    Type(Control<WizardLineEdit>(w, "EditFile2Name"), "AB");
-    Control<WizardLineEdit>(w, "EditFile2Ext")
-        ->setText("x"); // only the program can put a letter here
-    SaveTo(TempPath("AB.x"));
-    EXPECT_EQ(dialogs.errors, QStringList{"'x' is not a valid integer value"});
-    EXPECT_FALSE(QFile::exists(TempPath("AB.x")));
-    // The wizard goes on.
-    Control<WizardLineEdit>(w, "EditFile2Ext")->clear();
-    Type(Control<WizardLineEdit>(w, "EditFile2Ext"), "7");
-    SaveTo(TempPath("AB.7"));
-    EXPECT_TRUE(QFile::exists(TempPath("AB.7")));
 }
 
 TEST_F(SaveCommandTest, FailedWriteKeepsTheEarlierFile) {

@@ -2,8 +2,8 @@
 // saves and hands the file to the mail program.
 
 #include "FixtureOrders.h"
-#include "OrderRoundTrip.h"
 #include "OrderAddress.h"
+#include "OrderRoundTrip.h"
 #include "WizardFixture.h"
 
 #include <QFile>
@@ -45,7 +45,7 @@ TEST_F(SavePageTest, MapDescribesTheEntriesWheneverThePageIsShown) {
     EXPECT_EQ(Control<MemoryMapView>(w, "MemoryMapSave")->accessibleName(), "Memory map");
     EXPECT_EQ(Control<QLabel>(w, "LabelMapProblem")->text(), "");
 
-    Control<WizardLineEdit>(w, "EditNum")->setText("6");
+    StepCountTo(*w, 6);
     ShowSavePage();
     EXPECT_EQ(Description(),
               "Directory layout, 1 data page; serial field bytes 37 to 42; 32 of 128 bytes used");
@@ -116,7 +116,7 @@ TEST_F(SavePageTest, EntriesThatDoNotFitShowTheOverflowAndSavesMessage) {
     order.text1 = QString(76, 'a');
     EnterOrder(*w, order);
     ASSERT_EQ(Control<WizardLineEdit>(w, "EditCText1")->text().size(), 76);
-    Control<WizardLineEdit>(w, "EditNum")->setText("24");
+    StepCountTo(*w, 24);
     const kelmark::WizardEntries before = w->Entries();
 
     ShowSavePage();
@@ -141,7 +141,7 @@ TEST_F(SavePageTest, EntriesAsSavedAreWhatSaveFillsIn) {
             Recreate();
             Control<WizardLineEdit>(w, "EditCompanyName")->setText("Acme");
             Control<QComboBox>(w, "ComboBoxCountStyle")->setCurrentIndex(0);
-            Control<WizardLineEdit>(w, "EditNum")->setText("3");
+            StepCountTo(*w, 3);
         }
         const kelmark::WizardEntries expected = w->EntriesAsSaved();
         SaveTo(TempPath(QStringLiteral("round%1.0").arg(round)));
@@ -239,10 +239,9 @@ TEST_F(SendByEmailTest, OrderAddressIsTheRecipient) {
                                            "--subject", "Kelmark order Acme Devices"}));
     EXPECT_EQ(args[4], "--body");
     const QString body = args.mid(5, args.size() - 7).join('\n');
-    for (const char* named : {"Company: Acme Devices", "Contact: Jo Smith",
-                              "Device: 64K-bits Kelmark (KM-64A/KM-64B)",
-                              "Serial field: 4 bytes, Decimal (ASCII), starting at 0",
-                              "File: ORDR.7"}) {
+    for (const char* named :
+         {"Company: Acme Devices", "Contact: Jo Smith", "Device: 64K-bits Kelmark (KM-64A/KM-64B)",
+          "Serial field: 4 bytes, Decimal (ASCII), starting at 0", "File: ORDR.7"}) {
         EXPECT_TRUE(body.contains(QLatin1String(named))) << named << " in " << body.toStdString();
     }
     EXPECT_EQ(args[args.size() - 2], "orders@kelmark.example"); // the recipient, last

@@ -23,6 +23,7 @@
 #include <QRadioButton>
 #include <QStyleFactory>
 #include <QTimer>
+#include <QToolButton>
 
 namespace {
 void FillSampleOrder(WizardWindow& form) {
@@ -102,7 +103,9 @@ int main(int argc, char** argv) {
         Control<WizardMemo>(&form, "MemoHText2")->appendPlainText("CAFE");
     }
     if (parser.isSet(overflow)) {
-        Control<WizardLineEdit>(&form, "EditNum")->setText("24");
+        for (int count = 4; count < 24; ++count) {
+            Control<QToolButton>(&form, "SpinButtonPg4Up")->click();
+        }
         Control<WizardLineEdit>(&form, "EditSerialStartNum")->setText(QString(48, '9'));
         Control<WizardMemo>(&form, "MemoHText2")->appendPlainText(QString(64, 'E'));
     }

@@ -6,13 +6,12 @@
 
 class FileFolder;
 class OrderForm;
-class UpdateGuard;
 class UserDialogs;
 
 class OpenCommand {
 public:
-    OpenCommand(OrderForm& form, UserDialogs& dialogs, UpdateGuard& guard, FileFolder& folder)
-        : form_(form), dialogs_(dialogs), guard_(guard), folder_(folder) {}
+    OpenCommand(OrderForm& form, UserDialogs& dialogs, FileFolder& folder)
+        : form_(form), dialogs_(dialogs), folder_(folder) {}
 
     // Asks for a file and opens it.
     void Run();
@@ -21,11 +20,10 @@ public:
     void OpenFile(const QString& path);
 
 private:
-    // Everything Open does once a file is chosen. Runs with Updating set.
+    // Everything Open does once a file is chosen.
     void OpenChosenFile(const QString& path);
 
     OrderForm& form_;
     UserDialogs& dialogs_;
-    UpdateGuard& guard_;
     FileFolder& folder_;
 };

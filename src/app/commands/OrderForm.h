@@ -2,7 +2,7 @@
 // What the file commands need of the window: the order its pages hold now,
 // and the way back into them.
 
-#include "StoredOrder.h"
+#include "ByteStrings.h"
 #include "WizardEntries.h"
 
 #include <QString>
@@ -16,7 +16,7 @@ public:
     // What Save would build from now: with its defaults for choices not made.
     virtual kelmark::WizardEntries EntriesAsSaved() const = 0;
     // Save makes its default choices: the pages show them.
-    virtual void ShowSaveDefaults(const kelmark::WizardEntries& saved) = 0;
+    virtual void ShowSaveDefaults() = 0;
     // Save wrote these entries (it may have named the file itself).
     virtual void ShowWrittenEntries(const kelmark::WizardEntries& written) = 0;
     // The pages' order is now in the file at path.
@@ -25,11 +25,9 @@ public:
     // Whether the order may be replaced by another (a changed one is saved
     // first if the person wants it kept).
     virtual bool MaySetOrderAside() { return true; }
-    // Opening a file: the pages are about to take the order of the file at
-    // path; they are cleared, then shown each step of the reading, then told
-    // the order is complete.
-    virtual void OrderOpening(const QString& /*path*/) {}
-    virtual void ResetOrder() = 0;
-    virtual void LoadOrder(kelmark::OrderStage stage, const kelmark::StoredOrder& order) = 0;
-    virtual void OrderLoaded() = 0;
+    // Opens the first bytes of the file at path (bytesRead -1 when the read
+    // failed): the pages take its order, or say why they cannot. False when
+    // the file is no project file.
+    virtual bool OpenOrder(const QString& path, const kelmark::ByteString& bytes,
+                           int bytesRead) = 0;
 };

@@ -54,7 +54,7 @@ std::optional<QString> SaveCommand::Run() {
                            QStringLiteral(" already exists.  Do you want to overwrite?"))) {
         return std::nullopt;
     }
-    form_.ShowSaveDefaults(form_.EntriesAsSaved());
+    form_.ShowSaveDefaults();
 
     WizardEntries entries = form_.Entries();
     ByteString file;

@@ -1,7 +1,5 @@
 #include "PasswordDialog.h"
 
-#include "AccessCodes.h"
-#include "UserDialogs.h"
 #include "widgets/Accessibility.h"
 
 #include <QLabel>
@@ -9,9 +7,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-PasswordDialog::PasswordDialog(UserDialogs& dialogs, QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
-      dialogs_(dialogs) {
+PasswordDialog::PasswordDialog(QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
     setObjectName(QStringLiteral("PasswordDlg"));
     setWindowTitle(QStringLiteral("Device Selection Password"));
     setModal(false);
@@ -46,8 +43,8 @@ PasswordDialog::PasswordDialog(UserDialogs& dialogs, QWidget* parent)
     column->addSpacing(Password->fontMetrics().height());
     column->addLayout(buttons);
     column->setSizeConstraint(QLayout::SetFixedSize);
-    connect(okButton, &QPushButton::clicked, this, &PasswordDialog::OKBtnClick);
-    connect(cancelButton, &QPushButton::clicked, this, &PasswordDialog::CancelBtnClick);
+    connect(okButton, &QPushButton::clicked, this, &PasswordDialog::Confirmed);
+    connect(cancelButton, &QPushButton::clicked, this, &PasswordDialog::Cancelled);
 }
 
 void PasswordDialog::showEvent(QShowEvent* event) {
@@ -57,35 +54,5 @@ void PasswordDialog::showEvent(QShowEvent* event) {
 
 // Escape presses Cancel.
 void PasswordDialog::reject() {
-    CancelBtnClick();
-}
-
-void PasswordDialog::OKBtnClick() {
-    const AccessCheck check = AccessCodes::Check(Password->text());
-    if (!check.settingsReadable) {
-        dialogs_.ShowMessage(
-            QStringLiteral("The access code settings in %1 cannot be read, so no password can be "
-                           "accepted. Please ask your administrator to repair or remove that file "
-                           "and set the access codes again.")
-                .arg(AccessCodes::SettingsFile()));
-        hide();
-        return;
-    }
-    for (AccessCode code : check.matching) {
-        dialogs_.ShowInformation(
-            QStringLiteral("Password has been verified and changes have taken affect."));
-        hide();
-        emit DeviceListGranted(code == AccessCode::A   ? kelmark::DeviceList::A
-                               : code == AccessCode::B ? kelmark::DeviceList::B
-                                                       : kelmark::DeviceList::C);
-    }
-    if (check.matching.empty()) {
-        dialogs_.ShowMessage(QStringLiteral("Password is not a valid password."));
-        hide();
-    }
-}
-
-void PasswordDialog::CancelBtnClick() {
-    Password->clear();
-    hide();
+    emit Cancelled();
 }

@@ -1,31 +1,29 @@
 #pragma once
 // The small dialog in which an access code switches the device list. It
-// knows nothing of the window: it reports the list a code grants.
-
-#include "DeviceSizing.h"
+// knows nothing of the window nor of the codes: the order form checks the
+// code given and says whether the dialog stays shown.
 
 #include <QDialog>
 
 class QLineEdit;
-class UserDialogs;
 
 class PasswordDialog : public QDialog {
     Q_OBJECT
 public:
-    PasswordDialog(UserDialogs& dialogs, QWidget* parent);
+    explicit PasswordDialog(QWidget* parent);
+
+    // The masked field the code is typed into.
+    QLineEdit* PasswordField() const { return Password; }
 
 signals:
-    // A code was accepted: the device list it opens.
-    void DeviceListGranted(kelmark::DeviceList list);
+    // OK (or Enter) and Cancel (or Escape).
+    void Confirmed();
+    void Cancelled();
 
 protected:
     void showEvent(QShowEvent* event) override;
     void reject() override;
 
 private:
-    void OKBtnClick();
-    void CancelBtnClick();
-
-    UserDialogs& dialogs_;
     QLineEdit* Password;
 };

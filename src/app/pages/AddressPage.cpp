@@ -1,16 +1,14 @@
 #include "AddressPage.h"
 
-#include "KeyFilters.h"
-#include "OrderEntries.h"
+#include "FormBinding.h"
 #include "PageLayout.h"
-#include "TextCodec.h"
 #include "widgets/Accessibility.h"
 
 #include <QGridLayout>
 #include <QLabel>
 #include <QVBoxLayout>
 
-using namespace kelmark;
+using kelmark::form::Control;
 using namespace page_layout;
 
 namespace {
@@ -22,58 +20,52 @@ struct AddressField {
     const char* editName;
     const char* labelName;
     const char* caption;
-    int limit;
     int width; // characters shown
-    bool required;
     Row row;
     const char* accessibleName; // without the caption's star and colon, telling phone from fax
-    ByteString WizardEntries::*entry;
+    Control control;
 };
 
-const AddressField kFields[AddressPage::kFieldCount] = {
-    {"EditCompanyName", "LabelCompName", "Company Name:", 40, 40, true, Row::Own, "Company name",
-     &WizardEntries::companyName},
-    {"EditContact", "LabelContact", "Contact:", 40, 40, true, Row::Own, "Contact",
-     &WizardEntries::contact},
-    {"EditStreetAddress", "LabelStreetAddress", "Street Address:", 40, 40, true, Row::Own,
-     "Street address", &WizardEntries::streetAddress},
-    {"EditMailStop", "LabelMailStop", "* Mail Stop:", 10, 10, false, Row::Own, "Mail stop",
-     &WizardEntries::mailStop},
-    {"EditCity", "LabelCity", "City:", 30, 30, true, Row::Own, "City", &WizardEntries::city},
-    {"EditState", "LabelState", "* State:", 10, 10, false, Row::Own, "State",
-     &WizardEntries::state},
-    {"EditZip", "LabelZip", "ZIP:", 10, 10, true, Row::Own, "ZIP", &WizardEntries::zip},
-    {"EditCountry", "LabelCountry", "Country:", 20, 20, true, Row::Own, "Country",
-     &WizardEntries::country},
-    {"EditPAreaCode", "LabelPAreaCode", "Area Code:", 10, 6, true, Row::Phone, "Phone area code",
-     &WizardEntries::phoneAreaCode},
-    {"EditPNumber", "LabelPNumber", "Number:", 10, 10, true, Row::Phone, "Phone number",
-     &WizardEntries::phoneNumber},
-    {"EditFAreaCode", "LabelFAreaCode", "Area Code:", 10, 6, false, Row::Fax, "Fax area code",
-     &WizardEntries::faxAreaCode},
-    {"EditFNumber", "LabelFNumber", "Number:", 10, 10, false, Row::Fax, "Fax number",
-     &WizardEntries::faxNumber},
+const AddressField kFields[] = {
+    {"EditCompanyName", "LabelCompName", "Company Name:", 40, Row::Own, "Company name",
+     Control::EditCompanyName},
+    {"EditContact", "LabelContact", "Contact:", 40, Row::Own, "Contact", Control::EditContact},
+    {"EditStreetAddress", "LabelStreetAddress", "Street Address:", 40, Row::Own, "Street address",
+     Control::EditStreetAddress},
+    {"EditMailStop", "LabelMailStop", "* Mail Stop:", 10, Row::Own, "Mail stop",
+     Control::EditMailStop},
+    {"EditCity", "LabelCity", "City:", 30, Row::Own, "City", Control::EditCity},
+    {"EditState", "LabelState", "* State:", 10, Row::Own, "State", Control::EditState},
+    {"EditZip", "LabelZip", "ZIP:", 10, Row::Own, "ZIP", Control::EditZip},
+    {"EditCountry", "LabelCountry", "Country:", 20, Row::Own, "Country", Control::EditCountry},
+    {"EditPAreaCode", "LabelPAreaCode", "Area Code:", 6, Row::Phone, "Phone area code",
+     Control::EditPAreaCode},
+    {"EditPNumber", "LabelPNumber", "Number:", 10, Row::Phone, "Phone number",
+     Control::EditPNumber},
+    {"EditFAreaCode", "LabelFAreaCode", "Area Code:", 6, Row::Fax, "Fax area code",
+     Control::EditFAreaCode},
+    {"EditFNumber", "LabelFNumber", "Number:", 10, Row::Fax, "Fax number", Control::EditFNumber},
 };
 
 } // namespace
 
-AddressPage::AddressPage() : WizardPage("TabPageAddress", QStringLiteral("Address (1)")) {
+AddressPage::AddressPage(FormBinding& binding)
+    : WizardPage("TabPageAddress", QStringLiteral("Address (1)")) {
     // Columns: captions | "Area Code:" | area code | "Number:" | number.
     auto* grid = new QGridLayout;
     grid->setVerticalSpacing(LineGap(this, 0.6));
     grid->setHorizontalSpacing(LineGap(this, 0.6));
     const QFont fixed = FixedFont(font());
     int line = 0;
-    for (std::size_t i = 0; i < kFieldCount; ++i) {
-        const AddressField& field = kFields[i];
+    for (const AddressField& field : kFields) {
         QLabel* label = MakeLabel(this, field.labelName, QString::fromLatin1(field.caption));
-        WizardLineEdit* edit = MakeEdit(this, field.editName, field.limit, field.width);
+        WizardLineEdit* edit = MakeEdit(this, field.editName, field.width);
         edit->setFont(fixed);
-        edit->SetFilter(field.row == Row::Own ? IsAddressCharacter : OnPhoneKeyPress);
+        binding.Bind(field.control, edit);
         // No buddy: a reader would take the caption ("Area Code:" twice)
         // for the name.
-        accessibility::Describe(edit, QString::fromLatin1(field.accessibleName), field.required);
-        edits_[i] = edit;
+        accessibility::Describe(edit, QString::fromLatin1(field.accessibleName),
+                                kelmark::form::InfoOf(field.control).required);
         if (field.row == Row::Own) {
             grid->addWidget(label, line, 0);
             // The three long lines are as wide as the phone and fax rows.
@@ -106,45 +98,4 @@ AddressPage::AddressPage() : WizardPage("TabPageAddress", QStringLiteral("Addres
     note->addWidget(second);
     grid->addLayout(note, 5, 3, 2, 2, Qt::AlignLeft | Qt::AlignVCenter);
     SetContent(nullptr, grid);
-}
-
-void AddressPage::Reset() {
-    for (WizardLineEdit* edit : edits_) {
-        edit->Empty();
-    }
-}
-
-void AddressPage::Load(OrderStage stage, const StoredOrder& order) {
-    if (stage != OrderStage::Contact) {
-        return;
-    }
-    WizardEntries stored;
-    CopyAddress(order, stored);
-    for (std::size_t i = 0; i < kFieldCount; ++i) {
-        edits_[i]->setText(FromFileBytes(stored.*kFields[i].entry));
-    }
-}
-
-void AddressPage::Fill(WizardEntries& entries) const {
-    for (std::size_t i = 0; i < kFieldCount; ++i) {
-        entries.*kFields[i].entry = ToFileBytes(edits_[i]->text());
-    }
-}
-
-QWidget* AddressPage::FirstMissingInput() const {
-    for (std::size_t i = 0; i < kFieldCount; ++i) {
-        if (kFields[i].required && edits_[i]->text().isEmpty()) {
-            return edits_[i];
-        }
-    }
-    return nullptr;
-}
-
-bool AddressPage::IsComplete() const {
-    for (std::size_t i = 0; i < kFieldCount; ++i) {
-        if (kFields[i].required && edits_[i]->text().isEmpty()) {
-            return false;
-        }
-    }
-    return true;
 }

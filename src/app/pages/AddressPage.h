@@ -4,24 +4,10 @@
 
 #include "WizardPage.h"
 
-#include <array>
-
-class QLabel;
-class WizardLineEdit;
+class FormBinding;
 
 class AddressPage : public WizardPage {
     Q_OBJECT
 public:
-    AddressPage();
-
-    void Reset() override;
-    void Load(kelmark::OrderStage stage, const kelmark::StoredOrder& order) override;
-    void Fill(kelmark::WizardEntries& entries) const override;
-    bool IsComplete() const override;
-    QWidget* FirstMissingInput() const override;
-
-    static constexpr std::size_t kFieldCount = 12;
-
-private:
-    std::array<WizardLineEdit*, kFieldCount> edits_{};
+    explicit AddressPage(FormBinding& binding);
 };

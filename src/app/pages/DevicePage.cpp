@@ -1,20 +1,18 @@
 #include "DevicePage.h"
 
 #include "PageLayout.h"
-#include "TextCodec.h"
-#include "commands/CommandGuard.h"
 #include "widgets/Accessibility.h"
-#include "widgets/WizardComboBox.h"
 #include "widgets/TextPanel.h"
+#include "widgets/WizardComboBox.h"
 
 #include <QComboBox>
 #include <QLabel>
 #include <QVBoxLayout>
 
-using namespace kelmark;
+using kelmark::form::Control;
 using namespace page_layout;
 
-DevicePage::DevicePage(CommandGuard& commands)
+DevicePage::DevicePage(FormBinding& binding)
     : WizardPage("TabPageDevice", QStringLiteral("Device (2)")) {
     QLabel* title =
         MakeLabel(this, "LabelPg2Title", QStringLiteral("Kelmark File, Device Selection"));
@@ -28,13 +26,11 @@ DevicePage::DevicePage(CommandGuard& commands)
         "please contact Zentrova for \nfurther instructions."));
     help->setAccessibleName(QStringLiteral("Device selection help"));
     QLabel* label = MakeLabel(this, "LabelDevice", QStringLiteral("Select Kelmark &Device:"));
-    ComboBoxDeviceSelect = Named(new WizardComboBox(this), "ComboBoxDeviceSelect");
+    auto* ComboBoxDeviceSelect = Named(new WizardComboBox(this), "ComboBoxDeviceSelect");
     ComboBoxDeviceSelect->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     label->setBuddy(ComboBoxDeviceSelect);
-    ComboBoxDeviceSelect->setAccessibleDescription(QStringLiteral("required"));
-    connect(ComboBoxDeviceSelect, &QComboBox::activated, this,
-            commands.Command([this] { emit DeviceChosen(); }));
-    InstallDeviceList(DeviceList::Default);
+    accessibility::TellRequired(ComboBoxDeviceSelect, Required(Control::ComboBoxDeviceSelect));
+    binding.Bind(Control::ComboBoxDeviceSelect, ComboBoxDeviceSelect);
 
     auto* column = new QVBoxLayout;
     column->setSpacing(0);
@@ -43,50 +39,4 @@ DevicePage::DevicePage(CommandGuard& commands)
     column->addWidget(label, 0, Qt::AlignHCenter);
     column->addWidget(ComboBoxDeviceSelect, 0, Qt::AlignHCenter);
     SetContent(title, column);
-}
-
-void DevicePage::InstallDeviceList(DeviceList list) {
-    const QSignalBlocker blocker(ComboBoxDeviceSelect);
-    ComboBoxDeviceSelect->clear();
-    ComboBoxDeviceSelect->addItems(ToStrings(DeviceRows(list)));
-    ComboBoxDeviceSelect->setCurrentIndex(-1);
-}
-
-ByteString DevicePage::DefaultDevice() const {
-    return ComboBoxDeviceSelect->count() > 1 ? ToFileBytes(ComboBoxDeviceSelect->itemText(1))
-                                             : ByteString();
-}
-
-void DevicePage::Reset() {
-    InstallDeviceList(DeviceList::Default);
-}
-
-void DevicePage::Load(OrderStage stage, const StoredOrder& order) {
-    if (stage != OrderStage::Contact) {
-        return;
-    }
-    // The 8K-bit and switch devices are offered by the extended list only.
-    if (order.deviceRow.list == DeviceListChoice::Extended) {
-        InstallDeviceList(DeviceList::C);
-    }
-    ComboBoxDeviceSelect->setCurrentIndex(order.deviceRow.row);
-}
-
-void DevicePage::Fill(WizardEntries& entries) const {
-    entries.deviceText = ToFileBytes(ComboBoxDeviceSelect->currentText());
-}
-
-void DevicePage::ShowSaveDefaults(const WizardEntries& saved) {
-    if (ComboBoxDeviceSelect->currentIndex() < 0) {
-        ComboBoxDeviceSelect->setCurrentIndex(
-            ComboBoxDeviceSelect->findText(FromFileBytes(saved.deviceText), Qt::MatchExactly));
-    }
-}
-
-QWidget* DevicePage::FirstMissingInput() const {
-    return IsComplete() ? nullptr : ComboBoxDeviceSelect;
-}
-
-bool DevicePage::IsComplete() const {
-    return ComboBoxDeviceSelect->currentIndex() >= 0;
 }

@@ -2,7 +2,7 @@
 // Helpers for laying out the wizard's pages: controls named as the program
 // knows them, arranged by layouts that grow with the font.
 
-#include "WizardEntries.h"
+#include "FormBinding.h"
 #include "widgets/WizardLineEdit.h"
 
 #include <QBoxLayout>
@@ -25,10 +25,9 @@ inline QLabel* MakeLabel(QWidget* parent, const char* name, const QString& capti
     return Named(new QLabel(caption, parent), name);
 }
 
-// An edit with its character limit, wide enough for `characters` of its font.
-inline WizardLineEdit* MakeEdit(QWidget* parent, const char* name, int limit, int characters) {
+// An edit wide enough for `characters` of its font (its limit is the form's).
+inline WizardLineEdit* MakeEdit(QWidget* parent, const char* name, int characters) {
     auto* edit = Named(new WizardLineEdit(parent), name);
-    edit->SetLimit(limit);
     edit->SetDisplayWidth(characters);
     return edit;
 }
@@ -61,21 +60,18 @@ inline int LineGap(const QWidget* widget, double lines) {
     return static_cast<int>(widget->fontMetrics().height() * lines);
 }
 
-inline QStringList ToStrings(const std::vector<std::string_view>& rows) {
-    QStringList strings;
-    for (std::string_view row : rows) {
-        strings << QString::fromLatin1(row.data(), static_cast<qsizetype>(row.size()));
-    }
-    return strings;
+// Whether a page that holds the control can be left while it is empty.
+inline bool Required(kelmark::form::Control control) {
+    return kelmark::form::InfoOf(control).required;
 }
 
-// The rows of the two lists whose items never change.
-inline QStringList CountStyleItems() {
-    return ToStrings(
-        {kelmark::kStyleHexadecimal, kelmark::kStyleDecimalBcd, kelmark::kStyleDecimalAscii});
-}
-inline QStringList TextTypeItems() {
-    return ToStrings({kelmark::kTextTypeCharacters, kelmark::kTextTypeHexadecimal});
+// The items the form gives a list or group.
+inline QStringList ItemsOf(const FormBinding& binding, kelmark::form::Control control) {
+    QStringList strings;
+    for (const std::string& item : binding.Form().State(control).items) {
+        strings << FromForm(item);
+    }
+    return strings;
 }
 
 } // namespace page_layout

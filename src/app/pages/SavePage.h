@@ -2,6 +2,7 @@
 // Page 6: Save, Send by E-mail, and the picture of the device image that
 // Save would write now.
 
+#include "WizardEntries.h"
 #include "WizardPage.h"
 
 #include <functional>

@@ -4,24 +4,16 @@
 
 #include "WizardPage.h"
 
-class QComboBox;
-class QLabel;
+class QLayout;
 class QToolButton;
-class CommandGuard;
-class UpdateGuard;
+class FormBinding;
 class WizardLineEdit;
 
 class SerialPage : public WizardPage {
     Q_OBJECT
 public:
-    SerialPage(CommandGuard& commands, const UpdateGuard& guard);
+    explicit SerialPage(FormBinding& binding);
 
-    void Reset() override;
-    void Load(kelmark::OrderStage stage, const kelmark::StoredOrder& order) override;
-    void Fill(kelmark::WizardEntries& entries) const override;
-    void ShowSaveDefaults(const kelmark::WizardEntries& saved) override;
-    bool IsComplete() const override;
-    QWidget* FirstMissingInput() const override;
     // The count is stepped, not typed into: the page starts on its
     // counting style.
     QWidget* FirstInput() const override;
@@ -30,17 +22,12 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    int SerialByteCount() const;
-    void StepByteCount(int step);
-    // The count or the style changed: the start number keeps to both.
-    void OnPg4Change();
+    // The count field and its two step buttons, beside their caption.
+    QLayout* MakeCount(FormBinding& binding);
     void TellByteCount();
 
-    const UpdateGuard& guard_;
     WizardLineEdit* EditNum;
     QToolButton* SpinButtonPg4Up;
     QToolButton* SpinButtonPg4Down;
-    QComboBox* ComboBoxCountStyle;
-    QLabel* LabelHex;
-    WizardLineEdit* EditSerialStartNum;
+    QWidget* ComboBoxCountStyle;
 };

@@ -5,49 +5,15 @@
 
 #include "WizardPage.h"
 
-#include <functional>
-
-class QComboBox;
-class CommandGuard;
-class RadioGroup;
-class UpdateGuard;
-class WizardLineEdit;
-class WizardMemo;
+class QLayout;
+class FormBinding;
 
 class TextPage : public WizardPage {
     Q_OBJECT
 public:
-    // entries gives the whole order as it is now: the room left for the
-    // texts depends on every page.
-    TextPage(CommandGuard& commands, UpdateGuard& guard,
-             std::function<kelmark::WizardEntries()> entries);
-
-    // The choice made, -1 before any.
-    int TextChoice() const;
-
-    void Reset() override;
-    void Load(kelmark::OrderStage stage, const kelmark::StoredOrder& order) override;
-    void Fill(kelmark::WizardEntries& entries) const override;
-    void ShowSaveDefaults(const kelmark::WizardEntries& saved) override;
-    bool IsComplete() const override;
-    QWidget* FirstMissingInput() const override;
+    explicit TextPage(FormBinding& binding);
 
 private:
-    // The choice or the type changed: opens the fields they name.
-    void SelectText();
-    // A text changed: every open field may take what is left of the room.
-    void OnPg5Change();
-    bool IsTextType(std::string_view type) const;
-
-    UpdateGuard& guard_;
-    std::function<kelmark::WizardEntries()> entries_;
-    RadioGroup* RadioGroupTxtChoices;
-    QComboBox* ComboBoxTextType;
-    WizardLineEdit* EditCText1;
-    WizardLineEdit* EditCText2;
-    WizardMemo* MemoHText1;
-    WizardMemo* MemoHText2;
-    // The hex texts' lengths after the last change.
-    int LastHexLen1 = 0;
-    int LastHexLen2 = 0;
+    // The character edits and the hex memos under their headings.
+    QLayout* MakeFields(FormBinding& binding);
 };

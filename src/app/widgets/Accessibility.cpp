@@ -202,6 +202,10 @@ void SetObserver(std::function<void(QAccessibleEvent&)> observer) {
 
 void Describe(QWidget* field, const QString& name, bool required) {
     field->setAccessibleName(name);
+    TellRequired(field, required);
+}
+
+void TellRequired(QWidget* field, bool required) {
     field->setAccessibleDescription(required ? QStringLiteral("required")
                                              : QStringLiteral("optional"));
 }

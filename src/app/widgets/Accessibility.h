@@ -31,6 +31,8 @@ void SetObserver(std::function<void(QAccessibleEvent&)> observer);
 
 // Names the field and says whether it must be filled in.
 void Describe(QWidget* field, const QString& name, bool required);
+// Says whether an input must be filled in ("required" or "optional").
+void TellRequired(QWidget* field, bool required);
 
 // Text shown with hard line breaks read as the one paragraph it is.
 QString AsParagraph(const QString& text);

@@ -3,6 +3,9 @@
 #include <algorithm>
 
 QString InputRules::Insertable(const QString& offered, int lengthAfterRemovingSelection) const {
+    if (rules_.insertable) {
+        return rules_.insertable(offered, lengthAfterRemovingSelection);
+    }
     QString accepted;
     for (QChar c : offered) {
         if (!filter_ || filter_(c)) {
@@ -14,6 +17,9 @@ QString InputRules::Insertable(const QString& offered, int lengthAfterRemovingSe
 }
 
 bool InputRules::Keeps(const QString& text, qsizetype lengthBefore, int limitBefore) const {
+    if (rules_.keeps) {
+        return rules_.keeps(text);
+    }
     if (filter_) {
         for (QChar c : text) {
             if (!filter_(c)) {

@@ -9,10 +9,18 @@
 // Decides whether a typed character may enter a field.
 using CharacterFilter = std::function<bool(QChar)>;
 
+// Where a field's rules are kept elsewhere (the order form): what typing may
+// insert, and whether an edit may leave a whole text.
+struct FieldRules {
+    std::function<QString(const QString& offered, int lengthAfterRemovingSelection)> insertable;
+    std::function<bool(const QString& text)> keeps;
+};
+
 // The limit refuses further characters but never shortens the text already
 // there.
 class InputRules {
 public:
+    void SetRules(FieldRules rules) { rules_ = std::move(rules); }
     void SetFilter(CharacterFilter filter) { filter_ = std::move(filter); }
     void SetLimit(int limit) { limit_ = limit; }
     int Limit() const { return limit_; }
@@ -26,6 +34,7 @@ public:
     bool Keeps(const QString& text, qsizetype lengthBefore, int limitBefore) const;
 
 private:
+    FieldRules rules_;
     CharacterFilter filter_;
     int limit_ = 32767;
 };

@@ -1,0 +1,202 @@
+#include "FormBinding.h"
+
+#include "dialogs/UserDialogs.h"
+#include "widgets/RadioGroup.h"
+#include "widgets/WizardLineEdit.h"
+#include "widgets/WizardMemo.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialog>
+#include <QLabel>
+#include <QRadioButton>
+
+using kelmark::form::Control;
+using kelmark::form::ControlKind;
+using kelmark::form::ControlState;
+using kelmark::form::InfoOf;
+using kelmark::form::MessageKind;
+using kelmark::form::Outcome;
+
+FormBinding::FormBinding(kelmark::form::WizardForm& form, UserDialogs& dialogs, QObject* parent)
+    : QObject(parent), form_(form), dialogs_(dialogs) {}
+
+QWidget* FormBinding::WidgetOf(Control control) const {
+    return control == Control::None ? nullptr : widgets_.at(static_cast<std::size_t>(control));
+}
+
+QWidget* FormBinding::FocusTarget(Control control) const {
+    QWidget* widget = WidgetOf(control);
+    if (auto* group = qobject_cast<RadioGroup*>(widget)) {
+        const int checked = group->ItemIndex();
+        return group->Item(checked >= 0 ? checked : 0);
+    }
+    return widget;
+}
+
+void FormBinding::Bind(Control control, QWidget* widget) {
+    widgets_.at(static_cast<std::size_t>(control)) = widget;
+    // An edit the form refuses is taken back: the widget shows the form.
+    auto edited = [this, control](const QString& text) {
+        if (!showing_ && !Run([&] { return form_.EditText(control, ToForm(text)); })) {
+            ShowControl(control);
+        }
+    };
+    // The form says what typing inserts and what an edit may leave.
+    const kelmark::form::WizardForm& form = form_;
+    FieldRules rules{
+        [&form, control](const QString& offered, int lengthAfter) {
+            return FromForm(form.Insertable(control, ToForm(offered), lengthAfter));
+        },
+        [&form, control](const QString& text) { return form.Keeps(control, ToForm(text)); }};
+    if (auto* edit = qobject_cast<WizardLineEdit*>(widget)) {
+        edit->SetRules(rules);
+        connect(edit, &QLineEdit::textChanged, this, edited);
+    } else if (auto* memo = qobject_cast<WizardMemo*>(widget)) {
+        memo->SetRules(rules);
+        connect(memo, &QPlainTextEdit::textChanged, this,
+                [memo, edited] { edited(memo->toPlainText()); });
+    } else if (auto* secret = qobject_cast<QLineEdit*>(widget)) {
+        connect(secret, &QLineEdit::textChanged, this, edited);
+    } else if (auto* list = qobject_cast<QComboBox*>(widget)) {
+        connect(list, &QComboBox::activated, this, [this, control](int index) {
+            Run([&] { return form_.ChooseItem(control, index); });
+        });
+    } else if (auto* group = qobject_cast<RadioGroup*>(widget)) {
+        connect(group, &RadioGroup::Clicked, this, [this, control, group] {
+            if (!showing_) {
+                Run([&] { return form_.ChooseItem(control, group->ItemIndex()); });
+            }
+        });
+        connect(group, &RadioGroup::Entered, this, [this, control] {
+            if (!showing_) {
+                Run([&] { return form_.Enter(control); });
+            }
+        });
+    } else if (auto* button = qobject_cast<QAbstractButton*>(widget)) {
+        connect(button, &QAbstractButton::toggled, this, [this, control](bool checked) {
+            if (!showing_ && (checked || InfoOf(control).kind == ControlKind::CheckBox)) {
+                Run([&] { return form_.Check(control, checked); });
+            }
+        });
+    }
+    ShowControl(control);
+}
+
+bool FormBinding::Run(const std::function<Outcome()>& act) {
+    const Outcome outcome = act();
+    Show(outcome);
+    emit Acted();
+    return outcome.accepted;
+}
+
+void FormBinding::Show(const Outcome& outcome) {
+    for (Control control : outcome.changed) {
+        ShowControl(control);
+    }
+    for (const auto& announcement : outcome.announcements) {
+        emit Announce(FromForm(announcement));
+    }
+    for (const auto& message : outcome.messages) {
+        const QString text = FromForm(message.text);
+        switch (message.kind) {
+        case MessageKind::Message:
+            dialogs_.ShowMessage(text);
+            break;
+        case MessageKind::Information:
+            dialogs_.ShowInformation(text);
+            break;
+        case MessageKind::Error:
+            dialogs_.ShowError(text);
+            break;
+        }
+    }
+    if (QWidget* focus = FocusTarget(outcome.focus)) {
+        focus->setFocus(Qt::OtherFocusReason);
+    }
+}
+
+void FormBinding::ShowAll() {
+    for (Control control : kelmark::form::AllControls()) {
+        ShowControl(control);
+    }
+}
+
+void FormBinding::ShowControl(Control control) {
+    QWidget* widget = WidgetOf(control);
+    if (widget == nullptr || control == Control::TabBook) {
+        return; // the notebook turns its own pages once the form allows it
+    }
+    const ControlState& state = form_.State(control);
+    const bool outer = showing_;
+    showing_ = true;
+    const QString text = FromForm(state.text);
+    if (auto* edit = qobject_cast<WizardLineEdit*>(widget)) {
+        if (edit->text() != text) {
+            edit->setText(text);
+        }
+        edit->SetLimit(state.limit);
+        edit->setReadOnly(state.readOnly);
+    } else if (auto* memo = qobject_cast<WizardMemo*>(widget)) {
+        if (memo->toPlainText() != text) {
+            memo->ClearQuietly();
+            if (!text.isEmpty()) {
+                memo->AppendLine(text);
+            }
+            memo->moveCursor(QTextCursor::End);
+        }
+        memo->SetLimit(state.limit);
+        memo->setReadOnly(state.readOnly);
+    } else if (auto* secret = qobject_cast<QLineEdit*>(widget)) {
+        if (secret->text() != text) {
+            secret->setText(text);
+        }
+    } else if (auto* list = qobject_cast<QComboBox*>(widget)) {
+        QStringList items;
+        for (const std::string& item : state.items) {
+            items << FromForm(item);
+        }
+        bool same = list->count() == items.size();
+        for (int i = 0; same && i < list->count(); ++i) {
+            same = list->itemText(i) == items[i];
+        }
+        if (!same) {
+            const QSignalBlocker blocker(list); // new rows: no row is chosen by the program
+            list->clear();
+            list->addItems(items);
+            list->setCurrentIndex(-1);
+        }
+        if (list->currentIndex() != state.selected) {
+            list->setCurrentIndex(state.selected);
+        }
+    } else if (auto* group = qobject_cast<RadioGroup*>(widget)) {
+        if (group->ItemIndex() != state.selected) {
+            group->SetItemIndex(state.selected);
+        }
+    } else if (auto* radio = qobject_cast<QRadioButton*>(widget)) {
+        if (radio->isChecked() != state.checked) {
+            SetRadioChecked(radio, state.checked);
+        }
+    } else if (auto* box = qobject_cast<QCheckBox*>(widget)) {
+        box->setChecked(state.checked);
+    }
+    if (InfoOf(control).kind == ControlKind::Dialog) {
+        if (widget->isVisible() != state.shown) {
+            if (state.shown) {
+                widget->show();
+                widget->raise();
+                widget->activateWindow();
+            } else {
+                widget->hide();
+            }
+        }
+    } else {
+        if (widget->isEnabled() != state.enabled) {
+            widget->setEnabled(state.enabled);
+        }
+        if (widget->isHidden() == state.shown) {
+            widget->setVisible(state.shown);
+        }
+    }
+    showing_ = outer;
+}
