@@ -2,6 +2,7 @@
 
 #include "OrderAddress.h"
 #include "OrderSummary.h"
+#include "OrderMail.h"
 #include "SaveCommand.h"
 #include "TextCodec.h"
 #include "dialogs/UserDialogs.h"
@@ -15,20 +16,7 @@
 using namespace kelmark;
 
 QString OrderMailBody(const WizardEntries& entries, const QString& fileName) {
-    auto line = [](const QString& caption, const QString& value) {
-        return caption + QStringLiteral(": ") + (value.isEmpty() ? QStringLiteral("-") : value) +
-               u'\n';
-    };
-    const QString serial = QStringLiteral("%1 bytes, %2, starting at %3")
-                               .arg(FromFileBytes(entries.serialByteCount),
-                                    FromFileBytes(entries.countStyle),
-                                    FromFileBytes(entries.serialStartNumber));
-    return QStringLiteral("Please find the attached Kelmark project file.\n\n") +
-           line(QStringLiteral("Company"), FromFileBytes(entries.companyName)) +
-           line(QStringLiteral("Contact"), FromFileBytes(entries.contact)) +
-           line(QStringLiteral("Device"), FromFileBytes(entries.deviceText)) +
-           line(QStringLiteral("Serial field"), serial) +
-           line(QStringLiteral("File"), fileName);
+    return QString::fromStdString(kelmark::OrderMailBody(entries, fileName.toStdString()));
 }
 
 QString WriteMailSummary(const QString& projectPath) {
@@ -66,9 +54,8 @@ void SendByEmail::Run() {
     const QString path = QFileInfo(*saved).absoluteFilePath();
     const QString fileName = QFileInfo(path).fileName();
     const WizardEntries entries = entries_();
-    const QString company = FromFileBytes(entries.companyName).trimmed();
     const QString subject =
-        QStringLiteral("Kelmark order ") + (company.isEmpty() ? fileName : company);
+        QString::fromStdString(OrderMailSubject(entries, fileName.toStdString()));
     // Every value is an argument of its own: no shell reads them. The
     // address is checked to be one plain address when it is stored and
     // again when it is read, so it cannot be taken for an option.

@@ -1,0 +1,33 @@
+#pragma once
+// The access codes of the page's settings file: salted PBKDF2-HMAC-SHA256
+// hashes in the desktop's form, pbkdf2-sha256$iterations$salt$key (hex), so
+// a maker copies the hashes from one program to the other. A typed code is
+// compared by hashing it; the codes themselves are nowhere.
+#include <array>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace kelmark {
+
+struct AccessHash {
+    int iterations = 0;
+    std::string salt, key; // bytes
+};
+
+// The hashes of the documented default codes A, B and C, used when the page
+// has no settings file.
+extern const std::array<std::string_view, 3> kDefaultAccessHashes;
+
+// The hash in its stored form, or nothing when the text is no hash of this
+// program's (another form, too few or too many iterations, wrong lengths).
+std::optional<AccessHash> ParseAccessHash(std::string_view stored);
+
+// Whether the typed code (UTF-8, as typed: case matters, nothing trimmed)
+// hashes to the stored key; compared in constant time.
+bool AccessCodeMatches(const AccessHash& hash, std::string_view typedUtf8);
+
+// Whether the text is exactly one plain e-mail address, local@domain.name.
+bool IsOneMailAddress(std::string_view text);
+
+} // namespace kelmark

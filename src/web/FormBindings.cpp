@@ -1,0 +1,380 @@
+// The order form for the page: every act of a person goes in by the
+// control's object name, and what changed comes out as plain JavaScript
+// values. Save, the memory map and the order's mail are the desktop's
+// commands without their dialogs: the page downloads what Save builds.
+#include "AccessHashes.h"
+#include "CommandErrors.h"
+#include "DirectoryPage.h"
+#include "ImageMap.h"
+#include "OrderMail.h"
+#include "ProjectFile.h"
+#include "ProjectReader.h"
+#include "SaveCheck.h"
+#include "FormText.h"
+#include "WizardForm.h"
+
+#include <emscripten/bind.h>
+#include <emscripten/val.h>
+
+#include <array>
+#include <optional>
+
+using emscripten::val;
+using namespace kelmark;
+using namespace kelmark::form;
+
+namespace {
+
+val ToUint8Array(std::string_view bytes) {
+    const val view(emscripten::typed_memory_view(
+        bytes.size(), reinterpret_cast<const unsigned char*>(bytes.data())));
+    val copy = val::global("Uint8Array").new_(bytes.size());
+    copy.call<void>("set", view);
+    return copy;
+}
+
+val Strings(const std::vector<std::string>& texts) {
+    val array = val::array();
+    for (const std::string& text : texts) {
+        array.call<void>("push", text);
+    }
+    return array;
+}
+
+const char* KindName(ControlKind kind) {
+    switch (kind) {
+    case ControlKind::Notebook:
+        return "notebook";
+    case ControlKind::Edit:
+        return "edit";
+    case ControlKind::Memo:
+        return "memo";
+    case ControlKind::DropDownList:
+        return "list";
+    case ControlKind::RadioGroup:
+        return "radio-group";
+    case ControlKind::RadioButton:
+        return "radio";
+    case ControlKind::CheckBox:
+        return "check";
+    case ControlKind::CountField:
+        return "count";
+    case ControlKind::Label:
+        return "label";
+    case ControlKind::Dialog:
+        return "dialog";
+    case ControlKind::SecretEdit:
+        return "secret";
+    }
+    return "";
+}
+
+const char* MessageKindName(MessageKind kind) {
+    switch (kind) {
+    case MessageKind::Message:
+        return "message";
+    case MessageKind::Information:
+        return "information";
+    case MessageKind::Error:
+        return "error";
+    }
+    return "";
+}
+
+val OutcomeValue(const Outcome& outcome) {
+    val result = val::object();
+    val changed = val::array();
+    for (Control control : outcome.changed) {
+        changed.call<void>("push", std::string(NameOf(control)));
+    }
+    result.set("changed", changed);
+    val messages = val::array();
+    for (const Message& message : outcome.messages) {
+        val item = val::object();
+        item.set("kind", std::string(MessageKindName(message.kind)));
+        item.set("text", message.text);
+        messages.call<void>("push", item);
+    }
+    result.set("messages", messages);
+    result.set("announcements", Strings(outcome.announcements));
+    result.set("focus", outcome.focus == Control::None ? val::null()
+                                                       : val(std::string(NameOf(outcome.focus))));
+    result.set("accepted", outcome.accepted);
+    result.set("inserted", outcome.inserted);
+    result.set("caret", outcome.caret);
+    return result;
+}
+
+// The outcome of a second act after a first: changed controls once each,
+// messages and announcements in order, the later focus.
+void Join(Outcome& into, const Outcome& more) {
+    for (Control control : more.changed) {
+        if (std::find(into.changed.begin(), into.changed.end(), control) == into.changed.end()) {
+            into.changed.push_back(control);
+        }
+    }
+    into.messages.insert(into.messages.end(), more.messages.begin(), more.messages.end());
+    into.announcements.insert(into.announcements.end(), more.announcements.begin(),
+                              more.announcements.end());
+    if (more.focus != Control::None) {
+        into.focus = more.focus;
+    }
+}
+
+StampTime StampOf(const val& object) {
+    StampTime time;
+    time.year = object["year"].as<int>();
+    time.month = object["month"].as<int>();
+    time.day = object["day"].as<int>();
+    time.hour = object["hour"].as<int>();
+    time.minute = object["minute"].as<int>();
+    time.second = object["second"].as<int>();
+    return time;
+}
+
+// The codes of the page's settings file. A hash that is no hash of this
+// program's makes the settings unreadable: no code is accepted at all, as
+// on the desktop.
+class SettingsAccessCodes final : public AccessCodeCheck {
+public:
+    SettingsAccessCodes(const val& hashes, const std::string& settingsName) {
+        reason_ = "The access code settings in " + settingsName +
+                  " cannot be read, so no password can be accepted. Please ask the maker of "
+                  "this page to repair or remove that file.";
+        if (!hashes.isArray() || hashes["length"].as<int>() != 3) {
+            readable_ = false;
+            return;
+        }
+        for (int i = 0; i < 3; ++i) {
+            const val stored = hashes[i];
+            hashes_[i] = stored.isString() ? ParseAccessHash(stored.as<std::string>()) : std::nullopt;
+            readable_ = readable_ && hashes_[i].has_value();
+        }
+    }
+
+    AccessCodeAnswer Check(std::string_view typedUtf8) const override {
+        AccessCodeAnswer answer;
+        if (!readable_) {
+            answer.readable = false;
+            answer.reason = reason_;
+            return answer;
+        }
+        const DeviceList lists[] = {DeviceList::A, DeviceList::B, DeviceList::C};
+        for (int i = 0; i < 3; ++i) {
+            if (AccessCodeMatches(*hashes_[i], typedUtf8)) {
+                answer.granted.push_back(lists[i]);
+            }
+        }
+        return answer;
+    }
+
+private:
+    bool readable_ = true;
+    std::string reason_;
+    std::array<std::optional<AccessHash>, 3> hashes_;
+};
+
+Control Named(const std::string& name) {
+    if (const auto control = ControlNamed(name)) {
+        return *control;
+    }
+    throw std::invalid_argument("no control named " + name);
+}
+
+class PageForm {
+public:
+    PageForm(const val& accessHashes, const std::string& settingsName)
+        : codes_(accessHashes, settingsName), form_(&codes_) {}
+
+    val Controls() const {
+        val array = val::array();
+        for (Control control : AllControls()) {
+            const ControlInfo& info = InfoOf(control);
+            val item = val::object();
+            item.set("name", std::string(info.name));
+            item.set("kind", std::string(KindName(info.kind)));
+            item.set("page", info.page);
+            item.set("required", info.required);
+            array.call<void>("push", item);
+        }
+        return array;
+    }
+
+    val State(const std::string& name) const {
+        const ControlState& state = form_.State(Named(name));
+        val result = val::object();
+        result.set("text", state.text);
+        result.set("checked", state.checked);
+        result.set("selected", state.selected);
+        result.set("items", Strings(state.items));
+        result.set("enabled", state.enabled);
+        result.set("shown", state.shown);
+        result.set("limit", state.limit);
+        result.set("readOnly", state.readOnly);
+        result.set("colour", std::string(state.colour == Colour::Window   ? "window"
+                                         : state.colour == Colour::Parent ? "parent"
+                                                                          : "standard"));
+        return result;
+    }
+
+    val EditText(const std::string& name, const std::string& text) {
+        return Run([&] { return form_.EditText(Named(name), text); });
+    }
+    val TypeText(const std::string& name, int start, int end, const std::string& text) {
+        return Run([&] { return form_.TypeText(Named(name), start, end, text); });
+    }
+    val ChooseItem(const std::string& name, int index) {
+        return Run([&] { return form_.ChooseItem(Named(name), index); });
+    }
+    val Enter(const std::string& name) {
+        return Run([&] { return form_.Enter(Named(name)); });
+    }
+    val Check(const std::string& name, bool checked) {
+        return Run([&] { return form_.Check(Named(name), checked); });
+    }
+    val StepCount(int step) {
+        return Run([&] { return form_.StepCount(step); });
+    }
+    val RequestPage(int index) {
+        return Run([&] { return form_.RequestPage(index); });
+    }
+    val ShowAccessCodeDialog() {
+        return Run([&] { return form_.ShowAccessCodeDialog(); });
+    }
+    val ConfirmAccessCode() {
+        return Run([&] { return form_.ConfirmAccessCode(); });
+    }
+    val CancelAccessCode() {
+        return Run([&] { return form_.CancelAccessCode(); });
+    }
+
+    // Opens the first bytes of a file (the page reads at most 600).
+    val Open(const std::string& bytes) {
+        const int bytesRead = static_cast<int>(std::min(bytes.size(), kMaxBytesRead));
+        return Run([&] { return form_.Open(std::string_view(bytes).substr(0, bytesRead), bytesRead); });
+    }
+
+    bool Modified() const { return form_.Modified(); }
+    int PageShown() const { return form_.PageShown(); }
+
+    // The name the desktop's save dialog proposes for the order as it is.
+    std::string ProposedFileName() const { return FromFileBytes(DefaultSaveName(form_.Entries())); }
+
+    // Save, as the desktop's: its defaults shown, the file built and read
+    // back; { outcome, bytes, name, fileName } or { outcome } with the
+    // message that stopped it.
+    val Save(const val& stamp) {
+        val result = val::object();
+        const std::string name = ProposedFileName();
+        Outcome outcome = form_.ShowSaveDefaults();
+        WizardEntries entries = form_.Entries();
+        try {
+            const ByteString file = BuildProjectFile(entries, StampOf(stamp));
+            if (const auto problem = ReadBackProblem(file, entries)) {
+                outcome.messages.push_back({MessageKind::Message, FromFileBytes(*problem)});
+            } else {
+                Join(outcome, form_.ShowWrittenEntries(entries));
+                form_.MarkUnmodified();
+                result.set("bytes", ToUint8Array(file));
+                result.set("name", name);
+            }
+        } catch (const EntriesTooLargeError& error) {
+            outcome.messages.push_back({MessageKind::Message, error.what()});
+        } catch (const CommandError& error) {
+            outcome.messages.push_back({MessageKind::Error, error.what()});
+        }
+        result.set("outcome", OutcomeValue(outcome));
+        return result;
+    }
+
+    // The Save page's map of the order as Save would build it now, with the
+    // message Save would give, if any.
+    val MemoryMap(const val& stamp) const {
+        val result = val::object();
+        const WizardEntries entries = form_.EntriesAsSaved();
+        std::string problem;
+        try {
+            const ImageMap map = MapImage(entries, StampOf(stamp));
+            std::string roles;
+            for (ByteRole role : map.roles) {
+                roles.push_back(static_cast<char>(role));
+            }
+            result.set("roles", ToUint8Array(roles));
+            result.set("bytes", ToUint8Array(map.bytes));
+            result.set("description", DescribeImage(map));
+            if (!map.fits) {
+                problem = EntriesTooLargeError().what();
+            } else if (const auto readBack = ReadBackProblem(map.file, entries)) {
+                problem = FromFileBytes(*readBack);
+            }
+        } catch (const CommandError& error) {
+            problem = error.what();
+        }
+        val names = val::array();
+        for (int role = 0; role < kByteRoleCount; ++role) {
+            names.call<void>("push", std::string(RoleName(static_cast<ByteRole>(role))));
+        }
+        result.set("roleNames", names);
+        result.set("problem", problem);
+        return result;
+    }
+
+    // The subject and body of the mail that carries a saved order.
+    val Mail(const std::string& fileName) const {
+        const WizardEntries entries = form_.Entries();
+        val result = val::object();
+        result.set("subject", OrderMailSubject(entries, fileName));
+        result.set("body", OrderMailBody(entries, fileName));
+        return result;
+    }
+
+private:
+    template <typename Act>
+    val Run(Act act) {
+        try {
+            return OutcomeValue(act());
+        } catch (const CommandError& error) {
+            Outcome outcome;
+            outcome.messages.push_back({MessageKind::Error, error.what()});
+            return OutcomeValue(outcome);
+        }
+    }
+
+    SettingsAccessCodes codes_;
+    WizardForm form_;
+};
+
+} // namespace
+
+EMSCRIPTEN_BINDINGS(kelmark_form) {
+    emscripten::class_<PageForm>("OrderForm")
+        .constructor<val, std::string>()
+        .function("controls", &PageForm::Controls)
+        .function("state", &PageForm::State)
+        .function("editText", &PageForm::EditText)
+        .function("typeText", &PageForm::TypeText)
+        .function("chooseItem", &PageForm::ChooseItem)
+        .function("enter", &PageForm::Enter)
+        .function("check", &PageForm::Check)
+        .function("stepCount", &PageForm::StepCount)
+        .function("requestPage", &PageForm::RequestPage)
+        .function("showAccessCodeDialog", &PageForm::ShowAccessCodeDialog)
+        .function("confirmAccessCode", &PageForm::ConfirmAccessCode)
+        .function("cancelAccessCode", &PageForm::CancelAccessCode)
+        .function("open", &PageForm::Open)
+        .function("modified", &PageForm::Modified)
+        .function("pageShown", &PageForm::PageShown)
+        .function("proposedFileName", &PageForm::ProposedFileName)
+        .function("save", &PageForm::Save)
+        .function("memoryMap", &PageForm::MemoryMap)
+        .function("mail", &PageForm::Mail);
+    emscripten::function("defaultAccessHashes", +[] {
+        val array = val::array();
+        for (std::string_view hash : kDefaultAccessHashes) {
+            array.call<void>("push", std::string(hash));
+        }
+        return array;
+    });
+    emscripten::function("isOneMailAddress",
+                         +[](const std::string& text) { return IsOneMailAddress(text); });
+}

@@ -1,0 +1,449 @@
+// The page: a view of the order form that the WebAssembly module holds. It
+// draws the controls the form names, hands every act of a person to the
+// form, and shows the form's messages. No rule of the order is decided here.
+import createKelmarkCore from './kelmark-core.js';
+import { loadSettings } from './settings.js';
+import { MessageBox } from './messages.js';
+import { drawMemoryMap } from './memory-map.js';
+
+const $ = (id) => document.getElementById(id);
+const kNoLimit = 32767;
+const kMaxFileBytes = 64 * 1024;
+const kBytesRead = 600;
+const kChangedQuestion = 'The order has changes that have not been saved.  Save them first?';
+
+// The browser's local time, as the file's date stamp holds it.
+function stampNow() {
+  const now = new Date();
+  return {
+    year: now.getFullYear(), month: now.getMonth() + 1, day: now.getDate(),
+    hour: now.getHours(), minute: now.getMinutes(), second: now.getSeconds(),
+  };
+}
+
+class PageView {
+  constructor(core, form, settings) {
+    this.core = core;
+    this.form = form;
+    this.settings = settings;
+    this.messages = new MessageBox($('MessageBox'), $('MessageTitle'), $('MessageText'));
+    this.controls = new Map(form.controls().map((control) => [control.name, control]));
+    this.tabs = [...document.querySelectorAll('[role="tab"]')];
+    this.panels = this.tabs.map((tab) => $(tab.getAttribute('aria-controls')));
+    this.drawn = new Map(); // item lists drawn, to rebuild lists only when they change
+  }
+
+  start() {
+    for (const name of this.controls.keys()) {
+      this.draw(name);
+      this.bind(name);
+    }
+    this.bindWindow();
+    $('Loading').hidden = true;
+    $('TabBook').hidden = false;
+    this.focusFirstInput();
+  }
+
+  state(name) {
+    return this.form.state(name);
+  }
+
+  // ---- Drawing a control from its state ----
+
+  draw(name) {
+    const control = this.controls.get(name);
+    const state = this.state(name);
+    const element = $(name);
+    switch (control.kind) {
+      case 'notebook': this.drawNotebook(state); return;
+      case 'edit': case 'memo': case 'secret': case 'count': this.drawEdit(element, control, state); return;
+      case 'list': this.drawList(element, control, state); return;
+      case 'radio-group': this.drawRadioGroup(element, name, control, state); return;
+      case 'radio': case 'check':
+        element.checked = state.checked;
+        element.disabled = !state.enabled;
+        return;
+      case 'label': element.style.visibility = state.shown ? 'visible' : 'hidden'; return;
+      case 'dialog': this.drawDialog(element, state); return;
+      default:
+    }
+  }
+
+  drawNotebook(state) {
+    this.tabs.forEach((tab, index) => {
+      const shown = index === state.selected;
+      if (state.items[index]) tab.textContent = state.items[index];
+      tab.setAttribute('aria-selected', String(shown));
+      tab.tabIndex = shown ? 0 : -1;
+      this.panels[index].hidden = !shown;
+    });
+    $('SpeedButtonBack').disabled = state.selected <= 0;
+    $('SpeedButtonNext').disabled = state.selected >= this.tabs.length - 1;
+    if (state.selected === this.tabs.length - 1) this.drawSavePage();
+  }
+
+  drawEdit(element, control, state) {
+    if (element.value !== state.text) element.value = state.text;
+    if (state.limit < kNoLimit) element.maxLength = Math.max(state.limit, 0);
+    else element.removeAttribute('maxlength');
+    element.disabled = !state.enabled;
+    element.readOnly = state.readOnly || control.kind === 'count';
+    element.classList.toggle('closed', state.colour === 'parent');
+    this.wrapperOf(element).hidden = !state.shown;
+    if (control.required) element.setAttribute('aria-required', 'true');
+    if (control.kind === 'count') {
+      element.setAttribute('aria-valuenow', state.text);
+      element.setAttribute('aria-valuetext', `${state.text} bytes`);
+      $('SpinButtonPg4Up').disabled = !state.enabled;
+      $('SpinButtonPg4Down').disabled = !state.enabled;
+    }
+  }
+
+  drawList(element, control, state) {
+    const items = state.items.join('\n');
+    if (this.drawn.get(element.id) !== items) {
+      element.replaceChildren(...state.items.map((text) => new Option(text)));
+      this.drawn.set(element.id, items);
+    }
+    element.selectedIndex = state.selected;
+    element.disabled = !state.enabled;
+    this.wrapperOf(element).hidden = !state.shown;
+    if (control.required) element.setAttribute('aria-required', 'true');
+  }
+
+  drawRadioGroup(fieldset, name, control, state) {
+    const items = state.items.join('\n');
+    if (this.drawn.get(name) !== items) {
+      const legend = fieldset.querySelector('legend');
+      const choices = state.items.map((text, index) => {
+        const row = document.createElement('div');
+        row.className = 'choice';
+        const radio = document.createElement('input');
+        radio.type = 'radio';
+        radio.name = name;
+        radio.id = `${name}-${index}`;
+        radio.value = String(index);
+        const label = document.createElement('label');
+        label.htmlFor = radio.id;
+        label.textContent = text;
+        row.append(radio, label);
+        return row;
+      });
+      fieldset.replaceChildren(legend, ...choices);
+      this.drawn.set(name, items);
+    }
+    fieldset.querySelectorAll('input').forEach((radio, index) => {
+      radio.checked = index === state.selected;
+    });
+    fieldset.disabled = !state.enabled;
+    fieldset.hidden = !state.shown;
+    if (control.required) fieldset.setAttribute('aria-required', 'true');
+  }
+
+  drawDialog(dialog, state) {
+    if (state.shown && !dialog.open) {
+      dialog.showModal();
+      $('Password').focus();
+    } else if (!state.shown && dialog.open) {
+      dialog.close();
+    }
+  }
+
+  wrapperOf(element) {
+    return element.closest('.field') ?? element;
+  }
+
+  // ---- What a person does goes to the form ----
+
+  bind(name) {
+    const control = this.controls.get(name);
+    const element = $(name);
+    switch (control.kind) {
+      case 'edit': case 'memo': case 'secret': this.bindText(element, name); return;
+      case 'count': this.bindCount(element); return;
+      case 'list':
+        element.addEventListener('change', () => this.act(this.form.chooseItem(name, element.selectedIndex)));
+        return;
+      case 'radio-group':
+        element.addEventListener('change', (event) => {
+          this.act(this.form.chooseItem(name, Number(event.target.value)));
+        });
+        element.addEventListener('focusin', (event) => {
+          if (!element.contains(event.relatedTarget)) this.act(this.form.enter(name));
+        });
+        return;
+      case 'radio': case 'check':
+        element.addEventListener('change', () => {
+          this.act(this.form.check(name, element.checked));
+          this.draw(name);
+        });
+        return;
+      default:
+    }
+  }
+
+  // Typing, pasting and dropping: the form says what goes in. Deleting,
+  // cutting, undo and redo: the browser edits, and the form takes the new
+  // text or refuses it.
+  bindText(element, name) {
+    element.addEventListener('beforeinput', (event) => {
+      if (!event.inputType.startsWith('insert') || event.isComposing) return;
+      const lineBreak = event.inputType === 'insertLineBreak' || event.inputType === 'insertParagraph';
+      if (lineBreak && element.tagName === 'INPUT') return; // Enter submits, as in any form
+      event.preventDefault();
+      const offered = lineBreak ? '\n' : event.data ?? event.dataTransfer?.getData('text/plain') ?? '';
+      const outcome = this.form.typeText(name, element.selectionStart, element.selectionEnd, offered);
+      this.draw(name);
+      if (outcome.caret >= 0) element.setSelectionRange(outcome.caret, outcome.caret);
+      this.act(outcome);
+    });
+    element.addEventListener('input', () => {
+      if (element.value === this.state(name).text) return;
+      const caret = element.selectionStart;
+      const outcome = this.form.editText(name, element.value);
+      if (!outcome.accepted) {
+        this.draw(name);
+        element.setSelectionRange(caret, caret);
+      }
+      this.act(outcome);
+    });
+  }
+
+  bindCount(element) {
+    const step = (by) => this.act(this.form.stepCount(by));
+    element.addEventListener('keydown', (event) => {
+      const steps = { ArrowUp: 1, ArrowDown: -1, PageUp: 1, PageDown: -1 };
+      if (event.key in steps) {
+        event.preventDefault();
+        step(steps[event.key]);
+      }
+    });
+    $('SpinButtonPg4Up').addEventListener('click', () => step(1));
+    $('SpinButtonPg4Down').addEventListener('click', () => step(-1));
+  }
+
+  bindWindow() {
+    const requestPage = (index) => this.act(this.form.requestPage(index));
+    this.tabs.forEach((tab, index) => tab.addEventListener('click', () => requestPage(index)));
+    document.querySelector('[role="tablist"]').addEventListener('keydown', (event) => {
+      const shown = this.form.pageShown();
+      const target = { ArrowLeft: shown - 1, ArrowRight: shown + 1, Home: 0, End: this.tabs.length - 1 }[event.key];
+      if (target === undefined || target < 0 || target >= this.tabs.length) return;
+      event.preventDefault();
+      requestPage(target).then(() => this.tabs[this.form.pageShown()].focus());
+    });
+    // Back and Next lead to the first input of the page they open.
+    const step = (by) => requestPage(this.form.pageShown() + by).then((outcome) => {
+      if (outcome.accepted && !outcome.focus) this.focusFirstInput();
+    });
+    $('SpeedButtonBack').addEventListener('click', () => step(-1));
+    $('SpeedButtonNext').addEventListener('click', () => step(1));
+
+    $('MenuItemSettings').addEventListener('click', () => this.act(this.form.showAccessCodeDialog()));
+    $('PasswordForm').addEventListener('submit', (event) => {
+      event.preventDefault();
+      this.act(this.form.confirmAccessCode());
+    });
+    $('CancelBtn').addEventListener('click', () => this.act(this.form.cancelAccessCode()));
+    $('PasswordDlg').addEventListener('cancel', (event) => {
+      event.preventDefault();
+      this.act(this.form.cancelAccessCode());
+    });
+
+    $('MenuItemFileSave').addEventListener('click', () => this.save());
+    $('ButtonSave').addEventListener('click', () => this.save());
+    $('MenuItemFileSendEmail').addEventListener('click', () => this.sendByEmail());
+    $('ButtonSendEmail').addEventListener('click', () => this.sendByEmail());
+    $('MenuItemFileOpen').addEventListener('click', () => this.chooseFile());
+    $('OpenFile').addEventListener('change', () => {
+      const [file] = $('OpenFile').files;
+      $('OpenFile').value = '';
+      if (file) this.openFile(file);
+    });
+    document.addEventListener('dragover', (event) => {
+      if (event.dataTransfer?.types.includes('Files')) event.preventDefault();
+    });
+    document.addEventListener('drop', (event) => {
+      const file = event.dataTransfer?.files[0];
+      if (!file) return;
+      event.preventDefault();
+      this.setOrderAside().then((go) => go && this.openFile(file));
+    });
+    window.addEventListener('beforeunload', (event) => {
+      if (this.form.modified()) event.preventDefault();
+    });
+  }
+
+  // ---- After each act ----
+
+  // Redraws what changed, then shows the messages in turn, says what a
+  // screen reader should hear and moves the focus where the form says.
+  async act(outcome) {
+    for (const name of outcome.changed) {
+      this.draw(name);
+      this.clearError(name);
+    }
+    if (!outcome.accepted && outcome.focus && outcome.messages.length) {
+      this.showError(outcome.focus, outcome.messages[0].text);
+    }
+    if (this.form.pageShown() === this.tabs.length - 1) this.drawSavePage();
+    if (outcome.announcements.length) this.announce(outcome.announcements.join(' '));
+    for (const message of outcome.messages) {
+      await this.messages.show(message.text, message.kind);
+    }
+    if (outcome.focus) this.focusControl(outcome.focus);
+    return outcome;
+  }
+
+  // The message of a page that cannot be left, tied to the input it leads
+  // to until that input changes.
+  showError(name, text) {
+    const element = $(name);
+    const error = $('PageError');
+    error.textContent = text;
+    error.hidden = false;
+    element.setAttribute('aria-invalid', 'true');
+    element.setAttribute('aria-errormessage', 'PageError');
+    element.setAttribute('aria-describedby', 'PageError');
+    this.panels[this.form.pageShown()].prepend(error);
+  }
+
+  clearError(name) {
+    const element = $(name);
+    if (element.getAttribute('aria-invalid') !== 'true') return;
+    element.removeAttribute('aria-invalid');
+    element.removeAttribute('aria-errormessage');
+    element.removeAttribute('aria-describedby');
+    $('PageError').hidden = true;
+  }
+
+  announce(text) {
+    const announcer = $('Announcer');
+    announcer.textContent = '';
+    setTimeout(() => { announcer.textContent = text; }, 50);
+  }
+
+  focusControl(name) {
+    const element = $(name);
+    const target = element.tagName === 'FIELDSET'
+      ? element.querySelector('input:checked') ?? element.querySelector('input')
+      : element;
+    target?.focus();
+  }
+
+  focusFirstInput() {
+    const panel = this.panels[this.form.pageShown()];
+    panel.querySelector('input:not([disabled]):not([type="hidden"]), select:not([disabled]), textarea:not([disabled]), button:not([disabled])')?.focus();
+  }
+
+  // ---- The Save page ----
+
+  drawSavePage() {
+    const map = this.form.memoryMap(stampNow());
+    drawMemoryMap($('MemoryMapSave'), $('MemoryMapLegend'), map);
+    $('MemoryMapText').textContent = map.description ?? '';
+    $('LabelMapProblem').textContent = map.problem;
+    $('LabelMapProblem').hidden = !map.problem;
+    $('LabelOrderAddress').textContent = this.settings.orderAddress
+      ? `Orders go to ${this.settings.orderAddress}`
+      : 'No order address is set: your mail program will ask where to send the order.';
+  }
+
+  // ---- Save, Send by E-mail, Open ----
+
+  // Builds the file and downloads it under the name the desktop proposes;
+  // the file's name, or nothing when a message stopped Save.
+  async save() {
+    const result = this.form.save(stampNow());
+    await this.act(result.outcome);
+    if (!result.bytes) return null;
+    const url = URL.createObjectURL(new Blob([result.bytes], { type: 'application/octet-stream' }));
+    const link = document.createElement('a');
+    link.href = url;
+    link.download = result.name;
+    document.body.append(link);
+    link.click();
+    link.remove();
+    setTimeout(() => URL.revokeObjectURL(url), 10000);
+    return result.name;
+  }
+
+  async sendByEmail() {
+    const name = await this.save();
+    if (!name) return;
+    const mail = this.form.mail(name);
+    const query = `subject=${encodeURIComponent(mail.subject)}&body=${encodeURIComponent(mail.body)}`;
+    const address = this.settings.orderAddress;
+    await this.messages.show(
+      `The order was saved as ${name} in your downloads.  Your mail program now opens a message`
+      + `${address ? ` to ${address}` : ''}: please attach ${name} to it before you send it`
+      + ' (a web page cannot attach a file itself).', 'information');
+    const link = `mailto:${address}?${query}`;
+    $('MailLink').href = link;
+    $('MailAgain').hidden = false;
+    window.location.href = link;
+  }
+
+  // A changed order is set aside only as the person says: saved first, or
+  // dropped, or kept (no Open).
+  async setOrderAside() {
+    if (!this.form.modified()) return true;
+    const answer = await this.messages.ask(kChangedQuestion);
+    if (answer === 'cancel') return false;
+    if (answer === 'yes') return (await this.save()) !== null;
+    return true;
+  }
+
+  async chooseFile() {
+    if (await this.setOrderAside()) $('OpenFile').click();
+  }
+
+  // A file larger than any project file is refused before it is read.
+  async openFile(file) {
+    const main = $('WizardWindow');
+    main.setAttribute('aria-busy', 'true');
+    try {
+      await this.readAndOpen(file);
+    } finally {
+      main.setAttribute('aria-busy', 'false');
+    }
+  }
+
+  async readAndOpen(file) {
+    if (file.size > kMaxFileBytes) {
+      await this.messages.show(
+        `${file.name} is larger than 64 KiB, so it is not a Kelmark project file.  It was not opened.`,
+        'message');
+      return;
+    }
+    let bytes;
+    try {
+      bytes = new Uint8Array(await file.slice(0, kBytesRead).arrayBuffer());
+    } catch {
+      await this.messages.show('Could Not Open Kelmark file.', 'message');
+      return;
+    }
+    const outcome = this.form.open(bytes);
+    for (const name of this.controls.keys()) this.draw(name);
+    if (outcome.accepted) this.announce(`${file.name} opened`);
+    $('WizardWindow').setAttribute('aria-busy', 'false');
+    await this.act(outcome);
+  }
+}
+
+async function start() {
+  try {
+    const [core, settings] = await Promise.all([createKelmarkCore(), loadSettings()]);
+    const defaults = core.defaultAccessHashes();
+    const hashes = settings.accessHashes?.map((hash, i) => (hash === undefined ? defaults[i] : hash)) ?? defaults;
+    if (settings.orderAddress && !core.isOneMailAddress(settings.orderAddress)) settings.orderAddress = '';
+    const form = new core.OrderForm(hashes, settings.fileName);
+    const view = new PageView(core, form, settings);
+    view.start();
+  } catch (error) {
+    $('Loading').textContent = `The page could not start: ${error.message ?? error}`;
+    throw error;
+  }
+}
+
+start();

@@ -1,0 +1,27 @@
+// The Save page's memory map: one cell per byte of the device image, in the
+// colour of what the byte holds, and a legend of the roles present. The
+// roles come from the core (the same map the desktop draws).
+const kImageBytes = 128;
+
+export function drawMemoryMap(grid, legend, map) {
+  const roles = map.roles ?? new Uint8Array(0);
+  const cells = [];
+  const count = Math.max(kImageBytes, roles.length);
+  for (let offset = 0; offset < count; offset += 1) {
+    const cell = document.createElement('span');
+    const role = offset < roles.length ? roles[offset] : 0;
+    cell.className = `cell role-${role}${offset >= kImageBytes ? ' overflow' : ''}`;
+    cell.title = `byte ${offset}: ${map.roleNames[role]}`;
+    cells.push(cell);
+  }
+  grid.replaceChildren(...cells);
+  const present = [...new Set(roles)].sort((a, b) => a - b);
+  legend.replaceChildren(...present.map((role) => {
+    const item = document.createElement('li');
+    const swatch = document.createElement('span');
+    swatch.className = `swatch role-${role}`;
+    swatch.setAttribute('aria-hidden', 'true');
+    item.append(swatch, map.roleNames[role]);
+    return item;
+  }));
+}

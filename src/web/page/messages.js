@@ -1,0 +1,51 @@
+// The page's message box: one modal dialog that shows the form's messages in
+// turn, and asks the one question of the page (save a changed order first?).
+const kTitles = { message: 'Kelmark Project Setup', information: 'Information', error: 'Error' };
+
+export class MessageBox {
+  constructor(dialog, title, text) {
+    this.dialog = dialog;
+    this.title = title;
+    this.text = text;
+    this.buttons = dialog.querySelector('.buttons');
+    this.queue = Promise.resolve();
+  }
+
+  // Shows the text until OK (or Escape); resolves when it is closed.
+  show(text, kind = 'message') {
+    return this.open(text, kTitles[kind] ?? kTitles.message, [['ok', 'OK']]);
+  }
+
+  // 'yes', 'no' or 'cancel' (Escape).
+  ask(question) {
+    return this.open(question, kTitles.message, [['yes', 'Yes'], ['no', 'No'], ['cancel', 'Cancel']]);
+  }
+
+  open(text, title, buttons) {
+    const shown = this.queue.then(() => new Promise((resolve) => {
+      const returnFocus = document.activeElement;
+      this.title.textContent = title;
+      this.text.textContent = text;
+      this.buttons.replaceChildren(...buttons.map(([value, caption]) => {
+        const button = document.createElement('button');
+        button.type = 'submit';
+        button.value = value;
+        button.textContent = caption;
+        return button;
+      }));
+      this.dialog.returnValue = '';
+      this.dialog.addEventListener('close', () => {
+        // After the browser's own return of the focus, so that the focus an
+        // act asks for (the first missing input) wins.
+        setTimeout(() => {
+          returnFocus?.focus?.();
+          resolve(this.dialog.returnValue || buttons[buttons.length - 1][0]);
+        });
+      }, { once: true });
+      this.dialog.showModal();
+      this.buttons.querySelector('button').focus();
+    }));
+    this.queue = shown.then(() => undefined);
+    return shown;
+  }
+}
