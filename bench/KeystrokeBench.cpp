@@ -7,8 +7,8 @@
 
 #include "Clock.h"
 #include "WizardWindow.h"
-#include "dialogs/UserDialogs.h"
-#include "widgets/RadioGroup.h"
+#include "UserDialogs.h"
+#include "RadioGroup.h"
 
 #include <QAccessible>
 #include <QApplication>

@@ -10,7 +10,7 @@
 
 #include "Clock.h"
 #include "WizardWindow.h"
-#include "dialogs/UserDialogs.h"
+#include "UserDialogs.h"
 
 #include <QApplication>
 #include <QLabel>

@@ -6,7 +6,7 @@
 #include "Clock.h"
 #include "ProjectFile.h"
 #include "WizardWindow.h"
-#include "dialogs/UserDialogs.h"
+#include "UserDialogs.h"
 
 #include <QAction>
 #include <QApplication>

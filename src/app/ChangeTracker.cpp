@@ -1,7 +1,7 @@
 #include "ChangeTracker.h"
 
 #include "ProgramInfo.h"
-#include "dialogs/UserDialogs.h"
+#include "UserDialogs.h"
 
 #include <QFileInfo>
 #include <QWidget>

@@ -6,12 +6,12 @@
 #include "AccessCodes.h"
 #include "DeviceSizing.h"
 #include "WizardForm.h"
-#include "commands/CommandGuard.h"
-#include "commands/FileFolder.h"
-#include "commands/OpenCommand.h"
-#include "commands/OrderForm.h"
-#include "commands/SaveCommand.h"
-#include "commands/SummaryCommand.h"
+#include "CommandGuard.h"
+#include "FileFolder.h"
+#include "OpenCommand.h"
+#include "OrderForm.h"
+#include "SaveCommand.h"
+#include "SummaryCommand.h"
 
 #include <QElapsedTimer>
 #include <QMainWindow>

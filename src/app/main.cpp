@@ -11,7 +11,7 @@
 #include "OrderAddress.h"
 #include "ProgramInfo.h"
 #include "WizardWindow.h"
-#include "dialogs/UserDialogs.h"
+#include "UserDialogs.h"
 
 #include <QApplication>
 #include <QCoreApplication>

@@ -3,7 +3,7 @@
 // program raises when a choice or a count changes.
 
 #include "WizardFixture.h"
-#include "widgets/Accessibility.h"
+#include "Accessibility.h"
 
 #include <QAccessible>
 #include <QApplication>

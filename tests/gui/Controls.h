@@ -2,14 +2,14 @@
 // Tests reach the window's controls the way tools and screen readers do: by
 // object name.
 
-#include "dialogs/PasswordDialog.h"
-#include "pages/WizardPage.h"
-#include "widgets/MemoryMapView.h"
-#include "widgets/Notebook.h"
-#include "widgets/RadioGroup.h"
-#include "widgets/TextPanel.h"
-#include "widgets/WizardLineEdit.h"
-#include "widgets/WizardMemo.h"
+#include "PasswordDialog.h"
+#include "WizardPage.h"
+#include "MemoryMapView.h"
+#include "Notebook.h"
+#include "RadioGroup.h"
+#include "TextPanel.h"
+#include "WizardLineEdit.h"
+#include "WizardMemo.h"
 
 #include <QAction>
 #include <QCheckBox>

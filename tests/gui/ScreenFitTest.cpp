@@ -5,7 +5,7 @@
 // scale 1.5 (KELMARK_TEST_SCREEN says which, so the check sees it got it).
 
 #include "WizardFixture.h"
-#include "widgets/PageScroller.h"
+#include "PageScroller.h"
 
 #include <QAbstractButton>
 #include <QApplication>

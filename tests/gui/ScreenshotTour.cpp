@@ -10,8 +10,8 @@
 #include "Palettes.h"
 #include "ProgramInfo.h"
 #include "WizardWindow.h"
-#include "dialogs/PasswordDialog.h"
-#include "dialogs/UserDialogs.h"
+#include "PasswordDialog.h"
+#include "UserDialogs.h"
 
 #include <QApplication>
 #include <QComboBox>

@@ -7,7 +7,7 @@
 #include "Inspection.h"
 #include "RunFiles.h"
 #include "WizardFixture.h"
-#include "dialogs/UserDialogs.h"
+#include "UserDialogs.h"
 #include "summary/PdfTools.h"
 
 #include <QFile>

@@ -5,7 +5,7 @@
 #include "Palettes.h"
 #include "ProgramInfo.h"
 #include "WizardFixture.h"
-#include "widgets/Colours.h"
+#include "Colours.h"
 
 #include <QAbstractScrollArea>
 #include <QApplication>

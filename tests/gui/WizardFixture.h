@@ -5,8 +5,8 @@
 #include "Clock.h"
 #include "Controls.h"
 #include "WizardWindow.h"
-#include "dialogs/PasswordDialog.h"
-#include "dialogs/UserDialogs.h"
+#include "PasswordDialog.h"
+#include "UserDialogs.h"
 
 #include <QAbstractButton>
 #include <QAction>

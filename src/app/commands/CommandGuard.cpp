@@ -1,7 +1,7 @@
 #include "CommandGuard.h"
 
 #include "TextCodec.h"
-#include "dialogs/UserDialogs.h"
+#include "UserDialogs.h"
 
 #include <exception>
 

@@ -4,7 +4,7 @@
 #include "FileFolder.h"
 #include "OrderForm.h"
 #include "ProjectReader.h"
-#include "dialogs/UserDialogs.h"
+#include "UserDialogs.h"
 
 namespace {
 const QString kOpenFilter = QStringLiteral("All Files (*)");

@@ -8,7 +8,7 @@
 #include "ProjectFile.h"
 #include "SaveCheck.h"
 #include "TextCodec.h"
-#include "dialogs/UserDialogs.h"
+#include "UserDialogs.h"
 
 #include <QSaveFile>
 

@@ -5,7 +5,7 @@
 #include "OrderMail.h"
 #include "SaveCommand.h"
 #include "TextCodec.h"
-#include "dialogs/UserDialogs.h"
+#include "UserDialogs.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -8,7 +8,7 @@
 #include "ProjectFile.h"
 #include "SaveCommand.h"
 #include "TextCodec.h"
-#include "dialogs/UserDialogs.h"
+#include "UserDialogs.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -1,6 +1,6 @@
 #include "PasswordDialog.h"
 
-#include "widgets/Accessibility.h"
+#include "Accessibility.h"
 
 #include <QApplication>
 #include <QFontMetrics>

@@ -2,7 +2,7 @@
 
 #include "FormBinding.h"
 #include "PageLayout.h"
-#include "widgets/Accessibility.h"
+#include "Accessibility.h"
 
 #include <QGridLayout>
 #include <QLabel>

@@ -1,9 +1,9 @@
 #include "DevicePage.h"
 
 #include "PageLayout.h"
-#include "widgets/Accessibility.h"
-#include "widgets/TextPanel.h"
-#include "widgets/WizardComboBox.h"
+#include "Accessibility.h"
+#include "TextPanel.h"
+#include "WizardComboBox.h"
 
 #include <QComboBox>
 #include <QLabel>

@@ -1,9 +1,9 @@
 #include "FormBinding.h"
 
-#include "dialogs/UserDialogs.h"
-#include "widgets/RadioGroup.h"
-#include "widgets/WizardLineEdit.h"
-#include "widgets/WizardMemo.h"
+#include "UserDialogs.h"
+#include "RadioGroup.h"
+#include "WizardLineEdit.h"
+#include "WizardMemo.h"
 
 #include <QCheckBox>
 #include <QComboBox>

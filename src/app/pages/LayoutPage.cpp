@@ -1,8 +1,8 @@
 #include "LayoutPage.h"
 
 #include "PageLayout.h"
-#include "widgets/Accessibility.h"
-#include "widgets/RadioGroup.h"
+#include "Accessibility.h"
+#include "RadioGroup.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>

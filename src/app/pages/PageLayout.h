@@ -3,7 +3,7 @@
 // knows them, arranged by layouts that grow with the font.
 
 #include "FormBinding.h"
-#include "widgets/WizardLineEdit.h"
+#include "WizardLineEdit.h"
 
 #include <QBoxLayout>
 #include <QFont>

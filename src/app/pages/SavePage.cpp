@@ -8,8 +8,8 @@
 #include "ProjectFile.h"
 #include "SaveCheck.h"
 #include "TextCodec.h"
-#include "widgets/MemoryMapView.h"
-#include "widgets/TextPanel.h"
+#include "MemoryMapView.h"
+#include "TextPanel.h"
 
 #include <QLabel>
 #include <QPushButton>

@@ -1,8 +1,8 @@
 #include "SerialPage.h"
 
 #include "PageLayout.h"
-#include "widgets/Accessibility.h"
-#include "widgets/WizardComboBox.h"
+#include "Accessibility.h"
+#include "WizardComboBox.h"
 
 #include <QComboBox>
 #include <QKeyEvent>

@@ -1,11 +1,11 @@
 #include "TextPage.h"
 
 #include "PageLayout.h"
-#include "widgets/Accessibility.h"
-#include "widgets/RadioGroup.h"
-#include "widgets/WizardComboBox.h"
-#include "widgets/WizardLineEdit.h"
-#include "widgets/WizardMemo.h"
+#include "Accessibility.h"
+#include "RadioGroup.h"
+#include "WizardComboBox.h"
+#include "WizardLineEdit.h"
+#include "WizardMemo.h"
 
 #include <QComboBox>
 #include <QGridLayout>

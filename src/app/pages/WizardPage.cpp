@@ -1,8 +1,8 @@
 #include "WizardPage.h"
 
 #include "PageLayout.h"
-#include "widgets/Accessibility.h"
-#include "widgets/TextPanel.h"
+#include "Accessibility.h"
+#include "TextPanel.h"
 
 #include <QAbstractButton>
 #include <QButtonGroup>
