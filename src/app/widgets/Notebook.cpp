@@ -39,20 +39,6 @@ void Notebook::Request(int index, bool byTabKeys) {
     }
 }
 
-void Notebook::keyPressEvent(QKeyEvent* event) {
-    const bool control = event->modifiers() & Qt::ControlModifier;
-    const int last = count() - 1;
-    if (control && (event->key() == Qt::Key_Tab || event->key() == Qt::Key_PageDown)) {
-        RequestPage(currentIndex() == last ? 0 : currentIndex() + 1);
-    } else if (control && (event->key() == Qt::Key_Backtab || event->key() == Qt::Key_PageUp)) {
-        RequestPage(currentIndex() == 0 ? last : currentIndex() - 1);
-    } else {
-        QTabWidget::keyPressEvent(event);
-        return;
-    }
-    event->accept();
-}
-
 void NotebookTabBar::mousePressEvent(QMouseEvent* event) {
     if (event->button() == Qt::LeftButton) {
         const int index = tabAt(event->position().toPoint());

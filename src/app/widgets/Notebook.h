@@ -8,6 +8,7 @@
 // A tab widget whose every page change (tab click, arrow keys on the tabs,
 // Ctrl+Tab, Back, Next) is a request that a handler may refuse before the
 // page changes. Requests for the current page or outside the pages are ignored.
+// Ctrl+Tab and its kin are the window's shortcuts, made in AddPageKeys only.
 class Notebook : public QTabWidget {
     Q_OBJECT
 public:
@@ -27,9 +28,6 @@ signals:
     // A request changed the page. byTabKeys is true when the arrow keys of
     // the focused tab strip asked for it: the focus then stays on the tabs.
     void PageShown(int index, bool byTabKeys);
-
-protected:
-    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     friend class NotebookTabBar;
