@@ -18,6 +18,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <functional>
 #include <vector>
 
 using namespace kelmark;
@@ -77,17 +78,34 @@ public:
 const StampTime kTime{2026, 12, 15, 9, 0, 0};
 
 using States = std::array<ControlState, kControlCount>;
-States StatesOf(const WizardForm& form) {
-    States states;
+// Copies the form's states into kept storage: after the first inputs the
+// strings and lists have their room and a copy allocates nothing.
+void CopyStates(const WizardForm& form, States& states) {
     for (Control c : AllControls()) {
         states[static_cast<std::size_t>(c)] = form.State(c);
     }
-    return states;
+}
+bool SameStates(const WizardForm& a, const WizardForm& b) {
+    for (Control c : AllControls()) {
+        if (a.State(c) != b.State(c)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+std::optional<ByteString> Built(WizardEntries entries) {
+    try {
+        return BuildProjectFile(entries, kTime);
+    } catch (const CommandError&) {
+        return std::nullopt;
+    }
 }
 
 // What Save would write now, if it writes anything.
-std::optional<ByteString> SavedFile(const WizardForm& form) {
-    WizardEntries entries = form.EntriesAsSaved();
+// (Save names the file in the entries it builds from, then reads the file
+// back against them.)
+std::optional<ByteString> SavedFile(WizardEntries entries) {
     try {
         ByteString file = BuildProjectFile(entries, kTime);
         if (ReadBackProblem(file, entries)) {
@@ -97,6 +115,10 @@ std::optional<ByteString> SavedFile(const WizardForm& form) {
     } catch (const CommandError&) {
         return std::nullopt;
     }
+}
+
+int BytesRead(const ByteString& file) {
+    return static_cast<int>(std::min<std::size_t>(file.size(), 600));
 }
 
 // The start number's set is the style's at the moment of each key (Save's
@@ -161,23 +183,56 @@ void CheckSameOrder(const WizardEntries& saved, const WizardEntries& reopened) {
     }
 }
 
-void CheckReopens(const WizardForm& form) {
-    const auto file = SavedFile(form);
-    if (!file) {
+// Files already shown to reopen whole: opening and saving are functions
+// of the bytes alone, so a file met again (fuzzed inputs share most of
+// their acts) needs no second check. Kept as 64-bit hashes in a table of
+// fixed size (a newer file takes an older one's place), so that keeping
+// one allocates nothing between inputs, which the leak check would take
+// for a leak.
+class CheckedFiles {
+public:
+    bool Contains(const ByteString& file) const {
+        const std::uint64_t hash = Hash(file);
+        return table_[hash % table_.size()] == hash;
+    }
+    void Add(const ByteString& file) {
+        const std::uint64_t hash = Hash(file);
+        table_[hash % table_.size()] = hash;
+    }
+
+private:
+    static std::uint64_t Hash(const ByteString& file) {
+        return std::hash<std::string_view>{}(file) | 1; // never the empty slot's 0
+    }
+    std::array<std::uint64_t, 1 << 16> table_{};
+};
+
+// The forms a saved file is reopened in, kept from one check to the next:
+// Open resets every page, so what an earlier file left must not show.
+struct Reopening {
+    WizardForm reopened;
+    WizardForm third;
+    CheckedFiles checked;
+};
+
+void CheckReopens(const WizardEntries& saved, const ByteString& file, Reopening& r) {
+    if (r.checked.Contains(file)) {
         return;
     }
-    WizardForm reopened;
-    const Outcome opened =
-        reopened.Open(*file, static_cast<int>(std::min<std::size_t>(file->size(), 600)));
-    Require(opened.accepted && opened.messages.empty() && !reopened.Modified());
-    CheckSameOrder(form.EntriesAsSaved(), reopened.Entries());
-    // What was reopened is saved and reopened again unchanged.
-    const auto again = SavedFile(reopened);
+    const Outcome opened = r.reopened.Open(file, BytesRead(file));
+    Require(opened.accepted && opened.messages.empty() && !r.reopened.Modified());
+    const WizardEntries reopenedEntries = r.reopened.Entries();
+    CheckSameOrder(saved, reopenedEntries);
+    // What was reopened is saved and reopened again unchanged. Where it
+    // saves as the same bytes, the reopening is the one just checked.
+    const auto again = SavedFile(r.reopened.EntriesAsSaved());
     Require(again.has_value());
-    WizardForm third;
-    third.Open(*again, static_cast<int>(std::min<std::size_t>(again->size(), 600)));
-    Require(StatesOf(third) == StatesOf(reopened));
-    Require(SavedFile(third) == again);
+    if (*again != file) {
+        r.third.Open(*again, BytesRead(*again));
+        Require(SameStates(r.third, r.reopened));
+        Require(Built(r.third.EntriesAsSaved()) == again);
+    }
+    r.checked.Add(file);
 }
 
 std::string Text(Bytes& in) {
@@ -188,13 +243,14 @@ std::string Text(Bytes& in) {
     return text;
 }
 
-void Act(WizardForm& form, Bytes& in, WizardEntries& lastChecked) {
+void Act(WizardForm& form, Bytes& in, WizardEntries& lastChecked, Reopening& reopening) {
     const unsigned op = in.Next() % 11;
     if (op == 7) { // a code typed into the dialog, then OK
         form.ShowAccessCodeDialog();
         form.EditText(Control::Password, in.Next() % 2 == 0 ? "code" : "cod");
     }
-    const States before = StatesOf(form);
+    static States before;
+    CopyStates(form, before);
     const bool modifiedBefore = form.Modified();
     bool program = false;
     Outcome outcome;
@@ -255,8 +311,8 @@ void Act(WizardForm& form, Bytes& in, WizardEntries& lastChecked) {
         program = true;
         break;
     default:
-        if (const auto file = SavedFile(form)) {
-            outcome = form.Open(*file, static_cast<int>(std::min<std::size_t>(file->size(), 600)));
+        if (const auto file = SavedFile(form.EntriesAsSaved())) {
+            outcome = form.Open(*file, BytesRead(*file));
             Require(outcome.accepted && outcome.messages.empty());
             program = true;
         }
@@ -280,7 +336,9 @@ void Act(WizardForm& form, Bytes& in, WizardEntries& lastChecked) {
     // An order not checked yet: saved, it reopens whole.
     WizardEntries entries = form.EntriesAsSaved();
     if (entries != lastChecked) {
-        CheckReopens(form);
+        if (const auto file = SavedFile(entries)) {
+            CheckReopens(entries, *file, reopening);
+        }
         lastChecked = std::move(entries);
     }
 }
@@ -289,12 +347,13 @@ void Act(WizardForm& form, Bytes& in, WizardEntries& lastChecked) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static const OneCode codes;
+    static Reopening reopening;
     WizardForm form(&codes);
     Bytes in(data, size);
     WizardEntries lastChecked;
     lastChecked.companyName = "\xFF"; // no order a person can type
     for (int acts = 0; acts < 16 && !in.Empty(); ++acts) {
-        Act(form, in, lastChecked);
+        Act(form, in, lastChecked, reopening);
     }
     return 0;
 }

@@ -583,7 +583,12 @@ public:
         for (const TextField& field : kTextFields) {
             SetText(field.control, {}, !field.hex);
             OpenField(field.control, false);
+            // The room of a new window: what a full file allowed before
+            // does not hold for the next order.
+            LimitField(field.control, field.hex ? kMemoStartLimit : kTextStartLimit);
         }
+        lastHexLen1_ = 0;
+        lastHexLen2_ = 0;
         for (ByteString& aside : kept_) {
             aside.clear();
         }

@@ -2,6 +2,7 @@
 // Open, Save's entries and defaults.
 #include "FormTestSupport.h"
 
+#include "DataText.h"
 #include "FixtureOrders.h"
 #include "OrderEntries.h"
 #include "Packet.h"
@@ -253,6 +254,39 @@ TEST(FormOpen, AnErrorLeavesEarlierStepsAndAnOpenStartNumber) {
     form.ChooseItem(C::RadioGroupTxtChoices, 1);
     form.ChooseItem(C::ComboBoxTextType, 0);
     EXPECT_TRUE(form.State(C::EditCText1).enabled);
+}
+
+// Open resets the pages for the file's order: what an earlier order left
+// (a full file's text limits, a hex length) must not show in the next one.
+TEST(FormOpen, AnOrderOpensTheSameWhateverWasOpenBefore) {
+    const std::string directory = ReadFixture("directory_16k.0");
+    const std::string raw = ReadFixture("raw_64k.0");
+    // Both texts in hex digits, the first filling the room left.
+    kelmark::WizardEntries fullOrder = Varied(RawFixtureOrder(), [](kelmark::WizardEntries& e) {
+        e.textType = kelmark::kTextTypeHexadecimal;
+        e.charText1.clear();
+        e.charText2.clear();
+        e.hexText2 = "C0DE";
+        e.hexText1 = std::string(2 * static_cast<std::size_t>(kelmark::FreeTextRoom(e)), 'A');
+    });
+    ASSERT_EQ(kelmark::FreeTextRoom(fullOrder), 0);
+    const std::string full = kelmark::BuildProjectFile(fullOrder, kRawFixtureTime);
+    auto open = [](WizardForm& form, const std::string& file) {
+        return form.Open(file, static_cast<int>(std::min<std::size_t>(file.size(), 600)));
+    };
+    for (const auto& [name, file] : {std::pair{"directory_16k.0", directory},
+                                     std::pair{"raw_64k.0", raw}}) {
+        WizardForm fresh;
+        open(fresh, file);
+        WizardForm reused;
+        open(reused, full);
+        ASSERT_EQ(reused.State(C::MemoHText1).limit, static_cast<int>(fullOrder.hexText1.size()));
+        open(reused, file);
+        for (Control c : kelmark::form::AllControls()) {
+            EXPECT_EQ(reused.State(c), fresh.State(c))
+                << kelmark::form::NameOf(c) << " after the full file, then " << name;
+        }
+    }
 }
 
 TEST(FormOpen, TextFromAFileIsNotFiltered) {
