@@ -94,7 +94,9 @@ bool SameStates(const WizardForm& a, const WizardForm& b) {
     return true;
 }
 
-std::optional<ByteString> Built(WizardEntries entries) {
+// The file Save builds from these entries, naming the file in them as Save
+// does; nothing where it raises an error.
+std::optional<ByteString> Built(WizardEntries& entries) {
     try {
         return BuildProjectFile(entries, kTime);
     } catch (const CommandError&) {
@@ -102,19 +104,15 @@ std::optional<ByteString> Built(WizardEntries entries) {
     }
 }
 
-// What Save would write now, if it writes anything.
-// (Save names the file in the entries it builds from, then reads the file
-// back against them.)
+// What Save would write, if it writes anything: it reads the file back
+// against the entries it built from and refuses it with a message on a
+// difference.
 std::optional<ByteString> SavedFile(WizardEntries entries) {
-    try {
-        ByteString file = BuildProjectFile(entries, kTime);
-        if (ReadBackProblem(file, entries)) {
-            return std::nullopt; // refused with a message
-        }
-        return file;
-    } catch (const CommandError&) {
+    auto file = Built(entries);
+    if (file && ReadBackProblem(*file, entries)) {
         return std::nullopt;
     }
+    return file;
 }
 
 int BytesRead(const ByteString& file) {
@@ -215,24 +213,29 @@ struct Reopening {
     CheckedFiles checked;
 };
 
-void CheckReopens(const WizardEntries& saved, const ByteString& file, Reopening& r) {
-    if (r.checked.Contains(file)) {
+// Saved, the order reopens whole.
+void CheckReopens(const WizardEntries& saved, Reopening& r) {
+    WizardEntries named = saved;
+    const auto file = Built(named);
+    // A file already checked needs no second look; one that Save refuses
+    // is not written.
+    if (!file || r.checked.Contains(*file) || ReadBackProblem(*file, named)) {
         return;
     }
-    const Outcome opened = r.reopened.Open(file, BytesRead(file));
+    const Outcome opened = r.reopened.Open(*file, BytesRead(*file));
     Require(opened.accepted && opened.messages.empty() && !r.reopened.Modified());
-    const WizardEntries reopenedEntries = r.reopened.Entries();
-    CheckSameOrder(saved, reopenedEntries);
+    CheckSameOrder(saved, r.reopened.Entries());
     // What was reopened is saved and reopened again unchanged. Where it
     // saves as the same bytes, the reopening is the one just checked.
     const auto again = SavedFile(r.reopened.EntriesAsSaved());
     Require(again.has_value());
-    if (*again != file) {
+    if (*again != *file) {
         r.third.Open(*again, BytesRead(*again));
         Require(SameStates(r.third, r.reopened));
-        Require(Built(r.third.EntriesAsSaved()) == again);
+        WizardEntries third = r.third.EntriesAsSaved();
+        Require(Built(third) == again);
     }
-    r.checked.Add(file);
+    r.checked.Add(*file);
 }
 
 std::string Text(Bytes& in) {
@@ -336,9 +339,7 @@ void Act(WizardForm& form, Bytes& in, WizardEntries& lastChecked, Reopening& reo
     // An order not checked yet: saved, it reopens whole.
     WizardEntries entries = form.EntriesAsSaved();
     if (entries != lastChecked) {
-        if (const auto file = SavedFile(entries)) {
-            CheckReopens(entries, *file, reopening);
-        }
+        CheckReopens(entries, reopening);
         lastChecked = std::move(entries);
     }
 }
