@@ -111,19 +111,19 @@ public:
         const Actor outerActor = actor;
         out = &outcome;
         actor = who;
-        touched_.clear();
+        ClearTouched();
         try {
             body();
         } catch (const CommandError& error) {
             outcome.messages.push_back({MessageKind::Error, FromFileBytes(error.what())});
         }
         // A control changed and changed back is not reported.
-        for (const auto& [control, before] : touched_) {
-            if (!(before == S(control))) {
+        for (Control control : touched_) {
+            if (before_[static_cast<std::size_t>(control)] != S(control)) {
                 outcome.changed.push_back(control);
             }
         }
-        touched_.clear();
+        ClearTouched();
         out = outerOutcome;
         actor = outerActor;
         return outcome;
@@ -154,9 +154,11 @@ public:
 
     // Before a control changes: keeps its state as the act found it.
     void Touch(Control c, bool valueChanged) {
-        if (std::none_of(touched_.begin(), touched_.end(),
-                         [c](const auto& kept) { return kept.first == c; })) {
-            touched_.emplace_back(c, S(c));
+        const auto index = static_cast<std::size_t>(c);
+        if (!touchedNow_[index]) {
+            touchedNow_[index] = true;
+            touched_.push_back(c);
+            before_[index] = S(c); // into kept room: no allocation once warm
         }
         if (valueChanged && actor == Actor::Person && IsEntry(c)) {
             f_.modified_ = true;
@@ -778,8 +780,17 @@ public:
 private:
     WizardForm& f_;
     std::array<ByteString, kControlCount> bytes_;
-    // The controls the act in progress changed, as it found them.
-    std::vector<std::pair<Control, ControlState>> touched_;
+    // The controls the act in progress changed, in the order they first
+    // changed, and each one's state as the act found it.
+    std::vector<Control> touched_;
+    std::array<bool, kControlCount> touchedNow_{};
+    std::array<ControlState, kControlCount> before_;
+    void ClearTouched() {
+        for (Control c : touched_) {
+            touchedNow_[static_cast<std::size_t>(c)] = false;
+        }
+        touched_.clear();
+    }
     // The texts of the type not chosen, kept for when it is chosen again.
     std::array<ByteString, 4> kept_;
 };
