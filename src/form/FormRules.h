@@ -18,8 +18,6 @@ namespace kelmark::form {
 
 using C = Control;
 
-inline constexpr int kFewestSerialBytes = 2;
-inline constexpr int kMostSerialBytes = 24;
 inline constexpr int kTextStartLimit = 121;
 inline constexpr int kMemoStartLimit = 100;
 

@@ -58,8 +58,8 @@ void WizardForm::Rules::DeviceSelectChange() {
 }
 
 void WizardForm::Rules::SelectFileSize() {
-    const bool noFileName = S(C::FileSize512RadioGroup).selected == kRawSize512Index ||
-                            S(C::FileSize1024RadioGroup).selected == kRawSize1024Index;
+    const bool noFileName = IsSizeWithoutFileName(S(C::FileSize1024RadioGroup).selected,
+                                                  S(C::FileSize512RadioGroup).selected);
     SetEnabled(C::RadioButtonIDNR, !noFileName);
     SetEnabled(C::RadioButtonFileName, !noFileName);
     if (noFileName) {
@@ -94,10 +94,11 @@ void WizardForm::Rules::OnPg4Change() {
         SetText(C::EditNum, "0"); // runs this handler once more, nested
     }
     const auto n = static_cast<std::int16_t>(SerialByteCount());
-    SetLimit(C::EditSerialStartNum, 2 * n);
+    const std::string_view style = SelectedItem(C::ComboBoxCountStyle);
+    const int digits = StartNumberDigits(style, n);
+    SetLimit(C::EditSerialStartNum, digits);
     SetEnabled(C::EditSerialStartNum, S(C::ComboBoxCountStyle).selected >= 0);
 
-    const std::string_view style = SelectedItem(C::ComboBoxCountStyle);
     auto cutTo = [this](int length) {
         if (Length(C::EditSerialStartNum) > length) {
             SetText(C::EditSerialStartNum,
@@ -112,15 +113,9 @@ void WizardForm::Rules::OnPg4Change() {
     };
     if (style == kStyleHexadecimal) {
         SetShown(C::LabelHex, true);
-        SetLimit(C::EditSerialStartNum, 2 * n);
-        cutTo(2 * n);
-    } else if (style == kStyleDecimalBcd) {
-        SetLimit(C::EditSerialStartNum, 2 * n);
-        cutTo(2 * n);
-        clearUnlessDecimal();
-    } else if (style == kStyleDecimalAscii) {
-        SetLimit(C::EditSerialStartNum, n);
-        cutTo(n);
+        cutTo(digits);
+    } else if (IsDecimalStyle(style)) {
+        cutTo(digits);
         clearUnlessDecimal();
     }
 }
@@ -496,7 +491,7 @@ Control WizardForm::FirstMissingInput(int page) const {
     case 2: {
         const ControlState& size1024 = State(Control::FileSize1024RadioGroup);
         const ControlState& size512 = State(Control::FileSize512RadioGroup);
-        if (size1024.selected == kRawSize1024Index || size512.selected == kRawSize512Index) {
+        if (IsSizeWithoutFileName(size1024.selected, size512.selected)) {
             return Control::None;
         }
         if (size1024.selected < 0 && size512.selected < 0) {

@@ -126,11 +126,11 @@ void WizardForm::Rules::LoadSerial(const StoredOrder& order) {
     if (style == kStyleHexadecimal) {
         Select(C::ComboBoxCountStyle, 0);
         SetShown(C::LabelHex, true);
-        SetLimit(C::EditSerialStartNum, 2 * count);
     } else if (!style.empty()) {
-        const bool binary = style == kStyleDecimalBcd;
-        Select(C::ComboBoxCountStyle, binary ? 1 : 2);
-        SetLimit(C::EditSerialStartNum, binary ? 2 * count : count);
+        Select(C::ComboBoxCountStyle, style == kStyleDecimalBcd ? 1 : 2);
+    }
+    if (!style.empty()) {
+        SetLimit(C::EditSerialStartNum, StartNumberDigits(style, count));
     }
 }
 

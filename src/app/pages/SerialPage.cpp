@@ -12,13 +12,10 @@
 
 #include <algorithm>
 
+using kelmark::kFewestSerialBytes;
+using kelmark::kMostSerialBytes;
 using kelmark::form::Control;
 using namespace page_layout;
-
-namespace {
-constexpr int kFewestSerialBytes = 2;
-constexpr int kMostSerialBytes = 24;
-} // namespace
 
 SerialPage::SerialPage(FormBinding& binding)
     : WizardPage("TabPageSerialization", QStringLiteral("Serialization (4)")) {
