@@ -17,31 +17,29 @@ using kelmark::kMostSerialBytes;
 using kelmark::form::Control;
 using namespace page_layout;
 
-SerialPage::SerialPage(FormBinding& binding)
-    : WizardPage("TabPageSerialization", QStringLiteral("Serialization (4)")) {
-    QLabel* title =
-        MakeLabel(this, "LabelPage4Title", QStringLiteral("Kelmark File, Serialization Field:"));
-    QLayout* count = MakeCount(binding);
+namespace {
 
-    QLabel* styleLabel = MakeLabel(this, "LabelCountStyle", QStringLiteral("&Counting Style:"));
-    auto* styles = Named(new WizardComboBox(this), "ComboBoxCountStyle");
+// The counting styles the form offers, named by their caption.
+WizardComboBox* MakeCountStyle(QWidget* page, QLabel* caption, FormBinding& binding) {
+    auto* styles = Named(new WizardComboBox(page), "ComboBoxCountStyle");
     styles->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     styles->setMaxVisibleItems(3);
-    styleLabel->setBuddy(styles);
+    caption->setBuddy(styles);
     accessibility::TellRequired(styles, Required(Control::ComboBoxCountStyle));
     binding.Bind(Control::ComboBoxCountStyle, styles);
-    ComboBoxCountStyle = styles;
+    return styles;
+}
 
-    QLabel* startLabel = MakeLabel(this, "LabelSerialStartNum",
-                                   QStringLiteral("Please Input Serialization &Starting Number:"));
-    QLabel* LabelHex = MakeLabel(this, "LabelHex", QStringLiteral("$"));
+// The start number's field, after the "$" that the hexadecimal style shows.
+QHBoxLayout* MakeStartNumber(QWidget* page, QLabel* caption, FormBinding& binding) {
+    QLabel* LabelHex = MakeLabel(page, "LabelHex", QStringLiteral("$"));
     // The "$" keeps its room while hidden, so the field never moves.
     QSizePolicy hexPolicy = LabelHex->sizePolicy();
     hexPolicy.setRetainSizeWhenHidden(true);
     LabelHex->setSizePolicy(hexPolicy);
     binding.Bind(Control::LabelHex, LabelHex);
-    WizardLineEdit* EditSerialStartNum = MakeEdit(this, "EditSerialStartNum", 48);
-    startLabel->setBuddy(EditSerialStartNum);
+    WizardLineEdit* EditSerialStartNum = MakeEdit(page, "EditSerialStartNum", 48);
+    caption->setBuddy(EditSerialStartNum);
     accessibility::Describe(EditSerialStartNum, QStringLiteral("Serialization starting number"),
                             Required(Control::EditSerialStartNum));
     binding.Bind(Control::EditSerialStartNum, EditSerialStartNum);
@@ -49,6 +47,21 @@ SerialPage::SerialPage(FormBinding& binding)
     auto* start = new QHBoxLayout;
     start->addWidget(LabelHex);
     start->addWidget(EditSerialStartNum);
+    return start;
+}
+
+} // namespace
+
+SerialPage::SerialPage(FormBinding& binding)
+    : WizardPage("TabPageSerialization", QStringLiteral("Serialization (4)")) {
+    QLabel* title =
+        MakeLabel(this, "LabelPage4Title", QStringLiteral("Kelmark File, Serialization Field:"));
+    QLayout* count = MakeCount(binding);
+    QLabel* styleLabel = MakeLabel(this, "LabelCountStyle", QStringLiteral("&Counting Style:"));
+    ComboBoxCountStyle = MakeCountStyle(this, styleLabel, binding);
+    QLabel* startLabel = MakeLabel(this, "LabelSerialStartNum",
+                                   QStringLiteral("Please Input Serialization &Starting Number:"));
+    QLayout* start = MakeStartNumber(this, startLabel, binding);
 
     auto* column = new QVBoxLayout;
     column->setSpacing(0);
