@@ -28,16 +28,6 @@ TextPanel* MakeHelp(QWidget* page) {
     return help;
 }
 
-// The list of devices the form offers, named by its caption.
-WizardComboBox* MakeDeviceList(QWidget* page, QLabel* caption, FormBinding& binding) {
-    auto* ComboBoxDeviceSelect = Named(new WizardComboBox(page), "ComboBoxDeviceSelect");
-    ComboBoxDeviceSelect->setSizeAdjustPolicy(QComboBox::AdjustToContents);
-    caption->setBuddy(ComboBoxDeviceSelect);
-    accessibility::TellRequired(ComboBoxDeviceSelect, Required(Control::ComboBoxDeviceSelect));
-    binding.Bind(Control::ComboBoxDeviceSelect, ComboBoxDeviceSelect);
-    return ComboBoxDeviceSelect;
-}
-
 } // namespace
 
 DevicePage::DevicePage(FormBinding& binding)
@@ -46,7 +36,7 @@ DevicePage::DevicePage(FormBinding& binding)
         MakeLabel(this, "LabelPg2Title", QStringLiteral("Kelmark File, Device Selection"));
     TextPanel* help = MakeHelp(this);
     QLabel* label = MakeLabel(this, "LabelDevice", QStringLiteral("Select Kelmark &Device:"));
-    WizardComboBox* devices = MakeDeviceList(this, label, binding);
+    WizardComboBox* devices = MakeDropDown(this, Control::ComboBoxDeviceSelect, label, binding);
 
     auto* column = new QVBoxLayout;
     column->setSpacing(0);

@@ -19,17 +19,6 @@ using namespace page_layout;
 
 namespace {
 
-// The counting styles the form offers, named by their caption.
-WizardComboBox* MakeCountStyle(QWidget* page, QLabel* caption, FormBinding& binding) {
-    auto* styles = Named(new WizardComboBox(page), "ComboBoxCountStyle");
-    styles->setSizeAdjustPolicy(QComboBox::AdjustToContents);
-    styles->setMaxVisibleItems(3);
-    caption->setBuddy(styles);
-    accessibility::TellRequired(styles, Required(Control::ComboBoxCountStyle));
-    binding.Bind(Control::ComboBoxCountStyle, styles);
-    return styles;
-}
-
 // The start number's field, after the "$" that the hexadecimal style shows.
 QHBoxLayout* MakeStartNumber(QWidget* page, QLabel* caption, FormBinding& binding) {
     QLabel* LabelHex = MakeLabel(page, "LabelHex", QStringLiteral("$"));
@@ -58,7 +47,7 @@ SerialPage::SerialPage(FormBinding& binding)
         MakeLabel(this, "LabelPage4Title", QStringLiteral("Kelmark File, Serialization Field:"));
     QLayout* count = MakeCount(binding);
     QLabel* styleLabel = MakeLabel(this, "LabelCountStyle", QStringLiteral("&Counting Style:"));
-    ComboBoxCountStyle = MakeCountStyle(this, styleLabel, binding);
+    ComboBoxCountStyle = MakeDropDown(this, Control::ComboBoxCountStyle, styleLabel, binding, 3);
     QLabel* startLabel = MakeLabel(this, "LabelSerialStartNum",
                                    QStringLiteral("Please Input Serialization &Starting Number:"));
     QLayout* start = MakeStartNumber(this, startLabel, binding);

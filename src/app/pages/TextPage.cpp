@@ -38,12 +38,8 @@ RadioGroup* MakeChoices(QWidget* page, FormBinding& binding) {
 QHBoxLayout* MakeTypeRow(QWidget* page, FormBinding& binding) {
     QLabel* typeLabel =
         MakeLabel(page, "LabelTextType", QStringLiteral("Please select text &type:"));
-    auto* ComboBoxTextType = Named(new WizardComboBox(page), "ComboBoxTextType");
-    ComboBoxTextType->setSizeAdjustPolicy(QComboBox::AdjustToContents);
-    ComboBoxTextType->setMaxVisibleItems(2);
-    typeLabel->setBuddy(ComboBoxTextType);
-    accessibility::TellRequired(ComboBoxTextType, Required(Control::ComboBoxTextType));
-    binding.Bind(Control::ComboBoxTextType, ComboBoxTextType);
+    WizardComboBox* ComboBoxTextType =
+        MakeDropDown(page, Control::ComboBoxTextType, typeLabel, binding, 2);
 
     auto* typeRow = new QHBoxLayout;
     typeRow->addStretch(1);
