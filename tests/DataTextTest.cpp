@@ -80,6 +80,19 @@ TEST(SerialEncodingTest, CountThatIsNoNumberIsAConversionError) {
     EXPECT_THROW(SerialStartBytes(entries), ConversionError);
 }
 
+TEST(SerialEncodingTest, StartNumberDigitsPerStyle) {
+    struct Case {
+        std::string_view style;
+        int byteCount, digits;
+    };
+    for (const Case c : {Case{kStyleHexadecimal, 4, 8}, Case{kStyleDecimalBcd, 4, 8},
+                         Case{kStyleDecimalAscii, 4, 4}, Case{"", 4, 8},
+                         Case{kStyleHexadecimal, 24, 48}, Case{kStyleDecimalAscii, 24, 24},
+                         Case{kStyleDecimalBcd, 0, 0}, Case{kStyleDecimalAscii, 1, 1}}) {
+        EXPECT_EQ(StartNumberDigits(c.style, c.byteCount), c.digits) << c.style << c.byteCount;
+    }
+}
+
 TEST(DataTextTest, PiecesInOrder) {
     WizardEntries entries = Serial(kStyleHexadecimal, "", 2);
     EXPECT_EQ(BuildFileDataText(entries), std::string(6, '\0'));

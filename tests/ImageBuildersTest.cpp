@@ -2,10 +2,14 @@
 #include "DataPages.h"
 #include "DeviceSizing.h"
 #include "DirectoryPage.h"
+#include "ProjectReader.h"
 #include "Records.h"
 #include "TestBytes.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <vector>
 
 using namespace kelmark;
 
@@ -36,6 +40,74 @@ TEST(DeviceCodeTest, TypeAndLayoutNibbles) {
     }
     // The hidden 512-bit group decides when it has a choice.
     EXPECT_EQ(DeviceCode(Device(kDevice16K, 3, 0)), 0x5E);
+}
+
+TEST(DeviceListTest, RowsOfEachList) {
+    using Rows = std::vector<std::string_view>;
+    const std::pair<DeviceList, Rows> cases[] = {
+        {DeviceList::Default, {kDevice1024, kDevice16K, kDevice64K}},
+        {DeviceList::A, {kDevice1024, kDevice16K, kDevice64K, kDeviceSwitch}},
+        {DeviceList::B, {kDevice1024, kDevice8K, kDevice16K, kDevice64K}},
+        {DeviceList::C, {kDevice1024, kDevice8K, kDevice16K, kDevice64K, kDeviceSwitch}},
+    };
+    for (const auto& [list, rows] : cases) {
+        EXPECT_EQ(DeviceRows(list), rows) << static_cast<int>(list);
+    }
+}
+
+// Every row of every list is written with its device's code and read back
+// as the same row: the default list's where it offers the device, else the
+// extended list's.
+TEST(DeviceListTest, EveryRowReadsBackFromItsCode) {
+    struct Case {
+        std::string_view row;
+        int type;
+        DeviceListChoice list;
+        int readRow;
+    };
+    const Case cases[] = {
+        {kDevice1024, 0x20, DeviceListChoice::Default, 0},
+        {kDevice8K, 0x30, DeviceListChoice::Extended, 1},
+        {kDevice16K, 0x50, DeviceListChoice::Default, 1},
+        {kDevice64K, 0x60, DeviceListChoice::Default, 2},
+        {kDeviceSwitch, 0x70, DeviceListChoice::Extended, 4},
+    };
+    for (DeviceList list : {DeviceList::Default, DeviceList::A, DeviceList::B, DeviceList::C}) {
+        for (std::string_view row : DeviceRows(list)) {
+            const auto c = std::find_if(std::begin(cases), std::end(cases),
+                                        [row](const Case& k) { return k.row == row; });
+            ASSERT_NE(c, std::end(cases)) << row;
+            for (const int size : {0, kRawSize1024Index}) {
+                const int code = DeviceCode(Device(row, size));
+                EXPECT_EQ(code, c->type + (size == 0 ? 0x0E : 0x0D)) << row;
+                static constexpr char kHex[] = "0123456789ABCDEF";
+                const ByteString dv{kHex[code >> 4], kHex[code & 0x0F]};
+                const DeviceRowChoice read = DeviceRowFor(dv);
+                EXPECT_EQ(read.list, c->list) << dv;
+                EXPECT_EQ(read.row, c->readRow) << dv;
+                EXPECT_EQ(DeviceRowText(read), row) << dv;
+            }
+        }
+    }
+    // The 512-bit device's code shows the 1024-bit row; no other type is a
+    // device.
+    EXPECT_EQ(DeviceRowText(DeviceRowFor("1E")), kDevice1024);
+    for (const char* dv : {"0E", "4E", "8E", "9D", "AE", "FE", "-E"}) {
+        EXPECT_EQ(DeviceRowFor(dv).row, -1) << dv;
+    }
+}
+
+TEST(FileSizeTest, SizesWithoutAFileName) {
+    struct Case {
+        int size1024, size512;
+        bool withoutName;
+    };
+    for (const Case c : {Case{3, -1, true}, Case{-1, 1, true}, Case{3, 1, true}, Case{-1, -1, false},
+                         Case{0, -1, false}, Case{1, -1, false}, Case{2, -1, false},
+                         Case{-1, 0, false}, Case{-1, 3, false}}) {
+        EXPECT_EQ(IsSizeWithoutFileName(c.size1024, c.size512), c.withoutName)
+            << c.size1024 << " " << c.size512;
+    }
 }
 
 TEST(ImageSizeTest, DirectoryLayoutRoundsToPages) {

@@ -27,6 +27,10 @@ bool IsDecimalStyle(std::string_view style) {
     return style == kStyleDecimalBcd || style == kStyleDecimalAscii;
 }
 
+int StartNumberDigits(std::string_view style, int byteCount) {
+    return style == kStyleDecimalAscii ? byteCount : 2 * byteCount;
+}
+
 ByteString SerialField(const WizardEntries& entries) {
     const int n = ParseInteger(entries.serialByteCount);
     ByteString field = entries.serialStartNumber;

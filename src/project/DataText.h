@@ -16,6 +16,10 @@ ByteString SerialField(const WizardEntries& entries);
 
 // "Decimal (BCD)" and "Decimal (ASCII)".
 bool IsDecimalStyle(std::string_view style);
+// The digits a start number may have in a serial field of byteCount bytes:
+// one a byte for "Decimal (ASCII)", two a byte for the other styles and
+// while none is chosen.
+int StartNumberDigits(std::string_view style, int byteCount);
 
 ByteString BuildFileDataText(const WizardEntries& entries);
 // The bytes of text 1 or text 2 (section 1 or 2) in the data text.

@@ -4,41 +4,47 @@
 
 namespace kelmark {
 
+static_assert(kDevices[0].text == kDevice1024);
+
 namespace {
+// The 1024-bit device stands for any text that names no device.
 std::uint8_t DeviceBase(std::string_view deviceText) {
-    if (deviceText == kDevice8K) {
-        return 0x30;
+    for (const Device& device : kDevices) {
+        if (device.text == deviceText) {
+            return device.type;
+        }
     }
-    if (deviceText == kDevice16K) {
-        return 0x50;
-    }
-    if (deviceText == kDevice64K) {
-        return 0x60;
-    }
-    if (deviceText == kDeviceSwitch) {
-        return 0x70;
-    }
-    return 0x20; // the 1024-bit device, and any text that names no device
+    return kDevices[0].type;
 }
 } // namespace
 
 std::vector<std::string_view> DeviceRows(DeviceList list) {
-    switch (list) {
-    case DeviceList::Default:
-        return {kDevice1024, kDevice16K, kDevice64K};
-    case DeviceList::A:
-        return {kDevice1024, kDevice16K, kDevice64K, kDeviceSwitch};
-    case DeviceList::B:
-        return {kDevice1024, kDevice8K, kDevice16K, kDevice64K};
-    case DeviceList::C:
-        return {kDevice1024, kDevice8K, kDevice16K, kDevice64K, kDeviceSwitch};
+    std::vector<std::string_view> rows;
+    for (const Device& device : kDevices) {
+        if ((device.lists & InList(list)) != 0) {
+            rows.push_back(device.text);
+        }
     }
-    return {};
+    return rows;
+}
+
+const Device* DeviceOfType(int type) {
+    if (type == kDevice512Type) {
+        return &kDevices[0];
+    }
+    for (const Device& device : kDevices) {
+        if (device.type == type) {
+            return &device;
+        }
+    }
+    return nullptr;
 }
 
 std::uint8_t DeviceCode(const WizardEntries& entries) {
     const int sizeIndex =
         entries.fileSize512Index >= 0 ? entries.fileSize512Index : entries.fileSize1024Index;
+    // Only the 1024-bit group's size without a file name writes the raw
+    // layout's code.
     const std::uint8_t layout = sizeIndex == kRawSize1024Index ? kRawLayout : kDirectoryLayout;
     return static_cast<std::uint8_t>(DeviceBase(entries.deviceText) + layout);
 }

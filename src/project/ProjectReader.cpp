@@ -225,22 +225,32 @@ PhoneParts SplitPhoneNumber(const ByteString& value) {
     return {value.substr(0, space), value.substr(space + 1)};
 }
 
+namespace {
+// The device code's high nibble that a DV value begins with, -1 for none.
+int DeviceTypeOf(const ByteString& dv) {
+    const char first = dv.empty() ? '\0' : dv[0];
+    return first >= '0' && first <= '9' ? (first - '0') << 4 : -1;
+}
+
+int RowOf(DeviceList list, std::string_view text) {
+    const auto rows = DeviceRows(list);
+    const auto row = std::find(rows.begin(), rows.end(), text);
+    return row == rows.end() ? -1 : static_cast<int>(row - rows.begin());
+}
+} // namespace
+
+// The default list's row where it offers the device, else the extended
+// list's (which offers every device).
 DeviceRowChoice DeviceRowFor(const ByteString& dv) {
-    switch (dv.empty() ? '\0' : dv[0]) {
-    case '1':
-    case '2':
-        return {DeviceListChoice::Default, 0};
-    case '3':
-        return {DeviceListChoice::Extended, 1};
-    case '5':
-        return {DeviceListChoice::Default, 1};
-    case '6':
-        return {DeviceListChoice::Default, 2};
-    case '7':
-        return {DeviceListChoice::Extended, 4};
-    default:
+    const Device* device = DeviceOfType(DeviceTypeOf(dv));
+    if (device == nullptr) {
         return {DeviceListChoice::Default, -1};
     }
+    const int row = RowOf(DeviceList::Default, device->text);
+    if (row >= 0) {
+        return {DeviceListChoice::Default, row};
+    }
+    return {DeviceListChoice::Extended, RowOf(DeviceList::C, device->text)};
 }
 
 std::string_view DeviceRowText(const DeviceRowChoice& choice) {
@@ -252,13 +262,12 @@ std::string_view DeviceRowText(const DeviceRowChoice& choice) {
 }
 
 FileSizeChoice FileSizeFor(const ByteString& dv, int entryPageCount) {
-    const char first = dv.empty() ? '\0' : dv[0];
     const char second = dv.size() < 2 ? '\0' : dv[1];
-    if (first == '1') {
-        return {true, second == 'E' ? 0 : 1};
+    if (DeviceTypeOf(dv) == kDevice512Type) {
+        return {true, second == 'E' ? 0 : kRawSize512Index};
     }
     if (second == 'D') {
-        return {false, 3};
+        return {false, kRawSize1024Index};
     }
     return {false, entryPageCount >= 1 && entryPageCount <= 3 ? entryPageCount - 1 : -1};
 }

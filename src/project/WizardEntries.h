@@ -27,6 +27,11 @@ inline constexpr std::string_view kTextTypeHexadecimal = "Hexadecimal";
 // no file name: they select the raw layout.
 inline constexpr int kRawSize1024Index = 3;
 inline constexpr int kRawSize512Index = 1;
+// Whether the size chosen in either group is one without a file name (no
+// name to choose, nothing to write-protect).
+inline constexpr bool IsSizeWithoutFileName(int fileSize1024Index, int fileSize512Index) {
+    return fileSize1024Index == kRawSize1024Index || fileSize512Index == kRawSize512Index;
+}
 
 // The items of the two file size groups.
 inline constexpr std::string_view kFileSizes1024[] = {
@@ -34,8 +39,11 @@ inline constexpr std::string_view kFileSizes1024[] = {
 inline constexpr std::string_view kFileSizes512[] = {"Up to 24 bytes",
                                                      "Up to 57 bytes (no file name)"};
 
-// The serial field's byte count of a new order.
+// The serial field's byte count of a new order, and the fewest and the most
+// bytes the count steps to.
 inline constexpr std::string_view kDefaultSerialByteCount = "4";
+inline constexpr int kFewestSerialBytes = 2;
+inline constexpr int kMostSerialBytes = 24;
 
 // The text page's choices: 0 omits both texts, 1 has text 1, 2 text 2, 3 both.
 inline constexpr bool HasText1(int textChoice) {

@@ -129,7 +129,7 @@ ProductionRun::ProductionRun(const inspect::Input& input) {
     const int n = order_.serialByteCount;
     const bool ascii = order_.countStyle == kStyleDecimalAscii;
     base_ = IsDecimalStyle(order_.countStyle) ? 10 : 16;
-    fieldDigits_ = ascii ? n : 2 * n;
+    fieldDigits_ = StartNumberDigits(order_.countStyle, n);
     startDigits_ = order_.startNumber.empty() ? "0" : order_.startNumber;
     if (std::any_of(startDigits_.begin(), startDigits_.end(),
                     [&](char c) { return DigitValue(c) < 0 || DigitValue(c) >= base_; })) {

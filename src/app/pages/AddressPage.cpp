@@ -8,6 +8,8 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
+#include <utility>
+
 using kelmark::form::Control;
 using namespace page_layout;
 
@@ -47,26 +49,32 @@ const AddressField kFields[] = {
     {"EditFNumber", "LabelFNumber", "Number:", 10, Row::Fax, "Fax number", Control::EditFNumber},
 };
 
-} // namespace
+// A field's caption and its edit in the fixed-pitch font, bound to its
+// control and named for a reader by its own name.
+std::pair<QLabel*, WizardLineEdit*> MakeField(QWidget* page, const AddressField& field,
+                                              FormBinding& binding) {
+    QLabel* label = MakeLabel(page, field.labelName, QString::fromLatin1(field.caption));
+    WizardLineEdit* edit = MakeEdit(page, field.editName, field.width);
+    edit->setFont(FixedFont(page->font()));
+    binding.Bind(field.control, edit);
+    // No buddy: a reader would take the caption ("Area Code:" twice)
+    // for the name.
+    accessibility::Describe(edit, QString::fromLatin1(field.accessibleName),
+                            kelmark::form::InfoOf(field.control).required);
+    accessibility::CaptionOnly(label);
+    return {label, edit};
+}
 
-AddressPage::AddressPage(FormBinding& binding)
-    : WizardPage("TabPageAddress", QStringLiteral("Address (1)")) {
-    // Columns: captions | "Area Code:" | area code | "Number:" | number.
+// The fields, a row each but the phone and fax parts, which share their
+// row with its caption. Columns: captions | "Area Code:" | area code |
+// "Number:" | number.
+QGridLayout* MakeFieldGrid(QWidget* page, FormBinding& binding) {
     auto* grid = new QGridLayout;
-    grid->setVerticalSpacing(LineGap(this, 0.6));
-    grid->setHorizontalSpacing(LineGap(this, 0.6));
-    const QFont fixed = FixedFont(font());
+    grid->setVerticalSpacing(LineGap(page, 0.6));
+    grid->setHorizontalSpacing(LineGap(page, 0.6));
     int line = 0;
     for (const AddressField& field : kFields) {
-        QLabel* label = MakeLabel(this, field.labelName, QString::fromLatin1(field.caption));
-        WizardLineEdit* edit = MakeEdit(this, field.editName, field.width);
-        edit->setFont(fixed);
-        binding.Bind(field.control, edit);
-        // No buddy: a reader would take the caption ("Area Code:" twice)
-        // for the name.
-        accessibility::Describe(edit, QString::fromLatin1(field.accessibleName),
-                                kelmark::form::InfoOf(field.control).required);
-        accessibility::CaptionOnly(label);
+        const auto [label, edit] = MakeField(page, field, binding);
         if (field.row == Row::Own) {
             grid->addWidget(label, line, 0);
             // The three long lines are as wide as the phone and fax rows.
@@ -78,7 +86,7 @@ AddressPage::AddressPage(FormBinding& binding)
         const bool areaCode = field.width == 6;
         if (areaCode) {
             const bool phone = field.row == Row::Phone;
-            QLabel* row = MakeLabel(this, phone ? "LabelPhone" : "LabelFax",
+            QLabel* row = MakeLabel(page, phone ? "LabelPhone" : "LabelFax",
                                     phone ? QStringLiteral("Phone:") : QStringLiteral("* FAX:"));
             accessibility::CaptionOnly(row);
             grid->addWidget(row, line, 0);
@@ -90,18 +98,30 @@ AddressPage::AddressPage(FormBinding& binding)
         }
     }
     grid->setColumnStretch(4, 1);
+    return grid;
+}
 
-    // The note on the asterisks stands right of the state and ZIP rows.
+// The note on the asterisks, in two lines.
+QVBoxLayout* MakeOptionalNote(QWidget* page) {
     auto* note = new QVBoxLayout;
     note->setSpacing(0);
-    QLabel* first = MakeLabel(this, "LabelPg1Note1", QStringLiteral("*  Denotes optional fields"));
+    QLabel* first = MakeLabel(page, "LabelPg1Note1", QStringLiteral("*  Denotes optional fields"));
     note->addWidget(first);
-    QLabel* second = MakeLabel(this, "LabelPg1Note2", QStringLiteral("that can be left blank. "));
+    QLabel* second = MakeLabel(page, "LabelPg1Note2", QStringLiteral("that can be left blank. "));
     // Each field tells a reader whether it is optional.
     accessibility::CaptionOnly(first);
     accessibility::CaptionOnly(second);
-    second->setIndent(LineGap(this, 1));
+    second->setIndent(LineGap(page, 1));
     note->addWidget(second);
-    grid->addLayout(note, 5, 3, 2, 2, Qt::AlignLeft | Qt::AlignVCenter);
+    return note;
+}
+
+} // namespace
+
+AddressPage::AddressPage(FormBinding& binding)
+    : WizardPage("TabPageAddress", QStringLiteral("Address (1)")) {
+    QGridLayout* grid = MakeFieldGrid(this, binding);
+    // The note stands right of the state and ZIP rows.
+    grid->addLayout(MakeOptionalNote(this), 5, 3, 2, 2, Qt::AlignLeft | Qt::AlignVCenter);
     SetContent(nullptr, grid);
 }

@@ -2,7 +2,9 @@
 // Helpers for laying out the wizard's pages: controls named as the program
 // knows them, arranged by layouts that grow with the font.
 
+#include "Accessibility.h"
 #include "FormBinding.h"
+#include "WizardComboBox.h"
 #include "WizardLineEdit.h"
 
 #include <QBoxLayout>
@@ -32,6 +34,26 @@ inline WizardLineEdit* MakeEdit(QWidget* parent, const char* name, int character
     return edit;
 }
 
+// Whether a page that holds the control can be left while it is empty.
+inline bool Required(kelmark::form::Control control) {
+    return kelmark::form::InfoOf(control).required;
+}
+
+// A drop-down list bound to its control, as wide as its widest item and
+// named by its caption; visibleItems (when more than 0) rows open at once.
+inline WizardComboBox* MakeDropDown(QWidget* parent, kelmark::form::Control control,
+                                    QLabel* caption, FormBinding& binding, int visibleItems = 0) {
+    auto* list = Named(new WizardComboBox(parent), kelmark::form::NameOf(control).data());
+    list->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    if (visibleItems > 0) {
+        list->setMaxVisibleItems(visibleItems);
+    }
+    caption->setBuddy(list);
+    accessibility::TellRequired(list, Required(control));
+    binding.Bind(control, list);
+    return list;
+}
+
 // The system's fixed-pitch family at the size of the given font, so that
 // fixed-pitch fields grow with the user's font like everything else.
 inline QFont FixedFont(const QFont& sizeOf) {
@@ -58,11 +80,6 @@ inline void SetStyle(QWidget* widget, bool bold, bool italic) {
 // A gap of `lines` text lines of the widget's font.
 inline int LineGap(const QWidget* widget, double lines) {
     return static_cast<int>(widget->fontMetrics().height() * lines);
-}
-
-// Whether a page that holds the control can be left while it is empty.
-inline bool Required(kelmark::form::Control control) {
-    return kelmark::form::InfoOf(control).required;
 }
 
 // The items the form gives a list or group.

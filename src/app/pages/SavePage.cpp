@@ -20,44 +20,56 @@
 using namespace kelmark;
 using namespace page_layout;
 
-SavePage::SavePage(const Clock& clock, std::function<WizardEntries()> entriesAsSaved)
-    : WizardPage("TabPageSave", QStringLiteral("Save (6)")), clock_(clock),
-      entriesAsSaved_(std::move(entriesAsSaved)) {
-    auto* instructions = Named(new TextPanel(TextPanel::Background::Tinted, this), "MemoSave");
+namespace {
+
+// What to do on this page, on the tinted panel.
+TextPanel* MakeInstructions(QWidget* page) {
+    auto* instructions = Named(new TextPanel(TextPanel::Background::Tinted, page), "MemoSave");
     instructions->setPlainText(QStringLiteral(
         "Congratulations!  You are now ready to \nsave your Kelmark file to disk.  To \n"
         "do this, please click on the \"Save\" \nbutton below.  Please e-mail the \n"
         "resulting file back to Pellion/Zentrova \nwhen you are finished."));
     instructions->setAccessibleName(QStringLiteral("Save instructions"));
-    MemoryMapSave = Named(new MemoryMapView(this), "MemoryMapSave");
-    LabelMapProblem = Named(new QLabel(this), "LabelMapProblem");
-    LabelMapProblem->setWordWrap(true);
-    LabelMapProblem->setAlignment(Qt::AlignCenter);
-    SetStyle(LabelMapProblem, true, false);
-    LabelMapProblem->setFixedWidth(MemoryMapSave->LargestSizeHint().width());
-    LabelMapProblem->setVisible(false);
-    LabelCheckCode = Named(new QLabel(this), "LabelCheckCode");
-    LabelCheckCode->setAlignment(Qt::AlignCenter);
-    LabelCheckCode->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    LabelOrderAddress = Named(new QLabel(this), "LabelOrderAddress");
-    LabelOrderAddress->setWordWrap(true);
-    LabelOrderAddress->setAlignment(Qt::AlignCenter);
-    LabelOrderAddress->setFixedWidth(MemoryMapSave->LargestSizeHint().width());
-    LabelOrderAddress->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    auto* save = Named(new QPushButton(QStringLiteral("&Save"), this), "ButtonSave");
-    save->setMinimumWidth(LineGap(this, 5.5));
-    auto* send =
-        Named(new QPushButton(QStringLiteral("Send by E-&mail..."), this), "ButtonSendEmail");
-    send->setMinimumWidth(LineGap(this, 5.5));
-    connect(save, &QPushButton::clicked, this, &SavePage::SaveRequested);
-    connect(send, &QPushButton::clicked, this, &SavePage::SendRequested);
+    return instructions;
+}
 
+// A label under the map, centred, its text selectable (an address, a code).
+QLabel* MakeNote(QWidget* page, const char* name) {
+    auto* note = Named(new QLabel(page), name);
+    note->setAlignment(Qt::AlignCenter);
+    note->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    return note;
+}
+
+QPushButton* MakeButton(QWidget* page, const QString& caption, const char* name) {
+    auto* button = Named(new QPushButton(caption, page), name);
+    button->setMinimumWidth(LineGap(page, 5.5));
+    return button;
+}
+
+// The buttons centred in their row, a line apart.
+QHBoxLayout* ButtonRow(QWidget* page, QPushButton* save, QPushButton* send) {
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
     buttons->addWidget(save);
-    buttons->addSpacing(LineGap(this, 1));
+    buttons->addSpacing(LineGap(page, 1));
     buttons->addWidget(send);
     buttons->addStretch(1);
+    return buttons;
+}
+
+} // namespace
+
+SavePage::SavePage(const Clock& clock, std::function<WizardEntries()> entriesAsSaved)
+    : WizardPage("TabPageSave", QStringLiteral("Save (6)")), clock_(clock),
+      entriesAsSaved_(std::move(entriesAsSaved)) {
+    TextPanel* instructions = MakeInstructions(this);
+    MakeMapAndNotes();
+    QPushButton* save = MakeButton(this, QStringLiteral("&Save"), "ButtonSave");
+    QPushButton* send = MakeButton(this, QStringLiteral("Send by E-&mail..."), "ButtonSendEmail");
+    connect(save, &QPushButton::clicked, this, &SavePage::SaveRequested);
+    connect(send, &QPushButton::clicked, this, &SavePage::SendRequested);
+
     auto* column = new QVBoxLayout;
     column->setSpacing(0);
     column->addWidget(instructions, 0, Qt::AlignHCenter);
@@ -67,7 +79,7 @@ SavePage::SavePage(const Clock& clock, std::function<WizardEntries()> entriesAsS
     column->addSpacing(LineGap(this, 0.25));
     column->addWidget(LabelCheckCode);
     column->addSpacing(LineGap(this, 0.5));
-    column->addLayout(buttons);
+    column->addLayout(ButtonRow(this, save, send));
     column->addSpacing(LineGap(this, 0.5));
     column->addWidget(LabelOrderAddress);
     SetContent(nullptr, column);
@@ -76,6 +88,23 @@ SavePage::SavePage(const Clock& clock, std::function<WizardEntries()> entriesAsS
     // the buttons.
     QWidget::setTabOrder(save, send);
     QWidget::setTabOrder(send, MemoryMapSave);
+}
+
+// The map, what keeps Save from writing it, the check code and where the
+// order goes: the problem and the address as wide as the largest map.
+void SavePage::MakeMapAndNotes() {
+    MemoryMapSave = Named(new MemoryMapView(this), "MemoryMapSave");
+    const int mapWidth = MemoryMapSave->LargestSizeHint().width();
+    LabelMapProblem = Named(new QLabel(this), "LabelMapProblem");
+    LabelMapProblem->setWordWrap(true);
+    LabelMapProblem->setAlignment(Qt::AlignCenter);
+    SetStyle(LabelMapProblem, true, false);
+    LabelMapProblem->setFixedWidth(mapWidth);
+    LabelMapProblem->setVisible(false);
+    LabelCheckCode = MakeNote(this, "LabelCheckCode");
+    LabelOrderAddress = MakeNote(this, "LabelOrderAddress");
+    LabelOrderAddress->setWordWrap(true);
+    LabelOrderAddress->setFixedWidth(mapWidth);
 }
 
 void SavePage::Shown() {

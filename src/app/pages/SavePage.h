@@ -30,6 +30,7 @@ signals:
     void SendRequested();
 
 private:
+    void MakeMapAndNotes();
     // Where Send by E-mail sends the order, or how to set that.
     void ShowOrderAddress();
 

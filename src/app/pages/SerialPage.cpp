@@ -12,39 +12,23 @@
 
 #include <algorithm>
 
+using kelmark::kFewestSerialBytes;
+using kelmark::kMostSerialBytes;
 using kelmark::form::Control;
 using namespace page_layout;
 
 namespace {
-constexpr int kFewestSerialBytes = 2;
-constexpr int kMostSerialBytes = 24;
-} // namespace
 
-SerialPage::SerialPage(FormBinding& binding)
-    : WizardPage("TabPageSerialization", QStringLiteral("Serialization (4)")) {
-    QLabel* title =
-        MakeLabel(this, "LabelPage4Title", QStringLiteral("Kelmark File, Serialization Field:"));
-    QLayout* count = MakeCount(binding);
-
-    QLabel* styleLabel = MakeLabel(this, "LabelCountStyle", QStringLiteral("&Counting Style:"));
-    auto* styles = Named(new WizardComboBox(this), "ComboBoxCountStyle");
-    styles->setSizeAdjustPolicy(QComboBox::AdjustToContents);
-    styles->setMaxVisibleItems(3);
-    styleLabel->setBuddy(styles);
-    accessibility::TellRequired(styles, Required(Control::ComboBoxCountStyle));
-    binding.Bind(Control::ComboBoxCountStyle, styles);
-    ComboBoxCountStyle = styles;
-
-    QLabel* startLabel = MakeLabel(this, "LabelSerialStartNum",
-                                   QStringLiteral("Please Input Serialization &Starting Number:"));
-    QLabel* LabelHex = MakeLabel(this, "LabelHex", QStringLiteral("$"));
+// The start number's field, after the "$" that the hexadecimal style shows.
+QHBoxLayout* MakeStartNumber(QWidget* page, QLabel* caption, FormBinding& binding) {
+    QLabel* LabelHex = MakeLabel(page, "LabelHex", QStringLiteral("$"));
     // The "$" keeps its room while hidden, so the field never moves.
     QSizePolicy hexPolicy = LabelHex->sizePolicy();
     hexPolicy.setRetainSizeWhenHidden(true);
     LabelHex->setSizePolicy(hexPolicy);
     binding.Bind(Control::LabelHex, LabelHex);
-    WizardLineEdit* EditSerialStartNum = MakeEdit(this, "EditSerialStartNum", 48);
-    startLabel->setBuddy(EditSerialStartNum);
+    WizardLineEdit* EditSerialStartNum = MakeEdit(page, "EditSerialStartNum", 48);
+    caption->setBuddy(EditSerialStartNum);
     accessibility::Describe(EditSerialStartNum, QStringLiteral("Serialization starting number"),
                             Required(Control::EditSerialStartNum));
     binding.Bind(Control::EditSerialStartNum, EditSerialStartNum);
@@ -52,6 +36,21 @@ SerialPage::SerialPage(FormBinding& binding)
     auto* start = new QHBoxLayout;
     start->addWidget(LabelHex);
     start->addWidget(EditSerialStartNum);
+    return start;
+}
+
+} // namespace
+
+SerialPage::SerialPage(FormBinding& binding)
+    : WizardPage("TabPageSerialization", QStringLiteral("Serialization (4)")) {
+    QLabel* title =
+        MakeLabel(this, "LabelPage4Title", QStringLiteral("Kelmark File, Serialization Field:"));
+    QLayout* count = MakeCount(binding);
+    QLabel* styleLabel = MakeLabel(this, "LabelCountStyle", QStringLiteral("&Counting Style:"));
+    ComboBoxCountStyle = MakeDropDown(this, Control::ComboBoxCountStyle, styleLabel, binding, 3);
+    QLabel* startLabel = MakeLabel(this, "LabelSerialStartNum",
+                                   QStringLiteral("Please Input Serialization &Starting Number:"));
+    QLayout* start = MakeStartNumber(this, startLabel, binding);
 
     auto* column = new QVBoxLayout;
     column->setSpacing(0);

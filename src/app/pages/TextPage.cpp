@@ -16,13 +16,14 @@
 using kelmark::form::Control;
 using namespace page_layout;
 
-TextPage::TextPage(FormBinding& binding) : WizardPage("TabPageText", QStringLiteral("Text (5)")) {
-    QLabel* title =
-        MakeLabel(this, "LabelPage5Descript1",
-                  QStringLiteral("The Kelmark file may contain up to two text sections..."));
+namespace {
+
+// The four choices of text sections, the items in the page's plain font
+// under the group's bold caption.
+RadioGroup* MakeChoices(QWidget* page, FormBinding& binding) {
     auto* RadioGroupTxtChoices =
         Named(new RadioGroup(QStringLiteral(" The Choices Are:  "),
-                             ItemsOf(binding, Control::RadioGroupTxtChoices), this),
+                             ItemsOf(binding, Control::RadioGroupTxtChoices), page),
               "RadioGroupTxtChoices");
     SetStyle(RadioGroupTxtChoices, true, false);
     for (int i = 0; i < RadioGroupTxtChoices->Count(); ++i) {
@@ -30,26 +31,37 @@ TextPage::TextPage(FormBinding& binding) : WizardPage("TabPageText", QStringLite
     }
     accessibility::TellRequired(RadioGroupTxtChoices, Required(Control::RadioGroupTxtChoices));
     binding.Bind(Control::RadioGroupTxtChoices, RadioGroupTxtChoices);
+    return RadioGroupTxtChoices;
+}
 
+// The text type's caption and list, centred in their row.
+QHBoxLayout* MakeTypeRow(QWidget* page, FormBinding& binding) {
     QLabel* typeLabel =
-        MakeLabel(this, "LabelTextType", QStringLiteral("Please select text &type:"));
-    auto* ComboBoxTextType = Named(new WizardComboBox(this), "ComboBoxTextType");
-    ComboBoxTextType->setSizeAdjustPolicy(QComboBox::AdjustToContents);
-    ComboBoxTextType->setMaxVisibleItems(2);
-    typeLabel->setBuddy(ComboBoxTextType);
-    accessibility::TellRequired(ComboBoxTextType, Required(Control::ComboBoxTextType));
-    binding.Bind(Control::ComboBoxTextType, ComboBoxTextType);
+        MakeLabel(page, "LabelTextType", QStringLiteral("Please select text &type:"));
+    WizardComboBox* ComboBoxTextType =
+        MakeDropDown(page, Control::ComboBoxTextType, typeLabel, binding, 2);
 
     auto* typeRow = new QHBoxLayout;
     typeRow->addStretch(1);
     typeRow->addWidget(typeLabel);
-    typeRow->addSpacing(LineGap(this, 1));
+    typeRow->addSpacing(LineGap(page, 1));
     typeRow->addWidget(ComboBoxTextType);
     typeRow->addStretch(1);
+    return typeRow;
+}
+
+} // namespace
+
+TextPage::TextPage(FormBinding& binding) : WizardPage("TabPageText", QStringLiteral("Text (5)")) {
+    QLabel* title =
+        MakeLabel(this, "LabelPage5Descript1",
+                  QStringLiteral("The Kelmark file may contain up to two text sections..."));
+    RadioGroup* choices = MakeChoices(this, binding);
+    QLayout* typeRow = MakeTypeRow(this, binding);
 
     auto* column = new QVBoxLayout;
     column->setSpacing(LineGap(this, 0.35));
-    column->addWidget(RadioGroupTxtChoices);
+    column->addWidget(choices);
     column->addLayout(typeRow);
     column->addLayout(MakeFields(binding));
     // What a change of choice or type emptied, told to a reader too.

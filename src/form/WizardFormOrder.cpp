@@ -1,0 +1,286 @@
+#include "FormRules.h"
+
+#include "DataText.h"
+#include "FormText.h"
+#include "OrderEntries.h"
+#include "ProjectFile.h"
+#include "ProjectReader.h"
+#include "StoredOrder.h"
+
+namespace kelmark::form {
+
+void WizardForm::Rules::Reset() {
+    const Filling filling(*this);
+    for (const AddressField& field : kAddressFields) {
+        SetText(field.control, {});
+    }
+    InstallDeviceList(DeviceList::Default);
+    Select(C::FileSize512RadioGroup, -1);
+    Select(C::FileSize1024RadioGroup, -1);
+    SetChecked(C::RadioButtonIDNR, false);
+    SetChecked(C::RadioButtonFileName, false);
+    for (Control c : {C::EditFile2Name, C::EditFile2Ext}) {
+        SetText(c, {});
+        OpenField(c, false);
+    }
+    SetChecked(C::CheckBoxWriteProtect, false);
+    SetText(C::EditNum, ByteString(kDefaultSerialByteCount));
+    SetItems(C::ComboBoxCountStyle, kCountStyles);
+    SetText(C::EditSerialStartNum, {});
+    Select(C::RadioGroupTxtChoices, -1);
+    SetItems(C::ComboBoxTextType, kTextTypes);
+    for (const TextField& field : kTextFields) {
+        SetText(field.control, {}, !field.hex);
+        OpenField(field.control, false);
+        // The room of a new window: what a full file allowed before does
+        // not hold for the next order.
+        LimitField(field.control, field.hex ? kMemoStartLimit : kTextStartLimit);
+    }
+    lastHexLen1_ = 0;
+    lastHexLen2_ = 0;
+    for (ByteString& aside : kept_) {
+        aside.clear();
+    }
+}
+
+void WizardForm::Rules::Load(OrderStage stage, const StoredOrder& order) {
+    switch (stage) {
+    case OrderStage::Directory:
+        LoadDirectory(*order.entry);
+        break;
+    case OrderStage::Contact:
+        LoadContact(order);
+        break;
+    case OrderStage::Serial:
+        LoadSerial(order);
+        break;
+    case OrderStage::Texts:
+        // Runs SelectText, as a click would.
+        SetItemIndex(C::RadioGroupTxtChoices, order.textChoice);
+        // The start number is open before its own step: a step that
+        // fails leaves it usable for the style shown.
+        SetEnabled(C::EditSerialStartNum, true);
+        break;
+    case OrderStage::Start:
+        SetEnabled(C::EditSerialStartNum, true);
+        SetText(C::EditSerialStartNum, order.startNumber);
+        break;
+    case OrderStage::PageCodes:
+        LoadTextType(order);
+        break;
+    case OrderStage::Shown:
+        LoadTexts(order);
+        // A raw image has no directory to protect.
+        if (!order.directoryLayout) {
+            SetChecked(C::CheckBoxWriteProtect, false);
+            SetEnabled(C::CheckBoxWriteProtect, false);
+        }
+        break;
+    }
+}
+
+void WizardForm::Rules::LoadDirectory(const DirectoryEntry& entry) {
+    if (entry.isDefaultName) {
+        SetChecked(C::RadioButtonIDNR, true);
+        return;
+    }
+    OpenField(C::EditFile2Name, true);
+    SetText(C::EditFile2Name, entry.name);
+    OpenField(C::EditFile2Ext, true);
+    SetText(C::EditFile2Ext, entry.extensionText);
+    SetChecked(C::RadioButtonFileName, true);
+    SetEnabled(C::RadioButtonFileName, true);
+}
+
+void WizardForm::Rules::LoadContact(const StoredOrder& order) {
+    WizardEntries stored;
+    CopyAddress(order, stored);
+    for (const AddressField& field : kAddressFields) {
+        SetText(field.control, stored.*field.entry);
+    }
+    // The 8K-bit and switch devices are offered by the extended list only.
+    if (order.deviceRow.list == DeviceListChoice::Extended) {
+        InstallDeviceList(DeviceList::C);
+    }
+    Select(C::ComboBoxDeviceSelect, order.deviceRow.row);
+
+    const FileSizeChoice& size = order.fileSize;
+    const Control chosen = size.use512Group ? C::FileSize512RadioGroup : C::FileSize1024RadioGroup;
+    const Control other = size.use512Group ? C::FileSize1024RadioGroup : C::FileSize512RadioGroup;
+    SetEnabled(chosen, true);
+    if (size.use512Group || size.item >= 0) {
+        SetItemIndex(chosen, size.item);
+    }
+    SetEnabled(other, false);
+    SetItemIndex(other, -1);
+    if (order.writeProtected) {
+        SetEnabled(C::CheckBoxWriteProtect, true);
+        SetChecked(C::CheckBoxWriteProtect, true);
+    }
+    if (!order.settingsTextType.empty()) {
+        SetEnabled(C::ComboBoxTextType, true);
+        Select(C::ComboBoxTextType, order.settingsTextType == kTextTypeCharacters ? 0 : 1);
+    }
+}
+
+void WizardForm::Rules::LoadSerial(const StoredOrder& order) {
+    SetShown(C::LabelHex, false);
+    const int count = order.serialByteCount;
+    SetText(C::EditNum, std::to_string(count));
+    const std::string_view style = order.countStyle;
+    if (style == kStyleHexadecimal) {
+        Select(C::ComboBoxCountStyle, 0);
+        SetShown(C::LabelHex, true);
+    } else if (!style.empty()) {
+        Select(C::ComboBoxCountStyle, style == kStyleDecimalBcd ? 1 : 2);
+    }
+    if (!style.empty()) {
+        SetLimit(C::EditSerialStartNum, StartNumberDigits(style, count));
+    }
+}
+
+void WizardForm::Rules::LoadTextType(const StoredOrder& order) {
+    if (order.textChoice <= 0) {
+        return;
+    }
+    // Selects the text type and opens its fields for the sections that exist.
+    auto openType = [&](int type, Control field1, Control field2) {
+        Select(C::ComboBoxTextType, type);
+        if (HasText1(order.textChoice)) {
+            OpenField(field1, true);
+        }
+        if (HasText2(order.textChoice)) {
+            OpenField(field2, true);
+        }
+    };
+    const PageTextTypes types = TextTypesOfPages(order.pageCodes, order.directoryLayout);
+    if (types.characters) {
+        openType(0, C::EditCText1, C::EditCText2);
+    }
+    if (types.hexadecimal) {
+        openType(1, C::MemoHText1, C::MemoHText2);
+    }
+}
+
+void WizardForm::Rules::LoadTexts(const StoredOrder& order) {
+    if (S(C::ComboBoxTextType).selected == 0) {
+        SetText(C::EditCText1, order.shownText1);
+        SetText(C::EditCText2, order.shownText2);
+        return;
+    }
+    auto place = [this](Control memo, const ByteString& hex, int& lastLength) {
+        if (hex.empty()) {
+            return;
+        }
+        if (static_cast<int>(hex.size()) > S(memo).limit) {
+            SetLimit(memo, static_cast<int>(hex.size()));
+        }
+        SetText(memo, hex);
+        lastLength = static_cast<int>(hex.size());
+    };
+    place(C::MemoHText1, order.shownText1, lastHexLen1_);
+    place(C::MemoHText2, order.shownText2, lastHexLen2_);
+    // A full file: no field takes more than it holds.
+    if (FreeTextRoom(f_.Entries()) <= 0) {
+        SetLimit(C::EditCText1, static_cast<int>(order.texts.text1.size()));
+        SetLimit(C::EditCText2, static_cast<int>(order.texts.text2.size()));
+        SetLimit(C::MemoHText1, static_cast<int>(order.shownText1.size()));
+        SetLimit(C::MemoHText2, static_cast<int>(order.shownText2.size()));
+    }
+}
+
+Outcome WizardForm::InstallDeviceList(DeviceList list) {
+    return rules_->Act(Actor::Filling, [&] { rules_->InstallDeviceList(list); });
+}
+
+Outcome WizardForm::Reset() {
+    return rules_->Act(Actor::Filling, [&] { rules_->Reset(); });
+}
+
+Outcome WizardForm::Open(std::string_view fileBytes, int bytesRead) {
+    return rules_->Act(Actor::Filling, [&] {
+        Outcome& out = *rules_->out;
+        const ReadBuffer buffer(fileBytes);
+        if (!LooksLikeProjectFile(buffer)) {
+            out.accepted = false;
+            out.messages.push_back({MessageKind::Message, "This is not a valid Kelmark file."});
+            return;
+        }
+        rules_->Reset();
+        modified_ = false;
+        // Each step is shown as soon as it is read: an error that ends the
+        // reading leaves what was read before it in place.
+        ReadStoredOrder(buffer, bytesRead, [this](OrderStage stage, const StoredOrder& order) {
+            rules_->Load(stage, order);
+        });
+    });
+}
+
+WizardEntries WizardForm::Entries() const {
+    const Rules& r = *rules_;
+    WizardEntries entries;
+    for (const AddressField& field : kAddressFields) {
+        entries.*field.entry = r.Bytes(field.control);
+    }
+    entries.deviceText = ByteString(r.SelectedItem(Control::ComboBoxDeviceSelect));
+    entries.fileSize1024Index = State(Control::FileSize1024RadioGroup).selected;
+    entries.fileSize512Index = State(Control::FileSize512RadioGroup).selected;
+    entries.defaultNameChecked = State(Control::RadioButtonIDNR).checked;
+    entries.specifiedNameChecked = State(Control::RadioButtonFileName).checked;
+    entries.fileName = r.Bytes(Control::EditFile2Name);
+    entries.fileExtension = r.Bytes(Control::EditFile2Ext);
+    entries.writeProtect = State(Control::CheckBoxWriteProtect).checked;
+    entries.serialByteCount = r.Bytes(Control::EditNum);
+    entries.countStyle = ByteString(r.SelectedItem(Control::ComboBoxCountStyle));
+    entries.serialStartNumber = r.Bytes(Control::EditSerialStartNum);
+    entries.textType = ByteString(r.SelectedItem(Control::ComboBoxTextType));
+    entries.charText1 = r.Bytes(Control::EditCText1);
+    entries.charText2 = r.Bytes(Control::EditCText2);
+    entries.hexText1 = r.Bytes(Control::MemoHText1);
+    entries.hexText2 = r.Bytes(Control::MemoHText2);
+    return entries;
+}
+
+WizardEntries WizardForm::EntriesAsSaved() const {
+    const auto& devices = State(Control::ComboBoxDeviceSelect).items;
+    return WithSaveDefaults(Entries(), devices.size() > 1 ? devices[1] : ByteString(),
+                            rules_->TextChoice() >= 0);
+}
+
+Outcome WizardForm::ShowSaveDefaults() {
+    const WizardEntries saved = EntriesAsSaved();
+    return rules_->Act(Actor::Program, [&] {
+        Rules& r = *rules_;
+        if (State(Control::ComboBoxDeviceSelect).selected < 0) {
+            r.Select(Control::ComboBoxDeviceSelect,
+                     r.FindItem(Control::ComboBoxDeviceSelect, saved.deviceText));
+        }
+        if (State(Control::FileSize1024RadioGroup).selected < 0) {
+            r.SetItemIndex(Control::FileSize1024RadioGroup, saved.fileSize1024Index);
+        }
+        if (!State(Control::RadioButtonFileName).checked) {
+            r.SetChecked(Control::RadioButtonIDNR, saved.defaultNameChecked);
+        }
+        if (State(Control::ComboBoxCountStyle).selected < 0) {
+            r.Select(Control::ComboBoxCountStyle,
+                     r.FindItem(Control::ComboBoxCountStyle, saved.countStyle));
+        }
+        if (r.Bytes(Control::EditSerialStartNum).empty()) {
+            r.SetText(Control::EditSerialStartNum, saved.serialStartNumber);
+        }
+        if (r.TextChoice() < 0) {
+            r.SetItemIndex(Control::RadioGroupTxtChoices, 0); // omit: closes and empties the texts
+        }
+    });
+}
+
+Outcome WizardForm::ShowWrittenEntries(const WizardEntries& written) {
+    return rules_->Act(Actor::Program, [&] {
+        if (State(Control::RadioButtonFileName).checked) {
+            rules_->SetText(Control::EditFile2Name, written.fileName);
+            rules_->SetText(Control::EditFile2Ext, written.fileExtension);
+        }
+    });
+}
+
+} // namespace kelmark::form
