@@ -1,7 +1,8 @@
-// How fast a project file is assembled, and how fast the CRC runs over a
-// whole read buffer.
+// How fast a project file is assembled, how fast the CRC runs over a
+// whole read buffer, and what an access code's check costs.
 
 #include "CheckCode.h"
+#include "Digests.h"
 #include "Packet.h"
 #include "ProjectFile.h"
 #include "ProjectReader.h"
@@ -68,6 +69,19 @@ void CheckCodeOfLargestFile(benchmark::State& state) {
     }
 }
 BENCHMARK(CheckCodeOfLargestFile);
+
+// One access code's key at the stored count of iterations: 20,000 as the
+// program stores them, and the most a stored hash may ask for. A check of a
+// typed code costs three of these, one per stored code.
+void Pbkdf2OfAnAccessCode(benchmark::State& state) {
+    const std::string salt(16, '\x5a');
+    const int iterations = static_cast<int>(state.range(0));
+    for (auto _ : state) {
+        auto key = Pbkdf2HmacSha256("tavern", salt, iterations, 32);
+        benchmark::DoNotOptimize(key);
+    }
+}
+BENCHMARK(Pbkdf2OfAnAccessCode)->Arg(20000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 
 // A full read buffer of varied bytes.
 std::string SampleReadBuffer() {

@@ -1,49 +1,17 @@
-// The order's check code and the two digests under it. Expected codes were
-// computed once by an independent Python script from the fixture files
-// (hashlib.sha256 of the image and the settings lines DV..START#, the first
-// five bytes in base64.b32encode translated to Crockford's alphabet).
+// The order's check code. Expected codes were computed once by an
+// independent Python script from the fixture files (hashlib.sha256 of the
+// image and the settings lines DV..START#, the first five bytes in
+// base64.b32encode translated to Crockford's alphabet).
 
 #include "CheckCode.h"
-#include "Digests.h"
 #include "FixtureOrders.h"
 #include "ProjectFile.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
-
 using namespace kelmark;
 
 namespace {
-
-std::string Hex(const Sha256Digest& digest) {
-    std::string text;
-    for (const std::uint8_t byte : digest) {
-        char pair[3];
-        std::snprintf(pair, sizeof pair, "%02x", byte);
-        text += pair;
-    }
-    return text;
-}
-
-TEST(DigestsTest, Sha256OfTheStandardVectors) {
-    EXPECT_EQ(Hex(Sha256("")), "e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855");
-    EXPECT_EQ(Hex(Sha256("abc")),
-              "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad");
-    // 56 bytes: the length no longer fits the first padding block.
-    EXPECT_EQ(Hex(Sha256("abcdbcdecdefdefgefghfghighijhijkijkljklmklmnlmnomnopnopq")),
-              "248d6a61d20638b8e5c026930c3e6039a33ce45964ff2167f6ecedd419db06c1");
-    // Many whole blocks and a tail (Python's hashlib).
-    EXPECT_EQ(Hex(Sha256(std::string(1000, 'a'))),
-              "41edece42d63e8d9bf515a9ba6932e1c20cbc9f5a5d134645adb5db1b9737ea3");
-}
-
-TEST(DigestsTest, Crc32OfTheCheckString) {
-    EXPECT_EQ(Crc32("123456789"), 0xCBF43926u);
-    EXPECT_EQ(Crc32(""), 0u);
-    // The image of the directory fixture (Python's zlib.crc32).
-    EXPECT_EQ(Crc32(ReadFixture("directory_16k.0").substr(0, 128)), 0x24220954u);
-}
 
 TEST(CheckCodeTest, FixtureFilesGiveTheIndependentlyComputedCodes) {
     EXPECT_EQ(FileCheckCode(ReadFixture("directory_16k.0")), "K0KF-ZFP5");

@@ -1,7 +1,8 @@
 #include "Digests.h"
 
+#include <algorithm>
 #include <bit>
-#include <cstddef>
+#include <cstring>
 
 namespace kelmark {
 
@@ -62,38 +63,124 @@ void CompressBlock(std::array<std::uint32_t, 8>& state, const std::uint8_t* bloc
 
 } // namespace
 
-Sha256Digest Sha256(std::string_view bytes) {
-    std::array<std::uint32_t, 8> state = {0x6a09e667, 0xbb67ae85, 0x3c6ef372, 0xa54ff53a,
-                                          0x510e527f, 0x9b05688c, 0x1f83d9ab, 0x5be0cd19};
+void Sha256State::Update(std::string_view bytes) {
     const auto* data = reinterpret_cast<const std::uint8_t*>(bytes.data());
-    std::size_t whole = bytes.size() / 64 * 64;
-    for (std::size_t i = 0; i < whole; i += 64) {
-        CompressBlock(state, data + i);
+    std::size_t size = bytes.size();
+    if (size == 0) {
+        return; // data may be null: no memcpy from it
     }
-    // The rest, 0x80, zeros, and the length in bits (big-endian) in one or
-    // two last blocks.
-    std::uint8_t tail[128] = {};
-    const std::size_t rest = bytes.size() - whole;
-    for (std::size_t i = 0; i < rest; ++i) {
-        tail[i] = data[whole + i];
+    length_ += size;
+    if (used_ > 0) {
+        const std::size_t taken = std::min(size, block_.size() - used_);
+        std::memcpy(block_.data() + used_, data, taken);
+        used_ += taken;
+        data += taken;
+        size -= taken;
+        if (used_ < block_.size()) {
+            return;
+        }
+        CompressBlock(hash_, block_.data());
+        used_ = 0;
     }
-    tail[rest] = 0x80;
-    const std::size_t tailBytes = rest < 56 ? 64 : 128;
-    const std::uint64_t bits = static_cast<std::uint64_t>(bytes.size()) * 8;
-    for (int i = 0; i < 8; ++i) {
-        tail[tailBytes - 1 - static_cast<std::size_t>(i)] =
-            static_cast<std::uint8_t>(bits >> (8 * i));
+    for (; size >= 64; data += 64, size -= 64) {
+        CompressBlock(hash_, data);
     }
-    for (std::size_t i = 0; i < tailBytes; i += 64) {
-        CompressBlock(state, tail + i);
+    if (size > 0) {
+        std::memcpy(block_.data(), data, size);
+        used_ = size;
     }
+}
+
+Sha256Digest Sha256State::Finish() {
+    // 0x80, zeros, and the length in bits (big-endian) in one or two last
+    // blocks.
+    const std::uint64_t bits = length_ * 8;
+    block_[used_++] = 0x80;
+    if (used_ > 56) {
+        std::fill(block_.begin() + static_cast<std::ptrdiff_t>(used_), block_.end(), 0);
+        CompressBlock(hash_, block_.data());
+        used_ = 0;
+    }
+    std::fill(block_.begin() + static_cast<std::ptrdiff_t>(used_), block_.begin() + 56, 0);
+    for (std::size_t i = 0; i < 8; ++i) {
+        block_[63 - i] = static_cast<std::uint8_t>(bits >> (8 * i));
+    }
+    CompressBlock(hash_, block_.data());
+    used_ = 0;
     Sha256Digest digest{};
     for (std::size_t i = 0; i < 8; ++i) {
         for (std::size_t k = 0; k < 4; ++k) {
-            digest[4 * i + k] = static_cast<std::uint8_t>(state[i] >> (24 - 8 * k));
+            digest[4 * i + k] = static_cast<std::uint8_t>(hash_[i] >> (24 - 8 * k));
         }
     }
     return digest;
+}
+
+Sha256Digest Sha256(std::string_view bytes) {
+    Sha256State state;
+    state.Update(bytes);
+    return state.Finish();
+}
+
+namespace {
+
+std::string_view Bytes(const Sha256Digest& digest) {
+    return {reinterpret_cast<const char*>(digest.data()), digest.size()};
+}
+
+} // namespace
+
+HmacSha256::HmacSha256(std::string_view key) {
+    // A key longer than a block is hashed first; the pads are the key,
+    // zero-filled to a block, XORed with 0x36 and 0x5c.
+    std::array<std::uint8_t, 64> padded{};
+    const Sha256Digest hashedKey = key.size() > padded.size() ? Sha256(key) : Sha256Digest{};
+    const std::string_view used = key.size() > padded.size() ? Bytes(hashedKey) : key;
+    if (!used.empty()) {
+        std::memcpy(padded.data(), used.data(), used.size());
+    }
+    std::array<char, 64> inner{}, outer{};
+    for (std::size_t i = 0; i < padded.size(); ++i) {
+        inner[i] = static_cast<char>(padded[i] ^ 0x36);
+        outer[i] = static_cast<char>(padded[i] ^ 0x5c);
+    }
+    inner_.Update({inner.data(), inner.size()});
+    outer_.Update({outer.data(), outer.size()});
+}
+
+Sha256Digest HmacSha256::Mac(std::string_view message) const {
+    Sha256State inner = inner_;
+    inner.Update(message);
+    const Sha256Digest innerDigest = inner.Finish();
+    Sha256State outer = outer_;
+    outer.Update(Bytes(innerDigest));
+    return outer.Finish();
+}
+
+// Each block of the key is the XOR of `iterations` chained HMACs, the first
+// over the salt and the block's number (big-endian, from 1).
+std::string Pbkdf2HmacSha256(std::string_view password, std::string_view salt, int iterations,
+                             std::size_t keyLength) {
+    const HmacSha256 hmac(password);
+    std::string key;
+    std::string first(salt);
+    for (std::uint32_t block = 1; key.size() < keyLength; ++block) {
+        first.resize(salt.size());
+        for (int shift = 24; shift >= 0; shift -= 8) {
+            first.push_back(static_cast<char>(block >> shift));
+        }
+        Sha256Digest u = hmac.Mac(first);
+        Sha256Digest sum = u;
+        for (int i = 1; i < iterations; ++i) {
+            u = hmac.Mac(Bytes(u));
+            for (std::size_t b = 0; b < sum.size(); ++b) {
+                sum[b] ^= u[b];
+            }
+        }
+        key.append(Bytes(sum));
+    }
+    key.resize(keyLength);
+    return key;
 }
 
 std::uint32_t Crc32(std::string_view bytes) {

@@ -1,7 +1,6 @@
 #include "AccessHashes.h"
 
-#include "Pbkdf2.h"
-
+#include "Digests.h"
 
 namespace kelmark {
 

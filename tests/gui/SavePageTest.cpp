@@ -1,7 +1,6 @@
 // The Save page: its memory map follows the entries, and Send by E-mail
 // saves and hands the file to the mail program.
 
-#include "FixtureOrders.h"
 #include "OrderAddress.h"
 #include "OrderRoundTrip.h"
 #include "WizardFixture.h"
@@ -19,22 +18,8 @@ namespace {
 
 class SavePageTest : public WizardTest {
 protected:
-    void ShowSavePage() {
-        Control<Notebook>(w, "TabBook")->setCurrentIndex(0);
-        Control<Notebook>(w, "TabBook")->setCurrentIndex(5);
-    }
     QString Description() const {
         return Control<MemoryMapView>(w, "MemoryMapSave")->accessibleDescription();
-    }
-    QString OpenFixture(const char* name) {
-        const QString path = TempPath(name);
-        QFile file(path);
-        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-        const std::string bytes = ReadFixture(name);
-        file.write(bytes.data(), static_cast<qint64>(bytes.size()));
-        file.close();
-        w->OpenProjectFile(path);
-        return path;
     }
 };
 

@@ -3,14 +3,12 @@
 // keyboard to a PDF printer; File, Export Summary as PDF with the saved file
 // attached.
 
-#include "FixtureOrders.h"
 #include "Inspection.h"
 #include "RunFiles.h"
 #include "WizardFixture.h"
 #include "UserDialogs.h"
 #include "summary/PdfTools.h"
 
-#include <QFile>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QTest>
@@ -19,21 +17,7 @@ namespace {
 
 class SummaryCommandTest : public WizardTest {
 protected:
-    void ShowSavePage() {
-        Control<Notebook>(w, "TabBook")->setCurrentIndex(0);
-        Control<Notebook>(w, "TabBook")->setCurrentIndex(5);
-    }
     QString CheckCodeLabel() const { return Control<QLabel>(w, "LabelCheckCode")->text(); }
-    QString OpenFixture(const char* name) {
-        const QString path = TempPath(name);
-        QFile file(path);
-        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-        const std::string bytes = ReadFixture(name);
-        file.write(bytes.data(), static_cast<qint64>(bytes.size()));
-        file.close();
-        w->OpenProjectFile(path);
-        return path;
-    }
 };
 
 // The directory fixture's code, computed independently from its bytes

@@ -1,5 +1,7 @@
 #include "WizardFixture.h"
 
+#include "FixtureOrders.h"
+
 #include <QPrinter>
 
 #include <QAbstractButton>
@@ -144,4 +146,20 @@ QByteArray WizardTest::ReadFile(const QString& path) {
         return {};
     }
     return file.readAll();
+}
+
+void WizardTest::ShowSavePage() {
+    Control<Notebook>(w, "TabBook")->setCurrentIndex(0);
+    Control<Notebook>(w, "TabBook")->setCurrentIndex(5);
+}
+
+QString WizardTest::OpenFixture(const char* name) {
+    const QString path = TempPath(name);
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+    const std::string bytes = ReadFixture(name);
+    file.write(bytes.data(), static_cast<qint64>(bytes.size()));
+    file.close();
+    w->OpenProjectFile(path);
+    return path;
 }

@@ -71,6 +71,12 @@ protected:
     void Back();
     int Page() const;
     void FillAddressPage();
+    // Shows the Save page anew (from the first page), as a person's visit
+    // brings it up to date.
+    void ShowSavePage();
+    // Copies the test data file name into the temporary folder and opens it
+    // through the window; returns its path there.
+    QString OpenFixture(const char* name);
     // Saves through the window to path, answering Yes to any overwrite question.
     void SaveTo(const QString& path);
     QString TempPath(const QString& name) const { return dir.filePath(name); }

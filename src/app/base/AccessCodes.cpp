@@ -1,15 +1,17 @@
 #include "AccessCodes.h"
 
-#include <QCryptographicHash>
+#include "Digests.h"
+
+#include <QByteArray>
 #include <QFile>
 #include <QFileInfo>
-#include <QMessageAuthenticationCode>
 #include <QRandomGenerator>
 #include <QSettings>
 #include <QStringDecoder>
 #include <QStringList>
 
 #include <algorithm>
+#include <string>
 #include <sys/stat.h>
 
 namespace {
@@ -47,39 +49,16 @@ QString SettingsKey(AccessCode code) {
 
 } // namespace
 
-// PBKDF2 with HMAC-SHA256 (RFC 8018): each block of the key is the XOR of
-// `iterations` chained HMACs, the first over the salt and the block's number.
-QByteArray Pbkdf2Sha256(const QByteArray& password, const QByteArray& salt, int iterations,
-                        int keyLength) {
-    QMessageAuthenticationCode mac(QCryptographicHash::Sha256, password);
-    QByteArray key;
-    for (quint32 block = 1; key.size() < keyLength; ++block) {
-        QByteArray first = salt;
-        for (int shift = 24; shift >= 0; shift -= 8) {
-            first.append(static_cast<char>((block >> shift) & 0xFF));
-        }
-        mac.reset();
-        mac.addData(first);
-        QByteArray u = mac.result();
-        QByteArray sum = u;
-        for (int i = 1; i < iterations; ++i) {
-            mac.reset();
-            mac.addData(u);
-            u = mac.result();
-            for (qsizetype b = 0; b < sum.size(); ++b) {
-                sum[b] = static_cast<char>(sum[b] ^ u[b]);
-            }
-        }
-        key.append(sum);
-    }
-    key.truncate(keyLength);
-    return key;
-}
-
 namespace {
 
+// The key of a typed code: the core's PBKDF2-HMAC-SHA256 over its UTF-8.
 QByteArray Derive(const QString& typed, const QByteArray& salt, int iterations) {
-    return Pbkdf2Sha256(typed.toUtf8(), salt, iterations, kKeyLength);
+    const QByteArray password = typed.toUtf8();
+    const std::string key = kelmark::Pbkdf2HmacSha256(
+        {password.constData(), static_cast<std::size_t>(password.size())},
+        {salt.constData(), static_cast<std::size_t>(salt.size())}, iterations,
+        static_cast<std::size_t>(kKeyLength));
+    return QByteArray(key.data(), static_cast<qsizetype>(key.size()));
 }
 
 bool ConstantTimeEqual(const QByteArray& a, const QByteArray& b) {

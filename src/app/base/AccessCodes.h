@@ -3,15 +3,10 @@
 // stored only as salted PBKDF2-HMAC-SHA256 hashes; a typed code is compared
 // by hashing it, and no code is ever kept, logged or shown in the clear.
 
-#include <QByteArray>
 #include <QString>
 
 #include <optional>
 #include <vector>
-
-// PBKDF2-HMAC-SHA256 of a password and salt, keyLength bytes long.
-QByteArray Pbkdf2Sha256(const QByteArray& password, const QByteArray& salt, int iterations,
-                        int keyLength);
 
 enum class AccessCode { A, B, C };
 

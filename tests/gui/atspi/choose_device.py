@@ -3,44 +3,11 @@
 # wizard's device list, chooses the next device with the keyboard (Alt+N
 # to page 2, where the list has the focus, then Down) and prints the chosen
 # device as the accessibility bus tells it: "CHOSEN=<text>".
-import subprocess
 import sys
-import time
 
 import pyatspi
 
-
-def find(node, wanted, depth=0):
-    if node is None or depth > 30:
-        return None
-    try:
-        if wanted(node):
-            return node
-        for i in range(node.childCount):
-            found = find(node.getChildAtIndex(i), wanted, depth + 1)
-            if found is not None:
-                return found
-    except Exception:
-        return None
-    return None
-
-
-def poll(what, seconds):
-    deadline = time.monotonic() + seconds
-    while time.monotonic() < deadline:
-        value = what()
-        if value:
-            return value
-        time.sleep(0.1)
-    return None
-
-
-def device_list():
-    app = find(pyatspi.Registry.getDesktop(0),
-               lambda a: a.getRole() == pyatspi.ROLE_APPLICATION and "setup" in (a.name or "").lower(),
-               1)
-    return app and find(app, lambda a: a.getRole() == pyatspi.ROLE_COMBO_BOX
-                        and a.name == "Select Kelmark Device")
+from accessibles import application, device_list, focus_window, key, poll
 
 
 def chosen(combo):
@@ -48,18 +15,15 @@ def chosen(combo):
     return text.getText(0, text.characterCount)
 
 
-combo = poll(device_list, 20)
+combo = poll(lambda: device_list(application()), 20)
 if combo is None:
     print("NO-DEVICE-LIST")
     sys.exit(3)
 before = poll(lambda: chosen(combo), 10)
 print("OPENED=" + (before or ""))
-window = subprocess.run(["xdotool", "search", "--sync", "--name", "Kelmark Project Setup"],
-                        capture_output=True, text=True, timeout=20).stdout.split()
-if window:
-    subprocess.run(["xdotool", "windowfocus", "--sync", window[0]], timeout=10)
-subprocess.run(["xdotool", "key", "--delay", "100", "alt+n"], check=True, timeout=10)
+focus_window()
+key("alt+n", delay_ms=100)
 poll(lambda: combo.getState().contains(pyatspi.STATE_FOCUSED), 10)
-subprocess.run(["xdotool", "key", "Down"], check=True, timeout=10)
+key("Down", delay_ms=12)
 after = poll(lambda: chosen(combo) != before and chosen(combo), 10)
 print("CHOSEN=" + (after or ""))

@@ -9,12 +9,13 @@
 #     then Down: prints
 #     "OPENROW=<name>" for the list's row the focus was last told to be on, and
 #     "CURSOR=<name>" for the focused row of the list.
-import subprocess
 import sys
 import time
 
 import pyatspi
 from gi.repository import GLib
+
+from accessibles import application, device_list, find, focus_window, key, poll
 
 events = []
 
@@ -37,50 +38,12 @@ def pump(seconds):
         time.sleep(0.02)
 
 
-def find(node, wanted, depth=0):
-    if node is None or depth > 30:
-        return None
-    try:
-        if wanted(node):
-            return node
-        for i in range(node.childCount):
-            found = find(node.getChildAtIndex(i), wanted, depth + 1)
-            if found is not None:
-                return found
-    except Exception:
-        return None
-    return None
-
-
-def application():
-    return find(pyatspi.Registry.getDesktop(0),
-                lambda a: a.getRole() == pyatspi.ROLE_APPLICATION
-                and "setup" in (a.name or "").lower(), 1)
-
-
-def poll(what, seconds):
-    deadline = time.monotonic() + seconds
-    while time.monotonic() < deadline:
-        value = what()
-        if value:
-            return value
-        time.sleep(0.1)
-    return None
-
-
-def key(*keys):
-    subprocess.run(["xdotool", "key", "--delay", "150", *keys], check=True, timeout=10)
-
-
 app = poll(application, 20)
 company = app and poll(lambda: find(app, lambda a: a.name == "Company name"), 20)
 if company is None:
     print("NO-WINDOW")
     sys.exit(3)
-window = subprocess.run(["xdotool", "search", "--sync", "--name", "Kelmark Project Setup"],
-                        capture_output=True, text=True, timeout=20).stdout.split()
-if window:
-    subprocess.run(["xdotool", "windowfocus", "--sync", window[0]], timeout=10)
+focus_window()
 poll(lambda: company.getState().contains(pyatspi.STATE_FOCUSED), 10)
 for kind in ("object:text-caret-moved", "object:state-changed:focused", "focus:",
              "object:text-selection-changed"):
@@ -106,8 +69,7 @@ rows = [e for e in events
         if e[1] == pyatspi.ROLE_LIST_ITEM and e[4] == pyatspi.ROLE_COMBO_BOX
         and (e[0] == "focus:" or (e[0].endswith("focused") and e[3]))]
 print("OPENROW=" + (rows[-1][2] if rows else "nothing"))
-combo = find(app, lambda a: a.getRole() == pyatspi.ROLE_COMBO_BOX
-             and a.name == "Select Kelmark Device")
+combo = device_list(app)
 focused = combo and find(combo, lambda a: a.getRole() == pyatspi.ROLE_LIST_ITEM
                          and a.getState().contains(pyatspi.STATE_FOCUSED))
 print("CURSOR=" + (focused.name if focused else "nothing"))
