@@ -326,6 +326,10 @@ describe('orders typed through the page', () => {
     assert.equal(download.suggestedFilename(), 'IDNR.0');
     assert.match(await takeMessage(page), /saved as IDNR\.0.*attach IDNR\.0/s);
     const href = await page.getByRole('link', { name: "write the order's e-mail with this link" }).getAttribute('href');
+    // The browser may report the mail program's request after the message shows.
+    for (let waited = 0; page.mailTo.length === 0 && waited < 5000; waited += 50) {
+      await new Promise((resolve) => setTimeout(resolve, 50));
+    }
     assert.deepEqual(page.mailTo, [href]); // the mail program was asked once, with the same link
     const url = new URL(href);
     assert.equal(url.protocol, 'mailto:');
