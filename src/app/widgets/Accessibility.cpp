@@ -1,5 +1,6 @@
 #include "Accessibility.h"
 
+#include "LineEditAccessible.h"
 #include "TextPanel.h"
 
 #include <QAccessible>
@@ -21,6 +22,7 @@ constexpr const char* kSpinMaximum = "kelmarkSpinMaximum";
 constexpr const char* kNotice = "kelmarkNotice";
 constexpr const char* kNoticeForReadersOnly = "kelmarkNoticeForReadersOnly";
 constexpr const char* kCaptionOnly = "kelmarkCaptionOnly";
+constexpr const char* kOwnTextInterface = "kelmarkOwnTextInterface";
 
 QAccessible::UpdateHandler previousHandler = nullptr;
 
@@ -154,15 +156,6 @@ public:
     QVariant minimumStepSize() const override { return 1; }
 };
 
-QAccessibleInterface* SpinFieldFactory(const QString& className, QObject* object) {
-    auto* field = qobject_cast<QLineEdit*>(object);
-    if (field == nullptr || !field->property(kSpinMaximum).isValid() ||
-        className != QLatin1String(object->metaObject()->className())) {
-        return nullptr;
-    }
-    return new SpinFieldInterface(field);
-}
-
 // A read-only text panel is one static text: its lines as one paragraph;
 // what it is for (its accessible name) as its description.
 class TextPanelInterface : public QAccessibleWidget {
@@ -241,7 +234,26 @@ public:
     }
 };
 
+// An edit's interface: the count field's, or the program's own for its
+// edits; nullptr for any other (Qt's then).
+QAccessibleInterface* EditInterface(const QString& className, QObject* object) {
+    auto* field = qobject_cast<QLineEdit*>(object);
+    if (field == nullptr || className != QLatin1String(object->metaObject()->className())) {
+        return nullptr;
+    }
+    if (field->property(kSpinMaximum).isValid()) {
+        return new SpinFieldInterface(field);
+    }
+    if (field->property(kOwnTextInterface).toBool()) {
+        return NewLineEditInterface(field);
+    }
+    return nullptr;
+}
+
 QAccessibleInterface* WidgetFactory(const QString& className, QObject* object) {
+    if (QAccessibleInterface* edit = EditInterface(className, object)) {
+        return edit;
+    }
     if (className == QLatin1String("QLabel") && object->property(kNotice).toBool()) {
         return new NoticeInterface(static_cast<QLabel*>(object));
     }
@@ -340,12 +352,19 @@ void KeepSecret(QLineEdit* edit) {
     InstallFilter();
 }
 
+void UseOwnTextInterface(QLineEdit* edit) {
+    InstallWidgetFactory();
+    edit->setProperty(kOwnTextInterface, true);
+    // Qt made its line-edit interface while the edit was being built (where
+    // a reader listens): the next query makes the program's.
+    if (QAccessibleInterface* made = QAccessible::queryAccessibleInterface(edit);
+        made != nullptr && !IsLineEditInterface(made)) {
+        QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(made));
+    }
+}
+
 void ActAsSpinBox(QLineEdit* field, int minimum, int maximum) {
-    static const bool installed = [] {
-        QAccessible::installFactory(&SpinFieldFactory);
-        return true;
-    }();
-    (void)installed;
+    InstallWidgetFactory();
     field->setProperty(kSpinMinimum, minimum);
     field->setProperty(kSpinMaximum, maximum);
     // The edit made its line-edit interface while it was being built; the

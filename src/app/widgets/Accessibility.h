@@ -23,6 +23,11 @@ void Install();
 // caret event of it reaches the screen reader, so typing is never echoed.
 void KeepSecret(QLineEdit* edit);
 
+// An edit of the program's gets its own accessible interface: Qt's
+// line edit's, but its words and sentences are answered at every offset,
+// the end included, where Qt's never answers.
+void UseOwnTextInterface(QLineEdit* edit);
+
 // A read-only field that shows a whole number stepped by buttons or arrow
 // keys: the reader sees a spin box with its value and range.
 void ActAsSpinBox(QLineEdit* field, int minimum, int maximum);

@@ -1,0 +1,70 @@
+#!/usr/bin/python3
+# Inside a desktop session with the accessibility bus, with a file open:
+# asks the Company name field for every kind of piece at, before and after
+# the end of its text (where the caret of a filled field stands), as a
+# screen reader does. Prints one line per
+# answer, "<ask> <boundary>=<text>|<start>|<end>", or "NO-ANSWER <ask>
+# <boundary>" and stops where the program did not answer in time.
+import sys
+import time
+
+import pyatspi
+
+
+def find(node, wanted, depth=0):
+    if node is None or depth > 30:
+        return None
+    try:
+        if wanted(node):
+            return node
+        for i in range(node.childCount):
+            found = find(node.getChildAtIndex(i), wanted, depth + 1)
+            if found is not None:
+                return found
+    except Exception:
+        return None
+    return None
+
+
+def poll(what, seconds):
+    deadline = time.monotonic() + seconds
+    while time.monotonic() < deadline:
+        value = what()
+        if value:
+            return value
+        time.sleep(0.1)
+    return None
+
+
+def application():
+    return find(pyatspi.Registry.getDesktop(0),
+                lambda a: a.getRole() == pyatspi.ROLE_APPLICATION
+                and "setup" in (a.name or "").lower(), 1)
+
+
+app = poll(application, 20)
+company = app and poll(lambda: find(app, lambda a: a.name == "Company name"), 20)
+if company is None:
+    print("NO-FIELD")
+    sys.exit(3)
+text = company.queryText()
+length = poll(lambda: text.characterCount, 10) or 0
+print("TEXT=%s|%d" % (text.getText(0, length), length), flush=True)
+
+boundaries = [("CHAR", pyatspi.TEXT_BOUNDARY_CHAR),
+              ("WORD_START", pyatspi.TEXT_BOUNDARY_WORD_START),
+              ("WORD_END", pyatspi.TEXT_BOUNDARY_WORD_END),
+              ("SENTENCE_START", pyatspi.TEXT_BOUNDARY_SENTENCE_START),
+              ("SENTENCE_END", pyatspi.TEXT_BOUNDARY_SENTENCE_END),
+              ("LINE_START", pyatspi.TEXT_BOUNDARY_LINE_START),
+              ("LINE_END", pyatspi.TEXT_BOUNDARY_LINE_END)]
+asks = [("AT", text.getTextAtOffset), ("BEFORE", text.getTextBeforeOffset),
+        ("AFTER", text.getTextAfterOffset)]
+for ask, call in asks:
+    for name, boundary in boundaries:
+        try:
+            piece, start, end = call(length, boundary)
+        except Exception:
+            print("NO-ANSWER %s %s" % (ask, name), flush=True)
+            sys.exit(4)
+        print("%s %s=%s|%d|%d" % (ask, name, piece, start, end), flush=True)
