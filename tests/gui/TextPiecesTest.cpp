@@ -101,7 +101,7 @@ INSTANTIATE_TEST_SUITE_P(
 class FieldTextTest : public WizardTest {};
 
 // A field answers through its accessible interface: at the caret after a
-// typed text (-2 is the caret); and the count
+// typed text (-2 is the caret), with its text as one run; and the count
 // field is still a spin box.
 TEST_F(FieldTextTest, AFilledFieldAnswersAtItsEnd) {
     auto* field = Control<QLineEdit>(w, "EditCompanyName");
@@ -125,6 +125,8 @@ TEST_F(FieldTextTest, AFilledFieldAnswersAtItsEnd) {
     EXPECT_EQ(text->textBeforeOffset(12, Word, &start, &end), "Acme ");
     EXPECT_EQ(text->textAtOffset(12, Char, &start, &end), "");
     EXPECT_EQ(std::pair(start, end), std::pair(12, 12));
+    EXPECT_EQ(text->attributes(11, &start, &end), "");
+    EXPECT_EQ(std::pair(start, end), std::pair(0, 12));
 
     QAccessibleInterface* count =
         QAccessible::queryAccessibleInterface(Control<QLineEdit>(w, "EditNum"));

@@ -25,7 +25,9 @@ void KeepSecret(QLineEdit* edit);
 
 // An edit of the program's gets its own accessible interface: Qt's
 // line edit's, but its words and sentences are answered at every offset,
-// the end included, where Qt's never answers.
+// the end included, where Qt's never answers; and its text is one run of
+// attributes, where Qt's makes each character an empty run, which a reader
+// joining the runs reads without the last character.
 void UseOwnTextInterface(QLineEdit* edit);
 
 // A read-only field that shows a whole number stepped by buttons or arrow

@@ -77,9 +77,11 @@ public:
     int cursorPosition() const override { return Edit()->cursorPosition(); }
     void setCursorPosition(int position) override { Edit()->setCursorPosition(position); }
 
-    // The edit's text carries no attributes.
-    QString attributes(int offset, int* startOffset, int* endOffset) const override {
-        *startOffset = *endOffset = offset;
+    // The edit's text carries no attributes: one run over the whole text,
+    // so that a reader that joins the runs reads the text whole.
+    QString attributes(int /*offset*/, int* startOffset, int* endOffset) const override {
+        *startOffset = 0;
+        *endOffset = characterCount();
         return {};
     }
 

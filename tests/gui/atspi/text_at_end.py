@@ -1,8 +1,8 @@
 #!/usr/bin/python3
 # Inside a desktop session with the accessibility bus, with a file open:
 # asks the Company name field for every kind of piece at, before and after
-# the end of its text (where the caret of a filled field stands), as a
-# screen reader does. Prints one line per
+# the end of its text (where the caret of a filled field stands), and for
+# the attribute run there, as a screen reader does. Prints one line per
 # answer, "<ask> <boundary>=<text>|<start>|<end>", or "NO-ANSWER <ask>
 # <boundary>" and stops where the program did not answer in time.
 import sys
@@ -68,3 +68,9 @@ for ask, call in asks:
             print("NO-ANSWER %s %s" % (ask, name), flush=True)
             sys.exit(4)
         print("%s %s=%s|%d|%d" % (ask, name, piece, start, end), flush=True)
+try:
+    attributes, start, end = text.getAttributeRun(length - 1, False)
+    print("RUN=%d|%d" % (start, end), flush=True)
+except Exception:
+    print("NO-ANSWER RUN", flush=True)
+    sys.exit(4)
