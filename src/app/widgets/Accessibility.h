@@ -9,6 +9,7 @@
 
 class QAccessibleEvent;
 class QLineEdit;
+class QObject;
 class QWidget;
 
 namespace accessibility {
@@ -41,6 +42,9 @@ void SpinValueChanged(QLineEdit* field);
 // screen-reader bridge and Qt drops events.
 void Send(QAccessibleEvent& event);
 void SetObserver(std::function<void(QAccessibleEvent&)> observer);
+// Tells the reader that the focus is on a child of the object (a row of a
+// list, a cell of the map), and so it speaks that child.
+void TellFocusedChild(QObject* object, int child);
 
 // Names the field and says whether it must be filled in.
 void Describe(QWidget* field, const QString& name, bool required);
