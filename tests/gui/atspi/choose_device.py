@@ -5,40 +5,14 @@
 # device as the accessibility bus tells it: "CHOSEN=<text>".
 import subprocess
 import sys
-import time
 
 import pyatspi
 
-
-def find(node, wanted, depth=0):
-    if node is None or depth > 30:
-        return None
-    try:
-        if wanted(node):
-            return node
-        for i in range(node.childCount):
-            found = find(node.getChildAtIndex(i), wanted, depth + 1)
-            if found is not None:
-                return found
-    except Exception:
-        return None
-    return None
-
-
-def poll(what, seconds):
-    deadline = time.monotonic() + seconds
-    while time.monotonic() < deadline:
-        value = what()
-        if value:
-            return value
-        time.sleep(0.1)
-    return None
+from wizard_tree import application, find, poll
 
 
 def device_list():
-    app = find(pyatspi.Registry.getDesktop(0),
-               lambda a: a.getRole() == pyatspi.ROLE_APPLICATION and "setup" in (a.name or "").lower(),
-               1)
+    app = application()
     return app and find(app, lambda a: a.getRole() == pyatspi.ROLE_COMBO_BOX
                         and a.name == "Select Kelmark Device")
 

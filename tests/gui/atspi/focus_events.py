@@ -16,6 +16,8 @@ import time
 import pyatspi
 from gi.repository import GLib
 
+from wizard_tree import application, find, poll
+
 events = []
 
 
@@ -35,37 +37,6 @@ def pump(seconds):
         while context.pending():
             context.iteration(False)
         time.sleep(0.02)
-
-
-def find(node, wanted, depth=0):
-    if node is None or depth > 30:
-        return None
-    try:
-        if wanted(node):
-            return node
-        for i in range(node.childCount):
-            found = find(node.getChildAtIndex(i), wanted, depth + 1)
-            if found is not None:
-                return found
-    except Exception:
-        return None
-    return None
-
-
-def application():
-    return find(pyatspi.Registry.getDesktop(0),
-                lambda a: a.getRole() == pyatspi.ROLE_APPLICATION
-                and "setup" in (a.name or "").lower(), 1)
-
-
-def poll(what, seconds):
-    deadline = time.monotonic() + seconds
-    while time.monotonic() < deadline:
-        value = what()
-        if value:
-            return value
-        time.sleep(0.1)
-    return None
 
 
 def key(*keys):

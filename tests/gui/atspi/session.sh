@@ -10,7 +10,7 @@ else
   QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 QT_QPA_PLATFORM=xcb "$1" "$2" &
 fi
 program=$!
-/usr/bin/python3 "$3"
+/usr/bin/python3 -B "$3"
 status=$?
 kill "$program" "$bus" 2>/dev/null
 exit $status
