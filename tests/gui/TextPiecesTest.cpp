@@ -3,8 +3,10 @@
 
 #include "WizardFixture.h"
 #include "TextBoundaries.h"
+#include "WizardMemo.h"
 
 #include <QAccessible>
+#include <QFontDatabase>
 #include <QLineEdit>
 
 namespace {
@@ -133,6 +135,35 @@ TEST_F(FieldTextTest, AFilledFieldAnswersAtItsEnd) {
     ASSERT_NE(count, nullptr);
     EXPECT_EQ(count->role(), QAccessible::SpinBox);
     EXPECT_EQ(count->textInterface(), nullptr);
+}
+
+// A hex memo keeps Qt's text interface, which answers at the end of the
+// text too: the last word (the memo's digits are one) and the last of the
+// lines it wraps into, and no character.
+TEST(MemoTextTest, AFilledMemoAnswersAtItsEnd) {
+    WizardMemo memo; // as the text page has it: 52 digits a line
+    memo.setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    memo.SetDisplaySize(52, 2);
+    memo.resize(memo.sizeHint());
+    memo.setPlainText(QStringLiteral("4142434445464748494A4B4C4D4E4F505152535455565758595A") +
+                      QStringLiteral("41424344454647"));
+    memo.show();
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(&memo);
+    ASSERT_NE(accessible, nullptr);
+    QAccessibleTextInterface* text = accessible->textInterface();
+    ASSERT_NE(text, nullptr);
+    ASSERT_EQ(text->characterCount(), 66);
+    int start = 0;
+    int end = 0;
+    EXPECT_EQ(text->textAtOffset(66, Char, &start, &end), "");
+    EXPECT_EQ(text->textAtOffset(66, Word, &start, &end), memo.toPlainText());
+    EXPECT_EQ(std::pair(start, end), std::pair(0, 66));
+    EXPECT_EQ(text->textAtOffset(66, Sentence, &start, &end), memo.toPlainText());
+    EXPECT_EQ(text->textAtOffset(66, Line, &start, &end), "41424344454647");
+    EXPECT_EQ(std::pair(start, end), std::pair(52, 66));
+    EXPECT_EQ(text->textAtOffset(66, Whole, &start, &end), memo.toPlainText());
+    text->attributes(65, &start, &end);
+    EXPECT_EQ(std::pair(start, end), std::pair(0, 66));
 }
 
 } // namespace
