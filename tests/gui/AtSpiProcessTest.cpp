@@ -110,4 +110,26 @@ TEST(AtSpiProcessTest, TheFocusFollowsTheCursorInAnOpenList) {
         << session.output.toStdString();
 }
 
+// A reader asks a filled field for the word or sentence at the caret at the
+// end of its text: every piece is answered (the last word and sentence, no
+// character) and the program goes on answering; the text is one attribute
+// run, so a reader that joins the runs reads it whole.
+TEST(AtSpiProcessTest, EveryPieceAtTheEndOfAFieldIsAnswered) {
+    const Session session =
+        RunSession(KELMARK_TEST_DATA "/directory_16k.0", KELMARK_ATSPI_DIR "/text_at_end.py");
+    if (!session.skipped.isEmpty()) {
+        GTEST_SKIP() << session.skipped.toStdString();
+    }
+    const QString& output = session.output;
+    EXPECT_FALSE(output.contains("NO-ANSWER")) << output.toStdString();
+    for (const char* answer :
+         {"TEXT=Acme Devices|12\n", "AT CHAR=|12|12\n", "AT WORD_START=Devices|5|12\n",
+          "AT WORD_END=Devices|5|12\n", "AT SENTENCE_START=Acme Devices|0|12\n",
+          "AT SENTENCE_END=Acme Devices|0|12\n", "AT LINE_START=Acme Devices|0|12\n",
+          "BEFORE CHAR=s|11|12\n", "BEFORE WORD_START=Acme |0|5\n",
+          "BEFORE SENTENCE_START=|-1|-1\n", "AFTER WORD_START=|-1|-1\n", "RUN=0|12\n"}) {
+        EXPECT_TRUE(output.contains(QLatin1String(answer))) << answer << output.toStdString();
+    }
+}
+
 } // namespace

@@ -1,5 +1,6 @@
 #include "Accessibility.h"
 
+#include "LineEditAccessible.h"
 #include "TextPanel.h"
 
 #include <QAccessible>
@@ -21,6 +22,7 @@ constexpr const char* kSpinMaximum = "kelmarkSpinMaximum";
 constexpr const char* kNotice = "kelmarkNotice";
 constexpr const char* kNoticeForReadersOnly = "kelmarkNoticeForReadersOnly";
 constexpr const char* kCaptionOnly = "kelmarkCaptionOnly";
+constexpr const char* kOwnTextInterface = "kelmarkOwnTextInterface";
 
 QAccessible::UpdateHandler previousHandler = nullptr;
 
@@ -154,114 +156,139 @@ public:
     QVariant minimumStepSize() const override { return 1; }
 };
 
-QAccessibleInterface* SpinFieldFactory(const QString& className, QObject* object) {
-    auto* field = qobject_cast<QLineEdit*>(object);
-    if (field == nullptr || !field->property(kSpinMaximum).isValid() ||
-        className != QLatin1String(object->metaObject()->className())) {
-        return nullptr;
+// A widget a reader sees in a role of the program's choosing, its name
+// (and perhaps its description) taken from what it shows.
+class ShownInterface : public QAccessibleWidget {
+public:
+    struct Kind {
+        QAccessible::Role role;
+        QString (*name)(const QWidget*);        // nullptr: the widget's own
+        QString (*description)(const QWidget*); // nullptr: the widget's own
+        bool readOnly;                          // told read-only
+        bool invisible;                         // kept from readers
+    };
+
+    ShownInterface(QWidget* widget, const Kind& kind)
+        : QAccessibleWidget(widget, kind.role), kind_(kind) {}
+
+    const Kind& Of() const { return kind_; }
+
+    QString text(QAccessible::Text t) const override {
+        if (t == QAccessible::Name && kind_.name != nullptr) {
+            return kind_.name(widget());
+        }
+        if (t == QAccessible::Description && kind_.description != nullptr) {
+            return kind_.description(widget());
+        }
+        return QAccessibleWidget::text(t);
     }
-    return new SpinFieldInterface(field);
+    QAccessible::State state() const override {
+        QAccessible::State state = QAccessibleWidget::state();
+        if (kind_.readOnly) {
+            state.readOnly = true;
+        }
+        if (kind_.invisible) {
+            state.invisible = true;
+        }
+        return state;
+    }
+
+private:
+    const Kind& kind_;
+};
+
+QString LabelText(const QWidget* label) {
+    return static_cast<const QLabel*>(label)->text();
 }
 
 // A read-only text panel is one static text: its lines as one paragraph;
 // what it is for (its accessible name) as its description.
-class TextPanelInterface : public QAccessibleWidget {
-public:
-    explicit TextPanelInterface(TextPanel* panel)
-        : QAccessibleWidget(panel, QAccessible::StaticText) {}
-
-    QString text(QAccessible::Text t) const override {
-        const auto* panel = static_cast<const TextPanel*>(widget());
-        if (t == QAccessible::Name) {
-            return AsParagraph(panel->toPlainText());
-        }
-        if (t == QAccessible::Description) {
-            return panel->accessibleName();
-        }
-        return QAccessibleWidget::text(t);
-    }
-    QAccessible::State state() const override {
-        QAccessible::State state = QAccessibleWidget::state();
-        state.readOnly = true;
-        return state;
-    }
-};
+const ShownInterface::Kind kTextPanel{
+    QAccessible::StaticText,
+    [](const QWidget* panel) {
+        return AsParagraph(static_cast<const TextPanel*>(panel)->toPlainText());
+    },
+    [](const QWidget* panel) { return panel->accessibleName(); }, true, false};
 
 // A notice label: a notification whose name is the notice shown.
-class NoticeInterface : public QAccessibleWidget {
-public:
-    explicit NoticeInterface(QLabel* label)
-        : QAccessibleWidget(label, QAccessible::Notification) {}
-    QString text(QAccessible::Text t) const override {
-        if (t == QAccessible::Name) {
-            return static_cast<const QLabel*>(widget())->text();
-        }
-        return QAccessibleWidget::text(t);
-    }
-    QAccessible::State state() const override {
-        QAccessible::State state = QAccessibleWidget::state();
-        state.readOnly = true;
-        return state;
-    }
-};
+const ShownInterface::Kind kNoticeLabel{QAccessible::Notification, &LabelText, nullptr, true,
+                                        false};
 
 // A caption whose field carries the same words as its name: not shown to
 // a reader, which would otherwise read it as loose text.
-class CaptionInterface : public QAccessibleWidget {
-public:
-    explicit CaptionInterface(QLabel* label) : QAccessibleWidget(label, QAccessible::StaticText) {}
-    QString text(QAccessible::Text t) const override {
-        if (t == QAccessible::Name) {
-            return static_cast<const QLabel*>(widget())->text();
-        }
-        return QAccessibleWidget::text(t);
-    }
-    QAccessible::State state() const override {
-        QAccessible::State state = QAccessibleWidget::state();
-        state.invisible = true;
-        return state;
-    }
-};
+const ShownInterface::Kind kCaption{QAccessible::StaticText, &LabelText, nullptr, false, true};
 
 // A group of radio buttons, named by its caption without the spaces around
 // it. Its buttons are labelled by it (Qt's own relation), and a reader says
 // that name with the first button it reaches; as a filler rather than a
 // panel it is not said again as the place the focus entered.
-class RadioGroupInterface : public QAccessibleWidget {
-public:
-    explicit RadioGroupInterface(QGroupBox* group)
-        : QAccessibleWidget(group, QAccessible::Client) {}
-    QString text(QAccessible::Text t) const override {
-        const auto* group = static_cast<const QGroupBox*>(widget());
-        if (t == QAccessible::Name) {
-            return group->accessibleName().isEmpty() ? group->title().trimmed()
-                                                     : group->accessibleName();
-        }
-        return QAccessibleWidget::text(t);
+const ShownInterface::Kind kRadioGroup{
+    QAccessible::Client,
+    [](const QWidget* widget) {
+        const auto* group = static_cast<const QGroupBox*>(widget);
+        return group->accessibleName().isEmpty() ? group->title().trimmed()
+                                                 : group->accessibleName();
+    },
+    nullptr, false, false};
+
+// A page of the wizard, and the notebook's stack of pages: panes.
+const ShownInterface::Kind kPane{QAccessible::Pane, nullptr, nullptr, false, false};
+
+bool IsCaption(QAccessibleInterface* made) {
+    const auto* shown = dynamic_cast<ShownInterface*>(made);
+    return shown != nullptr && &shown->Of() == &kCaption;
+}
+
+// Where Qt made the widget's interface before the program's could be (while
+// the widget was being built, or before it was marked), the next query
+// makes the program's.
+void Remake(QWidget* widget, bool (*isProgramsOwn)(QAccessibleInterface*)) {
+    if (QAccessibleInterface* made = QAccessible::queryAccessibleInterface(widget);
+        made != nullptr && !isProgramsOwn(made)) {
+        QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(made));
     }
-};
+}
+
+// An edit's interface: the count field's, or the program's own for its
+// edits; nullptr for any other (Qt's then).
+QAccessibleInterface* EditInterface(const QString& className, QObject* object) {
+    auto* field = qobject_cast<QLineEdit*>(object);
+    if (field == nullptr || className != QLatin1String(object->metaObject()->className())) {
+        return nullptr;
+    }
+    if (field->property(kSpinMaximum).isValid()) {
+        return new SpinFieldInterface(field);
+    }
+    if (field->property(kOwnTextInterface).toBool()) {
+        return NewLineEditInterface(field);
+    }
+    return nullptr;
+}
 
 QAccessibleInterface* WidgetFactory(const QString& className, QObject* object) {
+    if (QAccessibleInterface* edit = EditInterface(className, object)) {
+        return edit;
+    }
     if (className == QLatin1String("QLabel") && object->property(kNotice).toBool()) {
-        return new NoticeInterface(static_cast<QLabel*>(object));
+        return new ShownInterface(static_cast<QWidget*>(object), kNoticeLabel);
     }
     if (className == QLatin1String("QLabel") && object->property(kCaptionOnly).toBool()) {
-        return new CaptionInterface(static_cast<QLabel*>(object));
+        return new ShownInterface(static_cast<QWidget*>(object), kCaption);
     }
     if (className == QLatin1String("RadioGroup")) {
-        return new RadioGroupInterface(static_cast<QGroupBox*>(object));
+        return new ShownInterface(static_cast<QWidget*>(object), kRadioGroup);
     }
     // The notebook's stack of pages: an unnamed pane a reader passes over
     // (as a layered pane it was said, unnamed, on entering every page).
     if (className == QLatin1String("QStackedWidget") && object->parent() != nullptr &&
         object->parent()->inherits("Notebook")) {
-        return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::Pane);
+        return new ShownInterface(static_cast<QWidget*>(object), kPane);
     }
     if (className == QLatin1String("TextPanel")) {
-        return new TextPanelInterface(static_cast<TextPanel*>(object));
+        return new ShownInterface(static_cast<QWidget*>(object), kTextPanel);
     }
     if (className == QLatin1String("WizardPage")) {
-        return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::Pane);
+        return new ShownInterface(static_cast<QWidget*>(object), kPane);
     }
     return nullptr;
 }
@@ -289,12 +316,7 @@ void NamePage(QWidget* page, const QString& name) {
 void CaptionOnly(QWidget* label) {
     InstallWidgetFactory();
     label->setProperty(kCaptionOnly, true);
-    // An interface made before is a plain label's: the next query makes the
-    // caption's.
-    if (QAccessibleInterface* made = QAccessible::queryAccessibleInterface(label);
-        made != nullptr && dynamic_cast<CaptionInterface*>(made) == nullptr) {
-        QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(made));
-    }
+    Remake(label, &IsCaption);
 }
 
 void MakeNotice(QWidget* label, NoticeShown shown) {
@@ -306,10 +328,9 @@ void MakeNotice(QWidget* label, NoticeShown shown) {
     policy.setRetainSizeWhenHidden(true);
     label->setSizePolicy(policy);
     label->setVisible(false);
-    if (QAccessibleInterface* made = QAccessible::queryAccessibleInterface(label);
-        made != nullptr && made->role() != QAccessible::Notification) {
-        QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(made));
-    }
+    Remake(label, [](QAccessibleInterface* made) {
+        return made->role() == QAccessible::Notification;
+    });
 }
 
 void Notify(QWidget* label, const QString& text) {
@@ -340,20 +361,17 @@ void KeepSecret(QLineEdit* edit) {
     InstallFilter();
 }
 
+void UseOwnTextInterface(QLineEdit* edit) {
+    InstallWidgetFactory();
+    edit->setProperty(kOwnTextInterface, true);
+    Remake(edit, &IsLineEditInterface);
+}
+
 void ActAsSpinBox(QLineEdit* field, int minimum, int maximum) {
-    static const bool installed = [] {
-        QAccessible::installFactory(&SpinFieldFactory);
-        return true;
-    }();
-    (void)installed;
+    InstallWidgetFactory();
     field->setProperty(kSpinMinimum, minimum);
     field->setProperty(kSpinMaximum, maximum);
-    // The edit made its line-edit interface while it was being built; the
-    // next query makes the spin box's.
-    if (QAccessibleInterface* made = QAccessible::queryAccessibleInterface(field);
-        made != nullptr && made->role() != QAccessible::SpinBox) {
-        QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(made));
-    }
+    Remake(field, [](QAccessibleInterface* made) { return made->role() == QAccessible::SpinBox; });
 }
 
 void SpinValueChanged(QLineEdit* field) {
@@ -377,6 +395,12 @@ void Send(QAccessibleEvent& event) {
 
 void SetObserver(std::function<void(QAccessibleEvent&)> observer) {
     Observer() = std::move(observer);
+}
+
+void TellFocusedChild(QObject* object, int child) {
+    QAccessibleEvent focus(object, QAccessible::Focus);
+    focus.setChild(child);
+    Send(focus);
 }
 
 void Describe(QWidget* field, const QString& name, bool required) {

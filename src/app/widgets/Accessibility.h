@@ -9,6 +9,7 @@
 
 class QAccessibleEvent;
 class QLineEdit;
+class QObject;
 class QWidget;
 
 namespace accessibility {
@@ -23,6 +24,13 @@ void Install();
 // caret event of it reaches the screen reader, so typing is never echoed.
 void KeepSecret(QLineEdit* edit);
 
+// An edit of the program's gets its own accessible interface: Qt's
+// line edit's, but its words and sentences are answered at every offset,
+// the end included, where Qt's never answers; and its text is one run of
+// attributes, where Qt's makes each character an empty run, which a reader
+// joining the runs reads without the last character.
+void UseOwnTextInterface(QLineEdit* edit);
+
 // A read-only field that shows a whole number stepped by buttons or arrow
 // keys: the reader sees a spin box with its value and range.
 void ActAsSpinBox(QLineEdit* field, int minimum, int maximum);
@@ -34,6 +42,9 @@ void SpinValueChanged(QLineEdit* field);
 // screen-reader bridge and Qt drops events.
 void Send(QAccessibleEvent& event);
 void SetObserver(std::function<void(QAccessibleEvent&)> observer);
+// Tells the reader that the focus is on a child of the object (a row of a
+// list, a cell of the map), and so it speaks that child.
+void TellFocusedChild(QObject* object, int child);
 
 // Names the field and says whether it must be filled in.
 void Describe(QWidget* field, const QString& name, bool required);

@@ -106,9 +106,7 @@ void TellCurrentCell(MemoryMapView* map) {
     if (map->CurrentCell() < 0 || !map->hasFocus()) {
         return;
     }
-    QAccessibleEvent focus(map, QAccessible::Focus);
-    focus.setChild(map->CurrentCell());
-    accessibility::Send(focus);
+    accessibility::TellFocusedChild(map, map->CurrentCell());
 }
 
 } // namespace accessibility

@@ -163,9 +163,7 @@ void WizardComboBox::TellRow(int row) {
     if (row < 0 || row >= count()) {
         return;
     }
-    QAccessibleEvent focus(this, QAccessible::Focus);
-    focus.setChild(row);
-    accessibility::Send(focus);
+    accessibility::TellFocusedChild(this, row);
 }
 
 int WizardComboBox::FocusedRow() const {

@@ -1,5 +1,6 @@
 #include "WizardLineEdit.h"
 
+#include "Accessibility.h"
 #include "EditRoutes.h"
 
 #include <QClipboard>
@@ -11,6 +12,7 @@ using namespace edit_routes;
 
 WizardLineEdit::WizardLineEdit(QWidget* parent) : QLineEdit(parent) {
     setAcceptDrops(false);
+    accessibility::UseOwnTextInterface(this);
 }
 
 void WizardLineEdit::InsertTyped(const QString& text) {
