@@ -115,6 +115,19 @@ TEST(DataTextTest, OverlongTextsAreRangeErrors) {
     EXPECT_THROW(SerialStartBytes(entries), RangeError);
 }
 
+// What a size's caption promises is what it holds.
+TEST(DataTextTest, EverySizeCaptionNamesItsRoom) {
+    for (const auto& group :
+         {std::vector<FileSize>(std::begin(kFileSizes1024), std::end(kFileSizes1024)),
+          std::vector<FileSize>(std::begin(kFileSizes512), std::end(kFileSizes512))}) {
+        for (const FileSize& size : group) {
+            EXPECT_NE(size.caption.find(std::to_string(size.maxBytes) + " bytes"),
+                      std::string_view::npos)
+                << size.caption;
+        }
+    }
+}
+
 TEST(DataTextTest, RoomMeasures) {
     WizardEntries entries = Serial(kStyleHexadecimal, "", 4);
     EXPECT_EQ(MaxFileBytes(entries), 0);

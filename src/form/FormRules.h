@@ -69,6 +69,14 @@ inline const TextField kTextFields[] = {
 inline std::vector<std::string> Strings(const std::vector<std::string_view>& views) {
     return {views.begin(), views.end()};
 }
+// The captions of a file size group's items.
+template <std::size_t N> std::vector<std::string> Captions(const FileSize (&sizes)[N]) {
+    std::vector<std::string> captions;
+    for (const FileSize& size : sizes) {
+        captions.emplace_back(size.caption);
+    }
+    return captions;
+}
 
 inline bool IsTextControl(Control c) {
     switch (InfoOf(c).kind) {

@@ -18,10 +18,8 @@ void WizardForm::Rules::Start() {
         S(field.control).limit = field.limit;
     }
     S(C::ComboBoxDeviceSelect).items = Strings(DeviceRows(DeviceList::Default));
-    S(C::FileSize1024RadioGroup).items =
-        Strings({std::begin(kFileSizes1024), std::end(kFileSizes1024)});
-    S(C::FileSize512RadioGroup).items =
-        Strings({std::begin(kFileSizes512), std::end(kFileSizes512)});
+    S(C::FileSize1024RadioGroup).items = Captions(kFileSizes1024);
+    S(C::FileSize512RadioGroup).items = Captions(kFileSizes512);
     S(C::FileSize512RadioGroup).shown = false;
     S(C::FileSize512RadioGroup).enabled = false;
     for (Control c : {C::EditFile2Name, C::EditFile2Ext}) {

@@ -93,7 +93,8 @@ Report FileSizeReport(const FileSizeChoice& size) {
     json["group"] = size.use512Group ? "512-bit Device" : "1024-bit And Above Devices";
     json["item"] = size.item;
     if (size.use512Group ? item < std::size(kFileSizes512) : item < std::size(kFileSizes1024)) {
-        json["text"] = size.use512Group ? kFileSizes512[item] : kFileSizes1024[item];
+        json["text"] =
+            size.use512Group ? kFileSizes512[item].caption : kFileSizes1024[item].caption;
     }
     return json;
 }

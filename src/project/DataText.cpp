@@ -3,6 +3,8 @@
 #include "CommandErrors.h"
 #include "HugeInts.h"
 
+#include <iterator>
+
 namespace kelmark {
 
 namespace {
@@ -87,26 +89,13 @@ ByteString SerialStartBytes(const WizardEntries& entries) {
 }
 
 int MaxFileBytes(int fileSize1024Index, int fileSize512Index) {
-    switch (fileSize1024Index) {
-    case 0:
-        return 24;
-    case 1:
-        return 52;
-    case 2:
-        return 80;
-    case 3:
-        return 121;
-    default:
-        break;
-    }
-    switch (fileSize512Index) {
-    case 0:
-        return 24;
-    case 1:
-        return 57;
-    default:
-        return 0;
-    }
+    auto inGroup = [](const auto& group, int index) {
+        return index >= 0 && index < static_cast<int>(std::size(group))
+                   ? group[static_cast<std::size_t>(index)].maxBytes
+                   : 0;
+    };
+    const int bytes = inGroup(kFileSizes1024, fileSize1024Index);
+    return bytes != 0 ? bytes : inGroup(kFileSizes512, fileSize512Index);
 }
 
 int MaxFileBytes(const WizardEntries& entries) {

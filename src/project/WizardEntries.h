@@ -33,11 +33,18 @@ inline constexpr bool IsSizeWithoutFileName(int fileSize1024Index, int fileSize5
     return fileSize1024Index == kRawSize1024Index || fileSize512Index == kRawSize512Index;
 }
 
-// The items of the two file size groups.
-inline constexpr std::string_view kFileSizes1024[] = {
-    "Up to 24 bytes", "25 to 52 bytes", "53 to 80 bytes", "Up to 121 bytes (no file name)"};
-inline constexpr std::string_view kFileSizes512[] = {"Up to 24 bytes",
-                                                     "Up to 57 bytes (no file name)"};
+// The items of the two file size groups: each caption beside the most
+// data bytes (serial field and texts) the size it names holds.
+struct FileSize {
+    std::string_view caption;
+    int maxBytes;
+};
+inline constexpr FileSize kFileSizes1024[] = {{"Up to 24 bytes", 24},
+                                              {"25 to 52 bytes", 52},
+                                              {"53 to 80 bytes", 80},
+                                              {"Up to 121 bytes (no file name)", 121}};
+inline constexpr FileSize kFileSizes512[] = {{"Up to 24 bytes", 24},
+                                             {"Up to 57 bytes (no file name)", 57}};
 
 // The serial field's byte count of a new order, and the fewest and the most
 // bytes the count steps to.
