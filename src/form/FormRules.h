@@ -69,6 +69,11 @@ inline const TextField kTextFields[] = {
 inline std::vector<std::string> Strings(const std::vector<std::string_view>& views) {
     return {views.begin(), views.end()};
 }
+// An item's row in a list of items; -1 for an item the list has not.
+inline int RowOf(const std::vector<std::string_view>& items, std::string_view item) {
+    const auto found = std::find(items.begin(), items.end(), item);
+    return found == items.end() ? -1 : static_cast<int>(found - items.begin());
+}
 // The captions of a file size group's items.
 template <std::size_t N> std::vector<std::string> Captions(const FileSize (&sizes)[N]) {
     std::vector<std::string> captions;

@@ -128,13 +128,9 @@ void WizardForm::Rules::LoadSerial(const StoredOrder& order) {
     const int count = order.serialByteCount;
     SetText(C::EditNum, std::to_string(count));
     const std::string_view style = order.countStyle;
-    if (style == kStyleHexadecimal) {
-        Select(C::ComboBoxCountStyle, 0);
-        SetShown(C::LabelHex, true);
-    } else if (!style.empty()) {
-        Select(C::ComboBoxCountStyle, style == kStyleDecimalBcd ? 1 : 2);
-    }
     if (!style.empty()) {
+        Select(C::ComboBoxCountStyle, RowOf(kCountStyles, style));
+        SetShown(C::LabelHex, style == kStyleHexadecimal);
         SetLimit(C::EditSerialStartNum, StartNumberDigits(style, count));
     }
 }
@@ -144,8 +140,8 @@ void WizardForm::Rules::LoadTextType(const StoredOrder& order) {
         return;
     }
     // Selects the text type and opens its fields for the sections that exist.
-    auto openType = [&](int type, Control field1, Control field2) {
-        Select(C::ComboBoxTextType, type);
+    auto openType = [&](std::string_view type, Control field1, Control field2) {
+        Select(C::ComboBoxTextType, RowOf(kTextTypes, type));
         if (HasText1(order.textChoice)) {
             OpenField(field1, true);
         }
@@ -155,15 +151,15 @@ void WizardForm::Rules::LoadTextType(const StoredOrder& order) {
     };
     const PageTextTypes types = TextTypesOfPages(order.pageCodes, order.directoryLayout);
     if (types.characters) {
-        openType(0, C::EditCText1, C::EditCText2);
+        openType(kTextTypeCharacters, C::EditCText1, C::EditCText2);
     }
     if (types.hexadecimal) {
-        openType(1, C::MemoHText1, C::MemoHText2);
+        openType(kTextTypeHexadecimal, C::MemoHText1, C::MemoHText2);
     }
 }
 
 void WizardForm::Rules::LoadTexts(const StoredOrder& order) {
-    if (S(C::ComboBoxTextType).selected == 0) {
+    if (SelectedItem(C::ComboBoxTextType) == kTextTypeCharacters) {
         SetText(C::EditCText1, order.shownText1);
         SetText(C::EditCText2, order.shownText2);
         return;

@@ -232,6 +232,16 @@ int DeviceTypeOf(const ByteString& dv) {
     return first >= '0' && first <= '9' ? (first - '0') << 4 : -1;
 }
 
+// The layout the code's second digit gives (an upper-case hex digit); -1
+// for none.
+int LayoutOf(const ByteString& dv) {
+    const char second = dv.size() < 2 ? '\0' : dv[1];
+    if (second >= '0' && second <= '9') {
+        return second - '0';
+    }
+    return second >= 'A' && second <= 'F' ? second - 'A' + 10 : -1;
+}
+
 int RowOf(DeviceList list, std::string_view text) {
     const auto rows = DeviceRows(list);
     const auto row = std::find(rows.begin(), rows.end(), text);
@@ -262,11 +272,11 @@ std::string_view DeviceRowText(const DeviceRowChoice& choice) {
 }
 
 FileSizeChoice FileSizeFor(const ByteString& dv, int entryPageCount) {
-    const char second = dv.size() < 2 ? '\0' : dv[1];
+    const int layout = LayoutOf(dv);
     if (DeviceTypeOf(dv) == kDevice512Type) {
-        return {true, second == 'E' ? 0 : kRawSize512Index};
+        return {true, layout == kDirectoryLayout ? 0 : kRawSize512Index};
     }
-    if (second == 'D') {
+    if (layout == kRawLayout) {
         return {false, kRawSize1024Index};
     }
     return {false, entryPageCount >= 1 && entryPageCount <= 3 ? entryPageCount - 1 : -1};
