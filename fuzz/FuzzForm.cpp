@@ -8,6 +8,7 @@
 
 #include "DataText.h"
 #include "FormText.h"
+#include "FuzzChecks.h"
 #include "ProjectFile.h"
 #include "SaveCheck.h"
 #include "WizardForm.h"
@@ -17,23 +18,14 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <string>
 #include <functional>
+#include <string>
 #include <vector>
 
 using namespace kelmark;
 using namespace kelmark::form;
 
 namespace {
-
-// Stops with the line of the check that failed.
-#define Require(condition)                                                                         \
-    do {                                                                                           \
-        if (!(condition)) {                                                                        \
-            std::fprintf(stderr, "FuzzForm.cpp:%d: %s\n", __LINE__, #condition);                   \
-            std::abort();                                                                          \
-        }                                                                                          \
-    } while (false)
 
 class Bytes {
 public:

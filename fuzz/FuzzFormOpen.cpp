@@ -5,6 +5,7 @@
 // has when that file is opened in a new form, whatever the input left
 // behind. The window's own Open target does the same through the widgets.
 
+#include "FuzzChecks.h"
 #include "ProjectFile.h"
 #include "WizardForm.h"
 
@@ -20,41 +21,6 @@ using namespace kelmark::form;
 
 namespace {
 
-// Stops with the line of the check that failed.
-#define Require(condition)                                                                         \
-    do {                                                                                           \
-        if (!(condition)) {                                                                        \
-            std::fprintf(stderr, "FuzzFormOpen.cpp:%d: %s\n", __LINE__, #condition);               \
-            std::abort();                                                                          \
-        }                                                                                          \
-    } while (false)
-
-// A full order with texts on both sides of a hexadecimal serial field.
-WizardEntries GoodOrder() {
-    WizardEntries e;
-    e.companyName = "Acme Devices";
-    e.contact = "Jo Smith";
-    e.streetAddress = "1 Main Street";
-    e.city = "Springfield";
-    e.zip = "62701";
-    e.country = "USA";
-    e.phoneAreaCode = "(217)";
-    e.phoneNumber = "555-0100";
-    e.deviceText = kDevice16K;
-    e.fileSize1024Index = 1;
-    e.specifiedNameChecked = true;
-    e.fileName = "AB";
-    e.fileExtension = "7";
-    e.writeProtect = true;
-    e.serialByteCount = "3";
-    e.countStyle = kStyleHexadecimal;
-    e.serialStartNumber = "ABCDEF";
-    e.textType = kTextTypeCharacters;
-    e.charText1 = "Hello";
-    e.charText2 = "World";
-    return e;
-}
-
 int BytesRead(std::string_view file) {
     return static_cast<int>(std::min<std::size_t>(file.size(), 600));
 }
@@ -68,7 +34,7 @@ struct Harness {
 Harness& TheHarness() {
     static Harness* harness = [] {
         auto* h = new Harness;
-        WizardEntries order = GoodOrder();
+        WizardEntries order = fuzz_checks::GoodOrder();
         h->good = BuildProjectFile(order, {2026, 12, 15, 9, 0, 0});
         const Outcome opened = h->expected.Open(h->good, BytesRead(h->good));
         Require(opened.accepted && opened.messages.empty());
@@ -92,7 +58,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Require(good.accepted && good.messages.empty());
     for (Control c : AllControls()) {
         if (h.form.State(c) != h.expected.State(c)) {
-            std::fprintf(stderr, "%s differs after the good file\n", std::string(NameOf(c)).c_str());
+            std::fprintf(stderr, "%s differs after the good file\n",
+                         std::string(NameOf(c)).c_str());
             std::abort();
         }
     }

@@ -4,9 +4,10 @@
 // good file must restore it exactly, whatever the input left behind.
 
 #include "Clock.h"
+#include "FuzzChecks.h"
 #include "ProjectFile.h"
-#include "WizardWindow.h"
 #include "UserDialogs.h"
+#include "WizardWindow.h"
 
 #include <QAction>
 #include <QApplication>
@@ -19,12 +20,6 @@
 using namespace kelmark;
 
 namespace {
-
-void Require(bool condition) {
-    if (!condition) {
-        std::abort();
-    }
-}
 
 // Every open dialog answers with the next path; every message is dropped.
 class AnsweringDialogs : public UserDialogs {
@@ -69,32 +64,6 @@ void Write(const QString& path, const char* data, std::size_t size) {
     Require(file.write(data, static_cast<qint64>(size)) == static_cast<qint64>(size));
 }
 
-// A full order with texts on both sides of a hexadecimal serial field.
-WizardEntries GoodOrder() {
-    WizardEntries e;
-    e.companyName = "Acme Devices";
-    e.contact = "Jo Smith";
-    e.streetAddress = "1 Main Street";
-    e.city = "Springfield";
-    e.zip = "62701";
-    e.country = "USA";
-    e.phoneAreaCode = "(217)";
-    e.phoneNumber = "555-0100";
-    e.deviceText = kDevice16K;
-    e.fileSize1024Index = 1;
-    e.specifiedNameChecked = true;
-    e.fileName = "AB";
-    e.fileExtension = "7";
-    e.writeProtect = true;
-    e.serialByteCount = "3";
-    e.countStyle = kStyleHexadecimal;
-    e.serialStartNumber = "ABCDEF";
-    e.textType = kTextTypeCharacters;
-    e.charText1 = "Hello";
-    e.charText2 = "World";
-    return e;
-}
-
 } // namespace
 
 // Fontconfig keeps what it loads for a new character (the first of a script
@@ -116,7 +85,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     harness->window = new WizardWindow(harness->dialogs, harness->clock);
     harness->inputPath = harness->folder.filePath(QStringLiteral("input.0"));
     harness->goodPath = harness->folder.filePath(QStringLiteral("good.0"));
-    WizardEntries order = GoodOrder();
+    WizardEntries order = fuzz_checks::GoodOrder();
     const ByteString file = BuildProjectFile(order, harness->clock.Now());
     Write(harness->goodPath, file.data(), file.size());
     Open(harness->goodPath);
