@@ -82,6 +82,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     new QApplication(argc, argv);
     harness = new Harness;
     Require(harness->folder.isValid());
+    // The window lives as long as the process; its folder goes when the run ends.
+    std::atexit([] { harness->folder.remove(); });
     harness->window = new WizardWindow(harness->dialogs, harness->clock);
     harness->inputPath = harness->folder.filePath(QStringLiteral("input.0"));
     harness->goodPath = harness->folder.filePath(QStringLiteral("good.0"));
