@@ -32,7 +32,7 @@ void WizardForm::Rules::Start() {
     S(C::EditNum).limit = 2;
     S(C::ComboBoxCountStyle).items = Strings(kCountStyles);
     S(C::LabelHex).shown = false;
-    S(C::LabelHex).text = "$";
+    S(C::LabelHex).text.assign(1, '$');
     S(C::EditSerialStartNum).limit = 48;
     S(C::RadioGroupTxtChoices).items = Strings(kTextChoices);
     S(C::ComboBoxTextType).items = Strings(kTextTypes);
@@ -181,19 +181,28 @@ void WizardForm::Rules::SelectText() {
         auto joined = [](const std::vector<std::string>& names) {
             std::string text;
             for (const std::string& name : names) {
-                text += (text.empty() ? "" : " and ") + name;
+                if (!text.empty()) {
+                    text += " and ";
+                }
+                text += name;
             }
             return text;
         };
+        // Appended piece by piece: g++ 12 at -O3 takes the temporaries of
+        // a chain of + for overlapping copies (a false -Wrestrict).
         std::string notice;
         if (!emptied.empty()) {
-            notice = joined(emptied) + " emptied.";
+            notice += joined(emptied);
+            notice += " emptied.";
         }
         if (!keptAside.empty()) {
-            notice += (notice.empty() ? "" : " ") + joined(keptAside) +
-                      " emptied; the text comes back when " +
-                      std::string(characters ? kTextTypeHexadecimal : kTextTypeCharacters) +
-                      " is chosen again.";
+            if (!notice.empty()) {
+                notice += ' ';
+            }
+            notice += joined(keptAside);
+            notice += " emptied; the text comes back when ";
+            notice += characters ? kTextTypeHexadecimal : kTextTypeCharacters;
+            notice += " is chosen again.";
         }
         out->announcements.push_back(notice);
     }
