@@ -24,6 +24,7 @@
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <cstdlib>
+#include <iterator>
 #include <string>
 
 using namespace kelmark;
@@ -134,8 +135,6 @@ constexpr std::string_view kDigits = "0123456789";
 constexpr std::string_view kHex = "0123456789ABCDEFabcdef";
 constexpr std::string_view kNameCharacters =
     "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
-constexpr std::string_view kDevices[] = {kDevice1024, kDevice8K, kDevice16K, kDevice64K,
-                                         kDeviceSwitch};
 constexpr std::string_view kStyles[] = {kStyleHexadecimal, kStyleDecimalBcd, kStyleDecimalAscii};
 
 } // namespace
@@ -155,7 +154,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     e.phoneNumber = Text(input, 10, kPhone);
     e.faxAreaCode = Text(input, 10, kPhone);
     e.faxNumber = Text(input, 10, kPhone);
-    e.deviceText = kDevices[input.ConsumeIntegralInRange<int>(0, 4)];
+    e.deviceText =
+        kDevices[input.ConsumeIntegralInRange<int>(0, static_cast<int>(std::size(kDevices)) - 1)]
+            .text;
     e.fileSize1024Index = input.ConsumeIntegralInRange<int>(0, 3);
     const bool specifiedName = input.ConsumeBool();
     e.defaultNameChecked = !specifiedName;
