@@ -1,7 +1,7 @@
 #include "DevicePage.h"
 
-#include "PageLayout.h"
 #include "Accessibility.h"
+#include "PageLayout.h"
 #include "TextPanel.h"
 #include "WizardComboBox.h"
 
@@ -36,7 +36,8 @@ DevicePage::DevicePage(FormBinding& binding)
         MakeLabel(this, "LabelPg2Title", QStringLiteral("Kelmark File, Device Selection"));
     TextPanel* help = MakeHelp(this);
     QLabel* label = MakeLabel(this, "LabelDevice", QStringLiteral("Select Kelmark &Device:"));
-    WizardComboBox* devices = MakeDropDown(this, Control::ComboBoxDeviceSelect, label, binding);
+    WizardComboBox* devices =
+        MakeDropDown(this, "ComboBoxDeviceSelect", Control::ComboBoxDeviceSelect, label, binding);
 
     auto* column = new QVBoxLayout;
     column->setSpacing(0);

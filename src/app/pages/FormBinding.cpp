@@ -1,7 +1,7 @@
 #include "FormBinding.h"
 
-#include "UserDialogs.h"
 #include "RadioGroup.h"
+#include "UserDialogs.h"
 #include "WizardLineEdit.h"
 #include "WizardMemo.h"
 
@@ -35,6 +35,8 @@ QWidget* FormBinding::FocusTarget(Control control) const {
 }
 
 void FormBinding::Bind(Control control, QWidget* widget) {
+    // A widget carries its control's name: tests, tools and readers find it by that.
+    Q_ASSERT(widget->objectName() == QLatin1String(kelmark::form::NameOf(control)));
     widgets_.at(static_cast<std::size_t>(control)) = widget;
     // An edit the form refuses is taken back: the widget shows the form.
     auto edited = [this, control](const QString& text) {

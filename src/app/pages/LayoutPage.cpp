@@ -1,7 +1,7 @@
 #include "LayoutPage.h"
 
-#include "PageLayout.h"
 #include "Accessibility.h"
+#include "PageLayout.h"
 #include "RadioGroup.h"
 
 #include <QButtonGroup>
@@ -19,17 +19,17 @@ LayoutPage::LayoutPage(FormBinding& binding)
     QLabel* title =
         MakeLabel(this, "LabelTabPg3Title", QStringLiteral("Kelmark File, Global Specification"));
     QLabel* sizeLabel = MakeLabel(this, "LabelFileSize", QStringLiteral("Select Total File Size:"));
-    auto sizeGroup = [&](const QString& caption, Control control) {
-        auto* group = Named(new RadioGroup(caption, ItemsOf(binding, control), this),
-                            kelmark::form::NameOf(control).data());
+    auto sizeGroup = [&](const char* name, const QString& caption, Control control) {
+        auto* group = Named(new RadioGroup(caption, ItemsOf(binding, control), this), name);
         accessibility::TellRequired(group, Required(control));
         binding.Bind(control, group);
         return group;
     };
     RadioGroup* FileSize1024RadioGroup =
-        sizeGroup(QStringLiteral("1024-bit And Above Devices"), Control::FileSize1024RadioGroup);
-    RadioGroup* FileSize512RadioGroup =
-        sizeGroup(QStringLiteral("512-bit Device"), Control::FileSize512RadioGroup);
+        sizeGroup("FileSize1024RadioGroup", QStringLiteral("1024-bit And Above Devices"),
+                  Control::FileSize1024RadioGroup);
+    RadioGroup* FileSize512RadioGroup = sizeGroup(
+        "FileSize512RadioGroup", QStringLiteral("512-bit Device"), Control::FileSize512RadioGroup);
     sizeLabel->setBuddy(FileSize1024RadioGroup->Item(0));
 
     QLabel* nameLabel = MakeLabel(this, "LabelFileName", QStringLiteral("Kelmark File Name:"));

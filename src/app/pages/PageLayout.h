@@ -41,9 +41,10 @@ inline bool Required(kelmark::form::Control control) {
 
 // A drop-down list bound to its control, as wide as its widest item and
 // named by its caption; visibleItems (when more than 0) rows open at once.
-inline WizardComboBox* MakeDropDown(QWidget* parent, kelmark::form::Control control,
-                                    QLabel* caption, FormBinding& binding, int visibleItems = 0) {
-    auto* list = Named(new WizardComboBox(parent), kelmark::form::NameOf(control).data());
+inline WizardComboBox* MakeDropDown(QWidget* parent, const char* name,
+                                    kelmark::form::Control control, QLabel* caption,
+                                    FormBinding& binding, int visibleItems = 0) {
+    auto* list = Named(new WizardComboBox(parent), name);
     list->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     if (visibleItems > 0) {
         list->setMaxVisibleItems(visibleItems);

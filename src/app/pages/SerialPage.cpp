@@ -1,7 +1,7 @@
 #include "SerialPage.h"
 
-#include "PageLayout.h"
 #include "Accessibility.h"
+#include "PageLayout.h"
 #include "WizardComboBox.h"
 
 #include <QComboBox>
@@ -47,7 +47,8 @@ SerialPage::SerialPage(FormBinding& binding)
         MakeLabel(this, "LabelPage4Title", QStringLiteral("Kelmark File, Serialization Field:"));
     QLayout* count = MakeCount(binding);
     QLabel* styleLabel = MakeLabel(this, "LabelCountStyle", QStringLiteral("&Counting Style:"));
-    ComboBoxCountStyle = MakeDropDown(this, Control::ComboBoxCountStyle, styleLabel, binding, 3);
+    ComboBoxCountStyle = MakeDropDown(this, "ComboBoxCountStyle", Control::ComboBoxCountStyle,
+                                      styleLabel, binding, 3);
     QLabel* startLabel = MakeLabel(this, "LabelSerialStartNum",
                                    QStringLiteral("Please Input Serialization &Starting Number:"));
     QLayout* start = MakeStartNumber(this, startLabel, binding);

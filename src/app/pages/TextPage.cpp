@@ -1,7 +1,7 @@
 #include "TextPage.h"
 
-#include "PageLayout.h"
 #include "Accessibility.h"
+#include "PageLayout.h"
 #include "RadioGroup.h"
 #include "WizardComboBox.h"
 #include "WizardLineEdit.h"
@@ -39,7 +39,7 @@ QHBoxLayout* MakeTypeRow(QWidget* page, FormBinding& binding) {
     QLabel* typeLabel =
         MakeLabel(page, "LabelTextType", QStringLiteral("Please select text &type:"));
     WizardComboBox* ComboBoxTextType =
-        MakeDropDown(page, Control::ComboBoxTextType, typeLabel, binding, 2);
+        MakeDropDown(page, "ComboBoxTextType", Control::ComboBoxTextType, typeLabel, binding, 2);
 
     auto* typeRow = new QHBoxLayout;
     typeRow->addStretch(1);
