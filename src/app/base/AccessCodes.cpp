@@ -1,5 +1,6 @@
 #include "AccessCodes.h"
 
+#include "AccessHashes.h"
 #include "Digests.h"
 
 #include <QByteArray>
@@ -18,28 +19,12 @@ namespace {
 
 // Iterations keep a check of all three codes well under a quarter second.
 constexpr int kIterations = 20000;
-constexpr int kKeyLength = 32;
-constexpr int kSaltLength = 16;
-// A stored count outside these bounds is no hash this program wrote: too
-// few is no protection, too many would hold the window for minutes.
-constexpr int kFewestIterations = 1000;
-constexpr int kMostIterations = 1000000;
 
-// The hashes of the documented default codes, used until an administrator
-// stores others. Form: pbkdf2-sha256$iterations$salt$key (hex).
-const char* DefaultHash(AccessCode code) {
-    switch (code) {
-    case AccessCode::A:
-        return "pbkdf2-sha256$20000$8b4a1bb4d99089e0f5d2f6c2604163f0$"
-               "54766282e8dfc91dcbf3ce33432d9b225ad73c87a7d94a6cecb88aa7d9c3a3d7";
-    case AccessCode::B:
-        return "pbkdf2-sha256$20000$7f5198f5ee0e4194006bfb681bef7ccb$"
-               "42ed2b96a883d845af74ad1a77f7e2c6d1d5547f5d6d37bd178a0367e6602a37";
-    case AccessCode::C:
-        return "pbkdf2-sha256$20000$69bbd84ddf26b431f2e69cdf9a31d9bb$"
-               "a9882a397cd1fbe13df10d41e5246b2392f53672cc119efc0fcd5a08268e73c7";
-    }
-    return "";
+// The stored hash of a documented default code, used until an administrator
+// stores another.
+QString DefaultHash(AccessCode code) {
+    const std::string_view hash = kelmark::kDefaultAccessHashes.at(static_cast<std::size_t>(code));
+    return QString::fromLatin1(hash.data(), static_cast<qsizetype>(hash.size()));
 }
 
 QString SettingsKey(AccessCode code) {
@@ -54,62 +39,16 @@ namespace {
 // The key of a typed code: the core's PBKDF2-HMAC-SHA256 over its UTF-8.
 QByteArray Derive(const QString& typed, const QByteArray& salt, int iterations) {
     const QByteArray password = typed.toUtf8();
-    const std::string key = kelmark::Pbkdf2HmacSha256(
-        {password.constData(), static_cast<std::size_t>(password.size())},
-        {salt.constData(), static_cast<std::size_t>(salt.size())}, iterations,
-        static_cast<std::size_t>(kKeyLength));
+    const std::string key =
+        kelmark::Pbkdf2HmacSha256({password.constData(), static_cast<std::size_t>(password.size())},
+                                  {salt.constData(), static_cast<std::size_t>(salt.size())},
+                                  iterations, kelmark::kAccessKeyLength);
     return QByteArray(key.data(), static_cast<qsizetype>(key.size()));
-}
-
-bool ConstantTimeEqual(const QByteArray& a, const QByteArray& b) {
-    if (a.size() != b.size()) {
-        return false;
-    }
-    unsigned char difference = 0;
-    for (qsizetype i = 0; i < a.size(); ++i) {
-        difference |= static_cast<unsigned char>(a[i] ^ b[i]);
-    }
-    return difference == 0;
 }
 
 } // namespace
 
 namespace {
-
-struct StoredHash {
-    int iterations = 0;
-    QByteArray salt, key;
-};
-
-// pbkdf2-sha256$iterations$salt$key with hex salt and key of their lengths.
-std::optional<StoredHash> ParseHash(const QString& stored) {
-    const QStringList parts = stored.split(u'$');
-    if (parts.size() != 4 || parts[0] != QLatin1String("pbkdf2-sha256")) {
-        return std::nullopt;
-    }
-    bool ok = false;
-    StoredHash hash;
-    hash.iterations = parts[1].toInt(&ok);
-    if (!ok || hash.iterations < kFewestIterations || hash.iterations > kMostIterations) {
-        return std::nullopt;
-    }
-    auto hex = [](const QString& text, int bytes) -> std::optional<QByteArray> {
-        const auto decoded = QByteArray::fromHex(text.toLatin1());
-        if (text.size() != 2 * bytes || decoded.size() != bytes ||
-            decoded.toHex() != text.toLatin1().toLower()) {
-            return std::nullopt;
-        }
-        return decoded;
-    };
-    const auto salt = hex(parts[2], kSaltLength);
-    const auto key = hex(parts[3], kKeyLength);
-    if (!salt || !key) {
-        return std::nullopt;
-    }
-    hash.salt = *salt;
-    hash.key = *key;
-    return hash;
-}
 
 // Whether the settings file, where there is one, is text that the settings
 // format can hold: lines of sections, comments and key=value pairs. Qt reads
@@ -165,19 +104,22 @@ AccessCheck AccessCodes::Check(const QString& typed) {
         check.settingsReadable = false;
         return check;
     }
-    std::vector<std::pair<AccessCode, StoredHash>> hashes;
+    std::vector<std::pair<AccessCode, kelmark::AccessHash>> hashes;
     for (AccessCode code : {AccessCode::A, AccessCode::B, AccessCode::C}) {
-        const QString stored =
-            settings.value(SettingsKey(code), QString::fromLatin1(DefaultHash(code))).toString();
-        const std::optional<StoredHash> hash = ParseHash(stored);
+        const QByteArray stored =
+            settings.value(SettingsKey(code), DefaultHash(code)).toString().toLatin1();
+        const std::optional<kelmark::AccessHash> hash =
+            kelmark::ParseAccessHash({stored.constData(), static_cast<std::size_t>(stored.size())});
         if (!hash) {
             check.settingsReadable = false;
             return check;
         }
         hashes.emplace_back(code, *hash);
     }
+    const QByteArray utf8 = typed.toUtf8();
     for (const auto& [code, hash] : hashes) {
-        if (ConstantTimeEqual(Derive(typed, hash.salt, hash.iterations), hash.key)) {
+        if (kelmark::AccessCodeMatches(hash,
+                                       {utf8.constData(), static_cast<std::size_t>(utf8.size())})) {
             check.matching.push_back(code);
         }
     }
@@ -190,7 +132,7 @@ bool AccessCodes::Matches(AccessCode code, const QString& typed) {
 }
 
 bool AccessCodes::Store(AccessCode code, const QString& newCode) {
-    QByteArray salt(kSaltLength, '\0');
+    QByteArray salt(static_cast<qsizetype>(kelmark::kAccessSaltLength), '\0');
     QRandomGenerator::system()->generate(salt.begin(), salt.end());
     const QString hash = QStringLiteral("pbkdf2-sha256$%1$%2$%3")
                              .arg(kIterations)

@@ -1,22 +1,28 @@
 #pragma once
-// The access codes of the page's settings file: salted PBKDF2-HMAC-SHA256
-// hashes in the desktop's form, pbkdf2-sha256$iterations$salt$key (hex), so
-// a maker copies the hashes from one program to the other. A typed code is
-// compared by hashing it; the codes themselves are nowhere.
+// The access codes as the settings keep them, in the window's settings and
+// the page's settings file alike: salted PBKDF2-HMAC-SHA256 hashes,
+// pbkdf2-sha256$iterations$salt$key (hex), so a maker copies the hashes from
+// one program to the other. A typed code is compared by hashing it; the
+// codes themselves are nowhere.
 #include <array>
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
 
 namespace kelmark {
 
+// The lengths of a stored hash's salt and key, in bytes.
+inline constexpr std::size_t kAccessSaltLength = 16;
+inline constexpr std::size_t kAccessKeyLength = 32;
+
 struct AccessHash {
     int iterations = 0;
     std::string salt, key; // bytes
 };
 
-// The hashes of the documented default codes A, B and C, used when the page
-// has no settings file.
+// The hashes of the documented default codes A, B and C, used until others
+// are stored.
 extern const std::array<std::string_view, 3> kDefaultAccessHashes;
 
 // The hash in its stored form, or nothing when the text is no hash of this

@@ -6,8 +6,6 @@ namespace kelmark {
 
 namespace {
 
-constexpr std::size_t kKeyLength = 32;
-constexpr std::size_t kSaltLength = 16;
 constexpr int kFewestIterations = 1000;
 constexpr int kMostIterations = 1000000;
 
@@ -69,8 +67,8 @@ std::optional<AccessHash> ParseAccessHash(std::string_view stored) {
     if (hash.iterations < kFewestIterations || hash.iterations > kMostIterations) {
         return std::nullopt;
     }
-    const auto salt = HexBytes(parts[2], kSaltLength);
-    const auto key = HexBytes(parts[3], kKeyLength);
+    const auto salt = HexBytes(parts[2], kAccessSaltLength);
+    const auto key = HexBytes(parts[3], kAccessKeyLength);
     if (!salt || !key) {
         return std::nullopt;
     }
@@ -80,7 +78,8 @@ std::optional<AccessHash> ParseAccessHash(std::string_view stored) {
 }
 
 bool AccessCodeMatches(const AccessHash& hash, std::string_view typedUtf8) {
-    const std::string derived = Pbkdf2HmacSha256(typedUtf8, hash.salt, hash.iterations, kKeyLength);
+    const std::string derived =
+        Pbkdf2HmacSha256(typedUtf8, hash.salt, hash.iterations, kAccessKeyLength);
     if (derived.size() != hash.key.size()) {
         return false;
     }
