@@ -192,12 +192,14 @@ INSTANTIATE_TEST_SUITE_P(
     Names, DirectoryNameTest,
     ::testing::Values(NameCase{"AB", "7", Hex("41 42 20 20"), '\x87', "AB.7"},
                       NameCase{"AB", "99", Hex("41 42 20 20"), '\xE3', "AB.99"},
-                      NameCase{"AB", "07", Hex("41 42 20 20"), '\x87', "AB.07"},
+                      // The name offered is the one the directory holds.
+                      NameCase{"AB", "07", Hex("41 42 20 20"), '\x87', "AB.7"},
                       NameCase{"Zq9x", "", "Zq9x", '\x80', "Zq9x.0"}));
 
 TEST(DirectoryPageTest, EmptySpecifiedNameBecomesTheDefault) {
     WizardEntries entries = Device(kDevice16K, 0);
     entries.specifiedNameChecked = true;
+    entries.fileExtension = "5"; // no name: the directory holds IDNR.0 all the same
     EXPECT_EQ(DefaultSaveName(entries), "IDNR.0");
     const std::string packet = BuildDirectoryPage(entries);
     EXPECT_EQ(packet.substr(8, 5), Hex("49 44 4E 52 80"));

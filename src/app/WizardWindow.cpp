@@ -61,7 +61,11 @@ WizardWindow::WizardWindow(UserDialogs& dialogs, const Clock& clock, QWidget* pa
     BuildFrame();
     BindAccessCodeDialog();
 
-    tracker_ = new ChangeTracker(*this, form_);
+    // What the form says of an act shows on the page in view.
+    connect(binding_, &FormBinding::Announce, this, [this](const QString& text) {
+        pages_.at(static_cast<std::size_t>(form_.PageShown()))->Notify(text);
+    });
+        tracker_ = new ChangeTracker(*this, form_);
     connect(binding_, &FormBinding::Acted, tracker_, &ChangeTracker::Update);
     if (QWidget* first = pages_.front()->FirstInput()) {
         first->setFocus();
@@ -292,6 +296,10 @@ WizardEntries WizardWindow::Entries() const {
 
 WizardEntries WizardWindow::EntriesAsSaved() const {
     return form_.EntriesAsSaved();
+}
+
+QString WizardWindow::SaveNotes() const {
+    return FromForm(form_.SaveNotes());
 }
 
 void WizardWindow::ShowSaveDefaults() {

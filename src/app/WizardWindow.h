@@ -68,6 +68,7 @@ private:
     void ReactivateAfterDialog(bool fromAnyWindow);
     void FocusShownPage(int index, bool byTabKeys);
 
+    QString SaveNotes() const override;
     void ShowSaveDefaults() override;
     void ShowWrittenEntries(const kelmark::WizardEntries& written) override;
     bool MaySetOrderAside() override;

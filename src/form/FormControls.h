@@ -88,6 +88,7 @@ struct ControlInfo {
     ControlKind kind;
     int page;      // 0 to 5; -1 for the dialog's controls
     bool required; // a page that holds it cannot be left while it is empty
+    std::string_view spoken; // how a notice names it ("Phone number")
 };
 
 // A character limit no field reaches: the field takes any length.

@@ -57,14 +57,37 @@ struct TextField {
     Control control;
     int section;
     bool hex;
-    const char* spoken; // how an announcement names it
 };
 inline const TextField kTextFields[] = {
-    {C::EditCText1, 1, false, "Text 1 (characters)"},
-    {C::EditCText2, 2, false, "Text 2 (characters)"},
-    {C::MemoHText1, 1, true, "Text 1 (hexadecimal)"},
-    {C::MemoHText2, 2, true, "Text 2 (hexadecimal)"},
+    {C::EditCText1, 1, false},
+    {C::EditCText2, 2, false},
+    {C::MemoHText1, 1, true},
+    {C::MemoHText2, 2, true},
 };
+
+// How a notice names a control ("Phone number").
+inline std::string_view SpokenOf(Control c) {
+    return InfoOf(c).spoken;
+}
+
+// Names joined as a sentence lists them: "a", "a and b", "a, b and c".
+inline std::string JoinedNames(const std::vector<std::string>& names) {
+    std::string text;
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        if (i > 0) {
+            text += i + 1 == names.size() ? " and " : ", ";
+        }
+        text += names[i];
+    }
+    return text;
+}
+// A sentence's first letter in upper case.
+inline std::string Capitalised(std::string text) {
+    if (!text.empty() && text[0] >= 'a' && text[0] <= 'z') {
+        text[0] = static_cast<char>(text[0] - 'a' + 'A');
+    }
+    return text;
+}
 
 inline std::vector<std::string> Strings(const std::vector<std::string_view>& views) {
     return {views.begin(), views.end()};
@@ -157,6 +180,17 @@ public:
     };
     bool HandlersHeld() const { return actor == Actor::Filling; }
 
+    // Tells the person of a change they did not make themselves (a field
+    // a choice put aside or brought back, characters left out): once, in
+    // the act's outcome, which a view shows on the page and to a screen
+    // reader. Filling the pages from a file tells nothing.
+    void Say(std::string text) {
+        if (out != nullptr && actor != Actor::Filling) {
+            out->announcements.push_back(std::move(text));
+        }
+    }
+    bool Telling() const { return out != nullptr && actor != Actor::Filling; }
+
     // ---- Control state, each change reported ----
     ControlState& S(Control c) { return f_.states_[static_cast<std::size_t>(c)]; }
     const ControlState& S(Control c) const { return f_.states_[static_cast<std::size_t>(c)]; }
@@ -180,6 +214,7 @@ public:
     // its handler when the text differs; raise false empties a memo, which
     // raises nothing.
     void SetText(Control c, const ByteString& bytes, bool raise = true) {
+        KeepStartNumber(c, bytes);
         auto& stored = bytes_[static_cast<std::size_t>(c)];
         if (stored == bytes) {
             return;
@@ -193,6 +228,7 @@ public:
     }
     // The text a person's edit left: as SetText.
     void SetTypedText(Control c, std::string_view utf8, const ByteString& bytes) {
+        KeepStartNumber(c, bytes);
         auto& stored = bytes_[static_cast<std::size_t>(c)];
         if (stored == bytes && S(c).text == utf8) {
             return;
@@ -325,11 +361,25 @@ public:
     void DeviceSelectChange();
     void SelectFileSize();
     void OpenNameFields(bool open);
+    // The name typed, "ABCD.7", or empty when neither part is.
+    std::string TypedFileName() const;
+    // A person's choice between the default name and their own: a typed
+    // name the default puts out of use is said, and so is its return.
+    void TellNameInUse(bool inUse);
 
     int SerialByteCount() const { return ParseInteger(Bytes(C::EditNum)); }
 
     void StepCount(int step);
     void OnPg4Change();
+    // The start number a count or a style leaves of the one last typed
+    // (or opened, or filled in by Save): cut to the digits the count
+    // holds, set aside while the style cannot take its characters.
+    void FitStartNumber(std::string_view style, int digits);
+    void KeepStartNumber(Control c, const ByteString& bytes) {
+        if (c == C::EditSerialStartNum && !fittingStart_) {
+            startAsTyped_ = bytes;
+        }
+    }
 
     // ---- Page 5 ----
     int TextChoice() const { return S(C::RadioGroupTxtChoices).selected; }
@@ -344,6 +394,15 @@ public:
 
     // ---- Devices and access codes ----
     void InstallDeviceList(DeviceList list) { SetItems(C::ComboBoxDeviceSelect, DeviceRows(list)); }
+    // A list granted by an access code: the device chosen stays chosen
+    // where the new list offers it too; otherwise it is cleared, and said.
+    void GrantDeviceList(DeviceList list);
+
+    // ---- Typing ----
+    // What typing offered into a field would leave out, and why, naming
+    // the characters; empty when everything goes in (and for secrets).
+    std::string LeftOutNotice(Control c, std::string_view offeredUtf8,
+                              int lengthAfterRemovingSelection) const;
 
     // ---- Reset and Open ----
     void Reset();
@@ -376,8 +435,33 @@ private:
         }
         touched_.clear();
     }
-    // The texts of the type not chosen, kept for when it is chosen again.
+    // The texts of the fields a text choice or type closed, kept for when
+    // they open again.
     std::array<ByteString, 4> kept_;
+    // The start number as last typed, opened or filled in; the field shows
+    // what the count and the style leave of it.
+    ByteString startAsTyped_;
+    bool fittingStart_ = false;
+    // What a size without a file name put aside: the name choice, the
+    // name, and write protection, for when a size with a name is chosen.
+    struct NameAside {
+        bool held = false;
+        bool defaultName = false;
+        bool specifiedName = false;
+        bool writeProtect = false;
+        ByteString name, extension;
+    } nameAside_;
+    void PutNameAside();
+    void BringNameBack();
+    std::vector<std::string> NameParts(const NameAside& aside) const;
+
+public:
+    // Everything put aside is forgotten: a reset for another order.
+    void ForgetAside() {
+        kept_ = {};
+        startAsTyped_.clear();
+        nameAside_ = {};
+    }
 };
 
 } // namespace kelmark::form

@@ -61,6 +61,7 @@ void WizardForm::Rules::SelectFileSize() {
     SetEnabled(C::RadioButtonIDNR, !noFileName);
     SetEnabled(C::RadioButtonFileName, !noFileName);
     if (noFileName) {
+        PutNameAside();
         SetChecked(C::RadioButtonIDNR, false);
         SetChecked(C::RadioButtonFileName, false);
         SetText(C::EditFile2Name, {});
@@ -69,11 +70,98 @@ void WizardForm::Rules::SelectFileSize() {
         SetChecked(C::CheckBoxWriteProtect, false);
     }
     SetEnabled(C::CheckBoxWriteProtect, !noFileName);
+    if (!noFileName) {
+        BringNameBack();
+    }
 }
 
 void WizardForm::Rules::OpenNameFields(bool open) {
     OpenField(C::EditFile2Name, open);
     OpenField(C::EditFile2Ext, open);
+}
+
+std::string WizardForm::Rules::TypedFileName() const {
+    if (Bytes(C::EditFile2Name).empty() && Bytes(C::EditFile2Ext).empty()) {
+        return {};
+    }
+    return S(C::EditFile2Name).text + "." + S(C::EditFile2Ext).text;
+}
+
+std::vector<std::string> WizardForm::Rules::NameParts(const NameAside& aside) const {
+    std::vector<std::string> parts;
+    if (aside.defaultName) {
+        parts.emplace_back(SpokenOf(C::RadioButtonIDNR));
+    }
+    if (!aside.name.empty() || !aside.extension.empty()) {
+        parts.push_back("the name " + FromFileBytes(aside.name) + "." +
+                        FromFileBytes(aside.extension));
+    } else if (aside.specifiedName) {
+        parts.emplace_back(SpokenOf(C::RadioButtonFileName));
+    }
+    if (aside.writeProtect) {
+        parts.emplace_back("write protection");
+    }
+    return parts;
+}
+
+// A size without a file name clears the name's choice, its fields and
+// write protection; what they held waits for a size with a file name.
+void WizardForm::Rules::PutNameAside() {
+    NameAside aside;
+    aside.defaultName = S(C::RadioButtonIDNR).checked;
+    aside.specifiedName = S(C::RadioButtonFileName).checked;
+    aside.writeProtect = S(C::CheckBoxWriteProtect).checked;
+    aside.name = Bytes(C::EditFile2Name);
+    aside.extension = Bytes(C::EditFile2Ext);
+    const std::vector<std::string> parts = NameParts(aside);
+    if (!Telling() || parts.empty()) {
+        return;
+    }
+    aside.held = true;
+    nameAside_ = aside;
+    const Control group = S(C::FileSize512RadioGroup).selected >= 0 ? C::FileSize512RadioGroup
+                                                                     : C::FileSize1024RadioGroup;
+    std::string notice = Capitalised(JoinedNames(parts));
+    notice += " put aside: \"";
+    notice += SelectedItem(group);
+    notice += "\" has no file name. ";
+    notice += parts.size() > 1 ? "They come" : "It comes";
+    notice += " back with a size that has one.";
+    Say(std::move(notice));
+}
+
+void WizardForm::Rules::BringNameBack() {
+    if (!nameAside_.held) {
+        return;
+    }
+    const NameAside aside = nameAside_;
+    nameAside_ = {};
+    if (aside.defaultName) {
+        SetChecked(C::RadioButtonIDNR, true);
+    }
+    SetText(C::EditFile2Name, aside.name);
+    SetText(C::EditFile2Ext, aside.extension);
+    if (aside.specifiedName) {
+        SetChecked(C::RadioButtonFileName, true);
+    }
+    SetChecked(C::CheckBoxWriteProtect, aside.writeProtect);
+    Say(Capitalised(JoinedNames(NameParts(aside))) + " back.");
+}
+
+void WizardForm::Rules::TellNameInUse(bool inUse) {
+    const std::string name = TypedFileName();
+    if (name.empty()) {
+        return;
+    }
+    std::string notice = "The name " + name;
+    if (inUse) {
+        notice += " is used again.";
+    } else {
+        notice += " is kept but not used: the file is named IDNR.0. It comes back with \"";
+        notice += SpokenOf(C::RadioButtonFileName);
+        notice += "\".";
+    }
+    Say(std::move(notice));
 }
 
 void WizardForm::Rules::StepCount(int step) {
@@ -96,26 +184,46 @@ void WizardForm::Rules::OnPg4Change() {
     const int digits = StartNumberDigits(style, n);
     SetLimit(C::EditSerialStartNum, digits);
     SetEnabled(C::EditSerialStartNum, S(C::ComboBoxCountStyle).selected >= 0);
-
-    auto cutTo = [this](int length) {
-        if (Length(C::EditSerialStartNum) > length) {
-            SetText(C::EditSerialStartNum,
-                    Bytes(C::EditSerialStartNum).substr(0, static_cast<std::size_t>(length)));
-        }
-    };
-    auto clearUnlessDecimal = [this] {
-        const ByteString& start = Bytes(C::EditSerialStartNum);
-        if (!std::all_of(start.begin(), start.end(), [](char b) { return b >= '0' && b <= '9'; })) {
-            SetText(C::EditSerialStartNum, {});
-        }
-    };
     if (style == kStyleHexadecimal) {
         SetShown(C::LabelHex, true);
-        cutTo(digits);
-    } else if (IsDecimalStyle(style)) {
-        cutTo(digits);
-        clearUnlessDecimal();
     }
+    if (style == kStyleHexadecimal || IsDecimalStyle(style)) {
+        FitStartNumber(style, digits);
+    }
+}
+
+// The field shows the start number last typed, cut to the digits the count
+// leaves; a decimal style sets aside a number with letters. What is cut or
+// set aside comes back when the count or the style allows it again.
+void WizardForm::Rules::FitStartNumber(std::string_view style, int digits) {
+    const ByteString& typed = startAsTyped_;
+    ByteString fitted = typed.substr(0, static_cast<std::size_t>(std::max(0, digits)));
+    const bool letters = !std::all_of(typed.begin(), typed.end(), [](char b) { return b >= '0' && b <= '9'; });
+    if (IsDecimalStyle(style) && letters) {
+        fitted.clear();
+    }
+    if (fitted == Bytes(C::EditSerialStartNum)) {
+        return;
+    }
+    fittingStart_ = true;
+    SetText(C::EditSerialStartNum, fitted);
+    fittingStart_ = false;
+
+    const std::string name(SpokenOf(C::EditSerialStartNum));
+    const std::string whole = FromFileBytes(typed);
+    std::string notice;
+    if (fitted.empty() && IsDecimalStyle(style) && letters) {
+        notice = name + " " + whole + " put aside: " + std::string(style) +
+                 " takes digits only. It comes back with " + std::string(kStyleHexadecimal) + ".";
+    } else if (fitted.size() < typed.size()) {
+        notice = name + " cut to " + (fitted.empty() ? std::string("nothing") : FromFileBytes(fitted)) +
+                 ": " + std::to_string(std::max(0, digits)) + " digits fit. " +
+                 FromFileBytes(typed.substr(fitted.size())) +
+                 " comes back if the count grows again.";
+    } else {
+        notice = name + " " + whole + " back.";
+    }
+    Say(std::move(notice));
 }
 
 void WizardForm::Rules::SelectText() {
@@ -143,68 +251,68 @@ void WizardForm::Rules::SelectText() {
             OpenField(kTextFields[i].control, true);
         }
     }
-    // A field closed because the other type was chosen keeps its text
-    // aside and gets it back when its type is chosen again; one closed
-    // by the choice is emptied. Either way it is said.
-    const bool telling = actor != Actor::Filling;
-    std::vector<std::string> emptied, keptAside;
+    // A field the choice or the type closes keeps its text aside, and gets
+    // it back when it opens again: first every closed field gives its text
+    // up, so that the room a field gets back is counted without them.
+    std::vector<std::string> putAside, back, cut;
     for (std::size_t i = 0; i < 4; ++i) {
         const TextField& field = kTextFields[i];
-        const bool typeInUse = field.hex ? hexadecimal : characters;
-        if (!open[i]) {
-            if (!Bytes(field.control).empty()) {
-                if (!typeInUse && telling) {
-                    kept_[i] = Bytes(field.control);
-                    keptAside.emplace_back(field.spoken);
-                } else {
-                    emptied.emplace_back(field.spoken);
-                }
-            }
-            // Clearing an edit runs its change handler; emptying a memo
-            // does not.
-            SetText(field.control, {}, !field.hex);
-        } else if (Bytes(field.control).empty() && !kept_[i].empty()) {
-            ByteString text;
-            text.swap(kept_[i]);
-            // No more than the room left now (another page may have
-            // taken some).
-            const WizardEntries now = f_.Entries();
-            const int room = field.hex ? FreeHexRoom(now) : FreeTextRoom(now);
-            const auto length = static_cast<int>(text.size());
-            if (length > room) {
-                text.resize(static_cast<std::size_t>(std::max(0, room)));
-            }
-            SetText(field.control, text);
+        if (open[i] || Bytes(field.control).empty()) {
+            continue;
         }
+        if (Telling()) {
+            kept_[i] = Bytes(field.control);
+            putAside.emplace_back(SpokenOf(field.control));
+        }
+        // Clearing an edit runs its change handler; emptying a memo does not.
+        SetText(field.control, {}, !field.hex);
     }
-    if (telling && out != nullptr && (!emptied.empty() || !keptAside.empty())) {
-        auto joined = [](const std::vector<std::string>& names) {
-            std::string text;
-            for (const std::string& name : names) {
-                if (!text.empty()) {
-                    text += " and ";
-                }
-                text += name;
-            }
-            return text;
-        };
-        // Appended piece by piece: g++ 12 at -O3 takes the temporaries of
-        // a chain of + for overlapping copies (a false -Wrestrict).
-        std::string notice;
-        if (!emptied.empty()) {
-            notice += joined(emptied);
-            notice += " emptied.";
+    for (std::size_t i = 0; i < 4; ++i) {
+        const TextField& field = kTextFields[i];
+        if (!open[i] || !Bytes(field.control).empty() || kept_[i].empty()) {
+            continue;
         }
-        if (!keptAside.empty()) {
-            if (!notice.empty()) {
-                notice += ' ';
-            }
-            notice += joined(keptAside);
-            notice += " emptied; the text comes back when ";
-            notice += characters ? kTextTypeHexadecimal : kTextTypeCharacters;
-            notice += " is chosen again.";
+        ByteString text;
+        text.swap(kept_[i]);
+        // No more than the room left now (another page may have taken some).
+        const WizardEntries now = f_.Entries();
+        int room = std::max(0, field.hex ? FreeHexRoom(now) : FreeTextRoom(now));
+        if (field.hex && text.size() % 2 == 0) {
+            room -= room % 2; // whole bytes stay whole
         }
-        out->announcements.push_back(notice);
+        const std::string name(SpokenOf(field.control));
+        if (static_cast<int>(text.size()) > room) {
+            const std::size_t keep = static_cast<std::size_t>(room);
+            std::string notice = name + (keep == 0 ? " stays empty" : " back without its end");
+            notice += ": the file size has no room for \"";
+            notice += FromFileBytes(text.substr(keep));
+            notice += "\".";
+            cut.push_back(std::move(notice));
+            text.resize(keep);
+        } else {
+            back.push_back(name);
+        }
+        SetText(field.control, text);
+    }
+    // One notice for the change.
+    std::string notice;
+    if (!putAside.empty()) {
+        notice += JoinedNames(putAside);
+        notice += " put aside until ";
+        notice += putAside.size() > 1 ? "they are" : "it is";
+        notice += " chosen again.";
+    }
+    if (!back.empty()) {
+        notice += notice.empty() ? "" : " ";
+        notice += JoinedNames(back);
+        notice += " back.";
+    }
+    for (const std::string& part : cut) {
+        notice += notice.empty() ? "" : " ";
+        notice += part;
+    }
+    if (!notice.empty()) {
+        Say(std::move(notice));
     }
     OnPg5Change();
 }
@@ -232,6 +340,10 @@ void WizardForm::Rules::OnPg5Change() {
             auto dropLastDigit = [this](Control memo, int& length) {
                 // The memo's text as if an odd count had a leading zero.
                 const ByteString padded = (length % 2 != 0 ? "0" : "") + Bytes(memo);
+                std::string notice = "The last digit of ";
+                notice += SpokenOf(memo);
+                notice += " was taken back: with no room left, the digits must make whole bytes.";
+                Say(std::move(notice));
                 --length;
                 const Filling filling(*this);
                 SetText(memo, {}, false);
@@ -247,6 +359,125 @@ void WizardForm::Rules::OnPg5Change() {
     }
     lastHexLen1_ = hexLength1;
     lastHexLen2_ = hexLength2;
+}
+
+namespace {
+// How a notice names a character: printable ones in quotes, the rest by
+// what they are.
+std::string CharacterName(char32_t c) {
+    switch (c) {
+    case U' ':
+        return "space";
+    case U'\t':
+        return "tab";
+    case U'\n':
+    case U'\r':
+    case U'\u2028':
+    case U'\u2029':
+        return "line break";
+    default:
+        break;
+    }
+    if (c < 0x20 || (c >= 0x7F && c < 0xA0)) {
+        return "control character";
+    }
+    if (c == 0xA0) {
+        return "no-break space";
+    }
+    return "\"" + Utf8(std::u32string(1, c)) + "\"";
+}
+
+// Why a field refuses a character its set lacks.
+std::string RefusalReason(Control c, std::string_view countStyle, bool several) {
+    switch (c) {
+    case Control::EditPAreaCode:
+    case Control::EditPNumber:
+    case Control::EditFAreaCode:
+    case Control::EditFNumber:
+        return "it takes digits, (, ), + and - only";
+    case Control::EditFile2Name:
+        return "it takes letters A to Z and digits only";
+    case Control::EditFile2Ext:
+        return "it takes digits only";
+    case Control::MemoHText1:
+    case Control::MemoHText2:
+        return "it takes hex digits 0 to 9 and A to F only";
+    case Control::EditSerialStartNum:
+        if (countStyle == kStyleHexadecimal) {
+            return "Hexadecimal takes hex digits 0 to 9 and A to F only";
+        }
+        if (IsDecimalStyle(countStyle)) {
+            return std::string(countStyle) + " takes digits only";
+        }
+        break;
+    default:
+        break;
+    }
+    return several ? "a project file cannot hold them" : "a project file cannot hold it";
+}
+} // namespace
+
+std::string WizardForm::Rules::LeftOutNotice(Control c, std::string_view offeredUtf8,
+                                             int lengthAfterRemovingSelection) const {
+    if (InfoOf(c).kind == ControlKind::SecretEdit || !IsTextControl(c)) {
+        return {};
+    }
+    std::vector<std::string> refused;
+    std::u32string accepted;
+    for (char32_t ch : CodePoints(offeredUtf8)) {
+        if (Accepts(c, ch)) {
+            accepted.push_back(ch);
+            continue;
+        }
+        std::string name = CharacterName(ch);
+        if (std::find(refused.begin(), refused.end(), name) == refused.end()) {
+            refused.push_back(std::move(name));
+        }
+    }
+    const int room = std::max(0, S(c).limit - lengthAfterRemovingSelection);
+    const std::u32string overflow =
+        static_cast<int>(accepted.size()) > room ? accepted.substr(static_cast<std::size_t>(room))
+                                                 : std::u32string();
+    const std::string field(SpokenOf(c));
+    std::string notice;
+    if (!refused.empty()) {
+        constexpr std::size_t kNamed = 8;
+        const std::size_t more = refused.size() > kNamed ? refused.size() - kNamed : 0;
+        if (more > 0) {
+            refused.resize(kNamed);
+            refused.push_back(std::to_string(more) + " more");
+        }
+        notice += JoinedNames(refused);
+        notice += " left out of ";
+        notice += field;
+        notice += ": ";
+        notice += RefusalReason(c, SelectedItem(C::ComboBoxCountStyle), refused.size() > 1);
+        notice += ".";
+    }
+    if (!overflow.empty()) {
+        if (!notice.empty()) {
+            notice += ' ';
+        }
+        constexpr std::size_t kQuoted = 24;
+        if (overflow.size() <= kQuoted) {
+            notice += "\"" + Utf8(overflow) + "\"";
+        } else {
+            notice += std::to_string(overflow.size()) + " characters (\"" +
+                      Utf8(overflow.substr(0, kQuoted)) + "…\")";
+        }
+        notice += " left out of ";
+        notice += field;
+        const bool text = std::any_of(std::begin(kTextFields), std::end(kTextFields),
+                                      [c](const TextField& f) { return f.control == c; });
+        if (text) {
+            notice += ": the file size has no more room.";
+        } else if (S(c).limit <= 0) {
+            notice += ": it has no room.";
+        } else {
+            notice += ": it holds " + std::to_string(S(c).limit) + " characters at most.";
+        }
+    }
+    return notice;
 }
 
 bool WizardForm::Rules::Accepts(Control c, char32_t ch) const {
@@ -364,6 +595,11 @@ Outcome WizardForm::TypeText(Control field, int selectionStart, int selectionEnd
                 const int start = std::clamp(std::min(selectionStart, selectionEnd), 0, length);
                 const int end = std::clamp(std::max(selectionStart, selectionEnd), 0, length);
                 const std::string inserted = Insertable(field, offeredUtf8, length - (end - start));
+                if (std::string notice =
+                        rules_->LeftOutNotice(field, offeredUtf8, length - (end - start));
+                    !notice.empty()) {
+                    rules_->Say(std::move(notice));
+                }
                 if (inserted.empty()) {
                     out.accepted = false;
                     out.caret = start;
@@ -438,7 +674,11 @@ Outcome WizardForm::Check(Control control, bool checked) {
             rules_->out->accepted = false;
             return;
         }
+        const bool newChoice = button && !State(control).checked;
         rules_->SetChecked(control, checked);
+        if (newChoice) {
+            rules_->TellNameInUse(control == Control::RadioButtonFileName);
+        }
     });
 }
 
@@ -543,6 +783,11 @@ bool WizardForm::Keeps(Control field, std::string_view utf8) const {
     }
     const ControlState& s = State(field);
     return static_cast<int>(points.size()) <= std::max(s.limit, CharacterCount(s.text));
+}
+
+std::string WizardForm::LeftOutNotice(Control field, std::string_view offeredUtf8,
+                                      int lengthAfterRemovingSelection) const {
+    return rules_->LeftOutNotice(field, offeredUtf8, lengthAfterRemovingSelection);
 }
 
 bool WizardForm::Accepts(Control field, char32_t character) const {

@@ -148,6 +148,11 @@ public:
     Outcome ShowSaveDefaults();
     // Save wrote these entries (it may have named the file itself).
     Outcome ShowWrittenEntries(const WizardEntries& written);
+    // What Save would fill in or write otherwise than the pages show it
+    // (its defaults, a hex text's odd digit count), as a sentence for the
+    // message that reports the save; empty when it writes the pages as
+    // they are. Asked before ShowSaveDefaults.
+    std::string SaveNotes() const;
 
     // ---- Questions a view asks ----
 
@@ -159,6 +164,10 @@ public:
     // lengthAfterRemovingSelection characters left (UTF-8 in and out).
     std::string Insertable(Control field, std::string_view offeredUtf8,
                            int lengthAfterRemovingSelection) const;
+    // What typing or pasting offered would leave out, and why, naming the
+    // characters (never those of a secret); empty when all of it goes in.
+    std::string LeftOutNotice(Control field, std::string_view offeredUtf8,
+                              int lengthAfterRemovingSelection) const;
     // Whether a field may take this whole text by an edit (undo, redo): its
     // filter accepts every character, and it is no longer than the limit or
     // than the text it has now.

@@ -2,6 +2,22 @@
 
 namespace kelmark::form {
 
+void WizardForm::Rules::GrantDeviceList(DeviceList list) {
+    const std::string chosen(SelectedItem(C::ComboBoxDeviceSelect));
+    {
+        const Filling filling(*this); // a new list is no change of the order
+        InstallDeviceList(list);
+        if (!chosen.empty()) {
+            Select(C::ComboBoxDeviceSelect, FindItem(C::ComboBoxDeviceSelect, chosen));
+        }
+    }
+    if (!chosen.empty() && S(C::ComboBoxDeviceSelect).selected < 0) {
+        Say("The new device list does not offer " + chosen +
+            ": no device is chosen now. Please choose one on the " + std::string(PageCaption(1)) +
+            " page.");
+    }
+}
+
 Outcome WizardForm::ShowAccessCodeDialog() {
     return rules_->Act(Actor::Person, [&] { rules_->SetShown(Control::PasswordDlg, true); });
 }
@@ -23,8 +39,7 @@ Outcome WizardForm::AccessCodeChecked(const AccessCodeAnswer& answer) {
             out.messages.push_back({MessageKind::Information,
                                     "Password has been verified and changes have taken affect."});
             rules_->SetShown(Control::PasswordDlg, false);
-            const Rules::Filling filling(*rules_); // a new list is no change of the order
-            rules_->InstallDeviceList(list);
+            rules_->GrantDeviceList(list);
         }
         if (answer.granted.empty()) {
             // The dialog stays for another try, the code ready to be typed over.

@@ -1,6 +1,7 @@
 #include "FormRules.h"
 
 #include "DataText.h"
+#include "FileCheck.h"
 #include "FormText.h"
 #include "OrderEntries.h"
 #include "ProjectFile.h"
@@ -38,9 +39,7 @@ void WizardForm::Rules::Reset() {
     }
     lastHexLen1_ = 0;
     lastHexLen2_ = 0;
-    for (ByteString& aside : kept_) {
-        aside.clear();
-    }
+    ForgetAside();
 }
 
 void WizardForm::Rules::Load(OrderStage stage, const StoredOrder& order) {
@@ -204,11 +203,41 @@ Outcome WizardForm::Open(std::string_view fileBytes, int bytesRead) {
         }
         rules_->Reset();
         modified_ = false;
+        // A file that did not arrive whole still opens as far as it reads;
+        // the person is told what the file check found.
+        const FileCheck check =
+            CheckProjectFile(fileBytes.substr(0, static_cast<std::size_t>(std::max(0, bytesRead))));
+        auto tellDamage = [&] {
+            if (check.Sound()) {
+                return;
+            }
+            constexpr std::size_t kTold = 3;
+            std::string found;
+            for (std::size_t i = 0; i < check.problems.size() && i < kTold; ++i) {
+                if (i > 0) {
+                    found += "; ";
+                }
+                found += check.problems[i];
+            }
+            if (check.problems.size() > kTold) {
+                found += "; and " + std::to_string(check.problems.size() - kTold) + " more";
+            }
+            out.messages.push_back(
+                {MessageKind::Message,
+                 "This file is damaged: " + FromFileBytes(found) +
+                     ".  The pages show what could be read from it and may hold damaged "
+                     "values: please check every page, or ask for the file again."});
+        };
         // Each step is shown as soon as it is read: an error that ends the
         // reading leaves what was read before it in place.
-        ReadStoredOrder(buffer, bytesRead, [this](OrderStage stage, const StoredOrder& order) {
-            rules_->Load(stage, order);
-        });
+        try {
+            ReadStoredOrder(buffer, bytesRead, [this](OrderStage stage, const StoredOrder& order) {
+                rules_->Load(stage, order);
+            });
+        } catch (const CommandError& error) {
+            out.messages.push_back({MessageKind::Error, FromFileBytes(error.what())});
+        }
+        tellDamage();
     });
 }
 
@@ -241,6 +270,55 @@ WizardEntries WizardForm::EntriesAsSaved() const {
     const auto& devices = State(Control::ComboBoxDeviceSelect).items;
     return WithSaveDefaults(Entries(), devices.size() > 1 ? devices[1] : ByteString(),
                             rules_->TextChoice() >= 0);
+}
+
+std::string WizardForm::SaveNotes() const {
+    const Rules& r = *rules_;
+    const WizardEntries now = Entries();
+    const WizardEntries saved = EntriesAsSaved();
+    std::vector<std::string> filled;
+    if (now.deviceText.empty() && !saved.deviceText.empty()) {
+        filled.push_back("the device " + FromFileBytes(saved.deviceText));
+    }
+    if (now.fileSize1024Index < 0 && now.fileSize512Index < 0) {
+        filled.push_back("the file size " +
+                         State(Control::FileSize1024RadioGroup)
+                             .items.at(static_cast<std::size_t>(saved.fileSize1024Index)));
+    }
+    if (!IsSizeWithoutFileName(saved.fileSize1024Index, saved.fileSize512Index)) {
+        if (!now.defaultNameChecked && !now.specifiedNameChecked) {
+            filled.emplace_back("the file name IDNR.0");
+        } else if (now.specifiedNameChecked && now.fileName.empty()) {
+            filled.emplace_back("the file name IDNR.0 for the empty name");
+        } else if (now.specifiedNameChecked && now.fileExtension.empty()) {
+            filled.emplace_back("the extension 0");
+        }
+    }
+    if (now.countStyle.empty()) {
+        filled.push_back("the counting style " + FromFileBytes(saved.countStyle));
+    }
+    if (now.serialStartNumber.empty()) {
+        filled.push_back("the start number " + FromFileBytes(saved.serialStartNumber));
+    }
+    if (r.TextChoice() < 0) {
+        filled.push_back("the text choice \"" + std::string(kTextChoices[0]) + "\"");
+    }
+    std::string notes;
+    if (!filled.empty()) {
+        notes = "Save filled in what was not chosen: " + JoinedNames(filled) + ".";
+    }
+    // Hex digits are stored in whole bytes: an odd count gets a leading zero.
+    for (Control memo : {Control::MemoHText1, Control::MemoHText2}) {
+        const ByteString& hex = r.Bytes(memo);
+        if (hex.size() % 2 != 0) {
+            if (!notes.empty()) {
+                notes += "  ";
+            }
+            notes += std::string(SpokenOf(memo)) + " " + FromFileBytes(hex) + " was written as 0" +
+                     FromFileBytes(hex) + ", in whole bytes.";
+        }
+    }
+    return notes;
 }
 
 Outcome WizardForm::ShowSaveDefaults() {

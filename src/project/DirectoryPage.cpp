@@ -3,6 +3,8 @@
 #include "DeviceSizing.h"
 #include "Packet.h"
 
+#include <algorithm>
+
 namespace kelmark {
 
 void PadWithSpaces(ByteString& text, std::size_t width) {
@@ -48,14 +50,18 @@ ByteString BuildDirectoryPage(WizardEntries& entries, int imageSize) {
 }
 
 ByteString DefaultSaveName(const WizardEntries& entries) {
-    if (entries.defaultNameChecked) {
+    // The name the directory will hold: the default where no name is
+    // typed, the extension as its number ("07" is extension 7).
+    if (entries.defaultNameChecked || !entries.specifiedNameChecked || entries.fileName.empty()) {
         return ByteString(kDefaultFileName) + "." + ByteString(kDefaultFileExtension);
     }
-    const ByteString name =
-        entries.fileName.empty() ? ByteString(kDefaultFileName) : entries.fileName;
-    const ByteString extension =
-        entries.fileExtension.empty() ? ByteString(kDefaultFileExtension) : entries.fileExtension;
-    return name + "." + extension;
+    ByteString extension(kDefaultFileExtension);
+    if (!entries.fileExtension.empty() &&
+        std::all_of(entries.fileExtension.begin(), entries.fileExtension.end(),
+                    [](char c) { return c >= '0' && c <= '9'; })) {
+        extension = std::to_string(ParseInteger(entries.fileExtension));
+    }
+    return entries.fileName + "." + extension;
 }
 
 } // namespace kelmark

@@ -266,6 +266,7 @@ public:
     val Save(const val& stamp) {
         val result = val::object();
         const std::string name = ProposedFileName();
+        const std::string notes = form_.SaveNotes();
         Outcome outcome = form_.ShowSaveDefaults();
         WizardEntries entries = form_.Entries();
         try {
@@ -275,6 +276,11 @@ public:
             } else {
                 Join(outcome, form_.ShowWrittenEntries(entries));
                 form_.MarkUnmodified();
+                if (!notes.empty()) {
+                    outcome.messages.push_back(
+                        {MessageKind::Information,
+                         "The order was saved as " + name + " in your downloads.  " + notes});
+                }
                 result.set("bytes", ToUint8Array(file));
                 result.set("name", name);
             }

@@ -149,7 +149,8 @@ TEST_P(AccessCodes, InstallTheirListWithoutRepeatingTheCode) {
     EXPECT_EQ(form.State(C::Password).text, GetParam().typed); // kept for the next time
     const auto& devices = form.State(C::ComboBoxDeviceSelect);
     EXPECT_EQ(devices.items.size(), GetParam().rows == 0 ? 3u : GetParam().rows);
-    EXPECT_EQ(devices.selected, GetParam().rows == 0 ? 1 : -1);
+    // The device chosen stays chosen: every list offers it.
+    EXPECT_EQ(form.Entries().deviceText, "16K-bits Kelmark (KM-16A/KM-16B)");
     EXPECT_EQ(Names(outcome.changed), GetParam().rows > 0
                                           ? Names({C::PasswordDlg, C::ComboBoxDeviceSelect})
                                       : wrong ? Names({})

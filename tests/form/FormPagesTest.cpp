@@ -94,20 +94,25 @@ INSTANTIATE_TEST_SUITE_P(
                 }
             }},
         ActCase{
-            "NamedSizeAfterRawOpensTheButtonsOnly",
+            // What the size without a file name put aside comes back.
+            "NamedSizeAfterRawBringsTheNameBack",
             [](WizardForm& f) {
                 NamedFileWithProtection(f);
                 f.ChooseItem(C::FileSize1024RadioGroup, 3);
             },
             [](WizardForm& f) { return f.ChooseItem(C::FileSize1024RadioGroup, 0); },
             {C::FileSize1024RadioGroup, C::RadioButtonIDNR, C::RadioButtonFileName,
-             C::CheckBoxWriteProtect},
+             C::CheckBoxWriteProtect, C::EditFile2Name, C::EditFile2Ext},
             [](const WizardForm& f) {
                 for (C c : {C::RadioButtonIDNR, C::RadioButtonFileName, C::CheckBoxWriteProtect}) {
                     EXPECT_TRUE(f.State(c).enabled);
-                    EXPECT_FALSE(f.State(c).checked);
                 }
-                EXPECT_FALSE(f.State(C::EditFile2Name).enabled);
+                EXPECT_FALSE(f.State(C::RadioButtonIDNR).checked);
+                EXPECT_TRUE(f.State(C::RadioButtonFileName).checked);
+                EXPECT_TRUE(f.State(C::CheckBoxWriteProtect).checked);
+                EXPECT_TRUE(f.State(C::EditFile2Name).enabled);
+                EXPECT_EQ(f.State(C::EditFile2Name).text, "AB");
+                EXPECT_EQ(f.State(C::EditFile2Ext).text, "7");
             }},
         ActCase{"NamedSizeToNamedSizeKeepsTheName",
                 NamedFileWithProtection,

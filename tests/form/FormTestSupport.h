@@ -17,6 +17,20 @@ using kelmark::form::Control;
 using kelmark::form::Outcome;
 using kelmark::form::WizardForm;
 
+} // namespace form_test
+
+namespace kelmark::form {
+// A control's state as a failing comparison shows it.
+inline void PrintTo(const ControlState& s, std::ostream* os) {
+    *os << "{text \"" << s.text << "\", checked " << s.checked << ", selected " << s.selected
+        << ", " << s.items.size() << " items, enabled " << s.enabled << ", shown " << s.shown
+        << ", limit " << s.limit << ", readOnly " << s.readOnly << ", colour "
+        << static_cast<int>(s.colour) << "}";
+}
+} // namespace kelmark::form
+
+namespace form_test {
+
 inline std::vector<std::string> Names(std::vector<Control> controls) {
     std::vector<std::string> names;
     for (Control c : controls) {

@@ -146,8 +146,8 @@ TEST(FormTextPage, EachTypeKeepsItsTextsWhileTheOtherIsChosen) {
     const Outcome toHex = form.ChooseItem(C::ComboBoxTextType, 1);
     EXPECT_EQ(form.State(C::EditCText1).text, "");
     EXPECT_EQ(toHex.announcements,
-              std::vector<std::string>{"Text 1 (characters) and Text 2 (characters) emptied; the "
-                                       "text comes back when Characters is chosen again."});
+              std::vector<std::string>{"Text 1 (characters) and Text 2 (characters) put aside "
+                                       "until they are chosen again."});
     EXPECT_EQ(form.Entries().charText1, "");
     Type(form, C::MemoHText1, "4142");
 
@@ -160,11 +160,13 @@ TEST(FormTextPage, EachTypeKeepsItsTextsWhileTheOtherIsChosen) {
     form.ChooseItem(C::ComboBoxTextType, 1);
     EXPECT_EQ(form.State(C::MemoHText1).text, "4142");
 
-    // A change of choice empties for good, and says so.
+    // A change of choice puts a section aside too.
     const Outcome choice = form.ChooseItem(C::RadioGroupTxtChoices, 2);
-    EXPECT_EQ(choice.announcements, std::vector<std::string>{"Text 1 (hexadecimal) emptied."});
+    EXPECT_EQ(choice.announcements,
+              std::vector<std::string>{"Text 1 (hexadecimal) put aside until it is chosen again."});
+    EXPECT_EQ(form.Entries().hexText1, "");
     form.ChooseItem(C::RadioGroupTxtChoices, 3);
-    EXPECT_EQ(form.State(C::MemoHText1).text, "");
+    EXPECT_EQ(form.State(C::MemoHText1).text, "4142");
 }
 
 TEST(FormTextPage, TextBroughtBackIsCutToTheRoomLeft) {

@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QFontMetrics>
+#include <QLabel>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -68,7 +69,9 @@ TEST_P(AccessCodeListTest, EachCodeInstallsItsList) {
     EXPECT_EQ(dialogs.information, QStringList{kVerified});
     EXPECT_TRUE(dialogs.messages.isEmpty());
     EXPECT_EQ(Rows(), GetParam().rows);
-    EXPECT_EQ(Control<QComboBox>(w, "ComboBoxDeviceSelect")->currentIndex(), -1);
+    // The device chosen stays chosen: every list offers it.
+    EXPECT_EQ(Control<QComboBox>(w, "ComboBoxDeviceSelect")->currentText(),
+              QStringLiteral("16K-bits Kelmark (KM-16A/KM-16B)"));
     EXPECT_FALSE(Control<PasswordDialog>(w, "PasswordDlg")->isVisible());
     EXPECT_EQ(Control<QLineEdit>(w, "Password")->text(),
               QLatin1String(GetParam().code)); // OK keeps it
@@ -88,6 +91,21 @@ INSTANTIATE_TEST_SUITE_P(
                   "16K-bits Kelmark (KM-16A/KM-16B)", "64K-bits Kelmark (KM-64A/KM-64B)",
                   "1024-bits Kelmark (KM-S1)"}}),
     [](const auto& info) { return std::string(info.param.code); });
+
+// A list without the device chosen clears it, and the device page says so.
+TEST_F(AccessCodeTest, ADeviceTheNewListLacksIsClearedOnThePageNotice) {
+    FillAddressPage();
+    Next();
+    EnterCode(QStringLiteral("tavern"));
+    Choose(Control<QComboBox>(w, "ComboBoxDeviceSelect"), 1); // 8K-bit, not in list A
+    EnterCode(QStringLiteral("mirzol"));
+    EXPECT_EQ(Control<QComboBox>(w, "ComboBoxDeviceSelect")->currentIndex(), -1);
+    auto* notice = Control<QLabel>(w, "LabelDeviceNotice");
+    EXPECT_TRUE(notice->isVisible());
+    EXPECT_TRUE(notice->text().startsWith(
+        QStringLiteral("The new device list does not offer 8K-bits Kelmark (KM-8A/KM-8B)")))
+        << notice->text().toStdString();
+}
 
 TEST_F(AccessCodeTest, NearMissesAreNotValidAndChangeNothing) {
     Choose(Control<QComboBox>(w, "ComboBoxDeviceSelect"), 2);

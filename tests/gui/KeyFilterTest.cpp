@@ -3,6 +3,7 @@
 #include "WizardFixture.h"
 
 #include <QComboBox>
+#include <QLabel>
 #include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QStringDecoder>
@@ -95,6 +96,25 @@ TEST_F(KeyFilterBehaviourTest, SerialSetFollowsTheStyleAtEachKey) {
     Choose(Control<QComboBox>(w, "ComboBoxCountStyle"), 1); // clears the letter
     Type(Control<WizardLineEdit>(w, "EditSerialStartNum"), "A1");
     EXPECT_EQ(Control<WizardLineEdit>(w, "EditSerialStartNum")->text(), "1");
+}
+
+// What a field leaves out of a paste is said on the page's notice line.
+TEST_F(KeyFilterBehaviourTest, WhatIsLeftOutIsNamedOnTheNoticeLine) {
+    auto* city = Control<WizardLineEdit>(w, "EditCity");
+    city->setFocus();
+    Paste(city, QString::fromUtf8("Łódź"));
+    EXPECT_EQ(city->text(), QString::fromUtf8("ód"));
+    auto* notice = Control<QLabel>(w, "LabelAddressNotice");
+    EXPECT_TRUE(notice->isVisible());
+    EXPECT_EQ(notice->text(),
+              QString::fromUtf8("\"Ł\" and \"ź\" left out of City: a project file cannot hold them."));
+    // Nothing at all went in: said all the same.
+    auto* area = Control<WizardLineEdit>(w, "EditPAreaCode");
+    area->setFocus();
+    Type(area, "x");
+    EXPECT_TRUE(area->text().isEmpty());
+    EXPECT_EQ(notice->text(), QString::fromUtf8("\"x\" left out of Phone area code: it takes "
+                                                "digits, (, ), + and - only."));
 }
 
 TEST_F(KeyFilterBehaviourTest, BackspaceAndEnterInAMemo) {

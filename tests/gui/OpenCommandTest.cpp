@@ -350,13 +350,21 @@ void PrintTo(const CraftedCase& c, std::ostream* out) {
     *out << c.name;
 }
 
+const QString kDamaged = QStringLiteral("This file is damaged: ");
+
 class CraftedFileTest : public OpenCommandTest,
                         public ::testing::WithParamInterface<CraftedCase> {};
 
 TEST_P(CraftedFileTest, GetsItsOutcome) {
     const auto& c = GetParam();
     Open(WriteBytes(c.bytes()));
-    EXPECT_EQ(dialogs.messages, c.message.isEmpty() ? QStringList() : QStringList{c.message});
+    if (c.message == kDamaged) {
+        // What the file check found follows.
+        ASSERT_EQ(dialogs.messages.size(), 1);
+        EXPECT_TRUE(dialogs.messages[0].startsWith(kDamaged)) << dialogs.messages[0].toStdString();
+    } else {
+        EXPECT_EQ(dialogs.messages, c.message.isEmpty() ? QStringList() : QStringList{c.message});
+    }
     EXPECT_EQ(dialogs.errors, c.error.isEmpty() ? QStringList() : QStringList{c.error});
 }
 
@@ -382,8 +390,8 @@ INSTANTIATE_TEST_SUITE_P(
                     },
                     kNotValid,
                     {}},
-        CraftedCase{"dvAt129", [] { return DvAt(129, 131); }, {}, {}},
-        CraftedCase{"dvAt130", [] { return DvAt(130, 140); }, {}, {}},
+        CraftedCase{"dvAt129", [] { return DvAt(129, 131); }, kDamaged, {}},
+        CraftedCase{"dvAt130", [] { return DvAt(130, 140); }, kDamaged, {}},
         CraftedCase{"dQuestionV",
                     [] {
                         std::string b = DvAt(129, 140);
@@ -423,7 +431,7 @@ INSTANTIATE_TEST_SUITE_P(
                         b[131] = 'X';
                         return b;
                     },
-                    {},
+                    kDamaged,
                     {}},
         CraftedCase{"p0WithoutP1", [] { return RawFile("DV:5D\rP0:PC\r"); }, {}, kRange},
         CraftedCase{"startBeforeLen", [] { return RawFile("DV:5D\rSTART#:\x01\r"s); }, {}, kRange},

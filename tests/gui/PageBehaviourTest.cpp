@@ -45,10 +45,35 @@ TEST_F(SerialPageTest, SwitchingToBcdClearsLetters) {
     Choose(Control<QComboBox>(w, "ComboBoxCountStyle"), 1);
     EXPECT_TRUE(Control<WizardLineEdit>(w, "EditSerialStartNum")->text().isEmpty());
 
-    Choose(Control<QComboBox>(w, "ComboBoxCountStyle"), 0);
+    Choose(Control<QComboBox>(w, "ComboBoxCountStyle"), 0); // the letters come back
+    EXPECT_EQ(Control<WizardLineEdit>(w, "EditSerialStartNum")->text(), "12AB34CD");
+    Control<WizardLineEdit>(w, "EditSerialStartNum")->selectAll();
     Type(Control<WizardLineEdit>(w, "EditSerialStartNum"), "12345678");
     Choose(Control<QComboBox>(w, "ComboBoxCountStyle"), 1);
     EXPECT_EQ(Control<WizardLineEdit>(w, "EditSerialStartNum")->text(), "12345678");
+}
+
+// Down, then Up on the counting style (a person exploring it) leaves the
+// start number as typed; the page's notice line says what each step did.
+TEST_F(SerialPageTest, ExploringTheStylesWithArrowsKeepsTheStartNumber) {
+    Control<Notebook>(w, "TabBook")->setCurrentIndex(3);
+    auto* style = Control<QComboBox>(w, "ComboBoxCountStyle");
+    auto* start = Control<WizardLineEdit>(w, "EditSerialStartNum");
+    auto* notice = Control<QLabel>(w, "LabelSerializationNotice");
+    Choose(style, 0);
+    Type(start, "ABCDEF");
+    style->setFocus();
+    QTest::keyClick(style, Qt::Key_Down);
+    EXPECT_TRUE(start->text().isEmpty());
+    EXPECT_TRUE(notice->isVisible());
+    EXPECT_EQ(notice->text(), "Serialization starting number ABCDEF put aside: Decimal (BCD) "
+                              "takes digits only. It comes back with Hexadecimal.");
+    QTest::keyClick(style, Qt::Key_Up);
+    EXPECT_EQ(start->text(), "ABCDEF");
+    EXPECT_EQ(notice->text(), "Serialization starting number ABCDEF back.");
+    // The notice is news only while its page is shown.
+    Control<Notebook>(w, "TabBook")->setCurrentIndex(4);
+    EXPECT_TRUE(notice->text().isEmpty());
 }
 
 TEST_F(SerialPageTest, FewerBytesCutTheStartNumber) {
@@ -93,13 +118,16 @@ TEST_F(SpecsPageTest, SizeWithoutNameClosesTheNameControls) {
     EXPECT_FALSE(Control<QCheckBox>(w, "CheckBoxWriteProtect")->isChecked() ||
                  Control<QCheckBox>(w, "CheckBoxWriteProtect")->isEnabled());
 
+    // A size with a file name brings back what the other put aside.
     Control<RadioGroup>(w, "FileSize1024RadioGroup")->Item(0)->click();
     EXPECT_TRUE(Control<QRadioButton>(w, "RadioButtonIDNR")->isEnabled() &&
                 Control<QRadioButton>(w, "RadioButtonFileName")->isEnabled());
-    EXPECT_TRUE(Control<QCheckBox>(w, "CheckBoxWriteProtect")->isEnabled());
-    EXPECT_FALSE(Control<QRadioButton>(w, "RadioButtonIDNR")->isChecked() ||
-                 Control<QRadioButton>(w, "RadioButtonFileName")->isChecked());
-    EXPECT_FALSE(Control<WizardLineEdit>(w, "EditFile2Name")->isEnabled());
+    EXPECT_TRUE(Control<QCheckBox>(w, "CheckBoxWriteProtect")->isEnabled() &&
+                Control<QCheckBox>(w, "CheckBoxWriteProtect")->isChecked());
+    EXPECT_TRUE(Control<QRadioButton>(w, "RadioButtonFileName")->isChecked());
+    EXPECT_TRUE(Control<WizardLineEdit>(w, "EditFile2Name")->isEnabled());
+    EXPECT_EQ(Control<WizardLineEdit>(w, "EditFile2Name")->text(), "AB");
+    EXPECT_EQ(Control<WizardLineEdit>(w, "EditFile2Ext")->text(), "7");
 }
 
 TEST_F(SpecsPageTest, DefaultNameKeepsTheTypedName) {
@@ -113,6 +141,7 @@ TEST_F(SpecsPageTest, DefaultNameKeepsTheTypedName) {
 class TextPageTest : public WizardTest {
 protected:
     void SetUpText(int size, int choice, int type) {
+        Control<Notebook>(w, "TabBook")->setCurrentIndex(4); // notices show on the page in view
         Control<RadioGroup>(w, "FileSize1024RadioGroup")->Item(size)->click();
         Control<RadioGroup>(w, "RadioGroupTxtChoices")->Item(choice)->click();
         Choose(Control<QComboBox>(w, "ComboBoxTextType"), type);
@@ -155,8 +184,8 @@ TEST_F(TextPageTest, SwitchingTypePutsTheOtherKindAsideAndBringsItBack) {
     EXPECT_TRUE(text1->text().isEmpty() && text2->text().isEmpty());
     EXPECT_TRUE(hex1->isEnabled() && Control<WizardMemo>(w, "MemoHText2")->isEnabled());
     EXPECT_FALSE(text1->isEnabled());
-    EXPECT_EQ(notice->text(), "Text 1 (characters) and Text 2 (characters) emptied; the text "
-                              "comes back when Characters is chosen again.");
+    EXPECT_EQ(notice->text(), "Text 1 (characters) and Text 2 (characters) put aside until they "
+                              "are chosen again.");
     EXPECT_TRUE(w->Entries().charText1.empty()); // not counted, not saved
     Type(hex1, "4142");
 
@@ -169,12 +198,13 @@ TEST_F(TextPageTest, SwitchingTypePutsTheOtherKindAsideAndBringsItBack) {
     Choose(Control<QComboBox>(w, "ComboBoxTextType"), 1);
     EXPECT_EQ(hex1->toPlainText(), "4142");
 
-    // A change of choice empties for good, and says so.
+    // A change of choice puts the section aside too, and says so.
     Control<RadioGroup>(w, "RadioGroupTxtChoices")->Item(2)->click();
     EXPECT_TRUE(hex1->toPlainText().isEmpty());
-    EXPECT_EQ(notice->text(), "Text 1 (hexadecimal) emptied.");
+    EXPECT_EQ(notice->text(), "Text 1 (hexadecimal) put aside until it is chosen again.");
     Control<RadioGroup>(w, "RadioGroupTxtChoices")->Item(3)->click();
-    EXPECT_TRUE(hex1->toPlainText().isEmpty());
+    EXPECT_EQ(hex1->toPlainText(), "4142");
+    EXPECT_EQ(notice->text(), "Text 1 (hexadecimal) back.");
 }
 
 // Arrow keys on the type list (as a person explores it) lose nothing.

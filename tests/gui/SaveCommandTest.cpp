@@ -54,6 +54,12 @@ TEST_F(SaveCommandTest, EmptyWizardSavesWithEveryDefault) {
     EXPECT_EQ(file.mid(129, 6), QByteArray("DV:5E\r"));
     EXPECT_EQ(file.size() % 32, 0);
     EXPECT_TRUE(dialogs.messages.isEmpty());
+    // The message that reports the save names what Save chose.
+    EXPECT_EQ(dialogs.information,
+              QStringList{"The order was saved as IDNR.0.  Save filled in what was not chosen: "
+                          "the device 16K-bits Kelmark (KM-16A/KM-16B), the file size Up to 24 "
+                          "bytes, the file name IDNR.0, the counting style Decimal (ASCII), the "
+                          "start number 0 and the text choice \"Omit additional text.\"."});
 }
 
 // The dialogs never start in the program's own folder: first in the user's

@@ -314,6 +314,32 @@ describe('orders typed through the page', () => {
     await closeWizard(page);
   });
 
+  test('the page\'s notice line names what typing leaves out and what a choice puts aside', async () => {
+    const page = await openWizard();
+    const notice = page.locator('#PageNotice');
+    assert.equal(await notice.isVisible(), false);
+    await field(page, 'City:').pressSequentially('São Paulo');
+    assert.equal(await field(page, 'City:').inputValue(), 'So Paulo');
+    assert.equal(await notice.textContent(), '"ã" left out of City: a project file cannot hold it.');
+    assert.ok(await notice.isVisible());
+    await field(page, 'City:').fill('');
+
+    // Down, then Up on the counting style leaves the start number as typed.
+    await typeOrder(page, kOrders[0]);
+    await tab(page, 'Serialization (4)').click();
+    assert.equal(await notice.isVisible(), false); // news only on the page it was given on
+    const start = field(page, 'Please Input Serialization Starting Number:');
+    assert.equal(await start.inputValue(), 'ABCDEF');
+    await field(page, 'Counting Style:').focus();
+    await page.keyboard.press('ArrowDown');
+    assert.equal(await start.inputValue(), '');
+    assert.match(await notice.textContent(), /^Serialization starting number ABCDEF put aside: Decimal \(BCD\) takes digits only/);
+    await page.keyboard.press('ArrowUp');
+    assert.equal(await start.inputValue(), 'ABCDEF');
+    assert.equal(await notice.textContent(), 'Serialization starting number ABCDEF back.');
+    await closeWizard(page);
+  });
+
   test('Send by E-mail saves, then opens a mail to the order address with the desktop\'s text', async () => {
     const order = kOrders[0];
     const page = await openWizard({ stamp: order.stamp, settings: '{"orderAddress": "orders@kelmark.example"}' });

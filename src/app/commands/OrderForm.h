@@ -15,6 +15,10 @@ public:
     virtual kelmark::WizardEntries Entries() const = 0;
     // What Save would build from now: with its defaults for choices not made.
     virtual kelmark::WizardEntries EntriesAsSaved() const = 0;
+    // What Save would fill in or write otherwise than the pages show it, as
+    // a sentence for the message that reports the save; empty when it
+    // writes the pages as they are.
+    virtual QString SaveNotes() const { return {}; }
     // Save makes its default choices: the pages show them.
     virtual void ShowSaveDefaults() = 0;
     // Save wrote these entries (it may have named the file itself).

@@ -54,6 +54,7 @@ std::optional<QString> SaveCommand::Run() {
                            QStringLiteral(" already exists.  Do you want to overwrite?"))) {
         return std::nullopt;
     }
+    const QString notes = form_.SaveNotes();
     form_.ShowSaveDefaults();
 
     WizardEntries entries = form_.Entries();
@@ -76,5 +77,9 @@ std::optional<QString> SaveCommand::Run() {
     }
     folder_.Remember(path);
     form_.OrderSaved(path);
+    if (!notes.isEmpty()) {
+        dialogs_.ShowInformation(QStringLiteral("The order was saved as %1.  %2")
+                                     .arg(QFileInfo(path).fileName(), notes));
+    }
     return path;
 }

@@ -10,6 +10,9 @@
 #include <QDialog>
 #include <QLabel>
 #include <QRadioButton>
+#include <QTimer>
+
+#include <utility>
 
 using kelmark::form::Control;
 using kelmark::form::ControlKind;
@@ -44,11 +47,16 @@ void FormBinding::Bind(Control control, QWidget* widget) {
             ShowControl(control);
         }
     };
-    // The form says what typing inserts and what an edit may leave.
+    // The form says what typing inserts, and what it leaves out, and what
+    // an edit may leave.
     const kelmark::form::WizardForm& form = form_;
     FieldRules rules{
-        [&form, control](const QString& offered, int lengthAfter) {
-            return FromForm(form.Insertable(control, ToForm(offered), lengthAfter));
+        [this, &form, control](const QString& offered, int lengthAfter) {
+            const std::string text = ToForm(offered);
+            const QString inserted = FromForm(form.Insertable(control, text, lengthAfter));
+            TellLeftOut(FromForm(form.LeftOutNotice(control, text, lengthAfter)),
+                        !inserted.isEmpty());
+            return inserted;
         },
         [&form, control](const QString& text) { return form.Keeps(control, ToForm(text)); }};
     if (auto* edit = qobject_cast<WizardLineEdit*>(widget)) {
@@ -92,12 +100,38 @@ bool FormBinding::Run(const std::function<Outcome()>& act) {
     return outcome.accepted;
 }
 
+void FormBinding::TellLeftOut(const QString& notice, bool inserting) {
+    if (notice.isEmpty()) {
+        return;
+    }
+    if (!inserting) {
+        emit Announce(notice);
+        return;
+    }
+    leftOut_ = notice;
+    // Said with the act the insertion sets off; at the latest once the
+    // insertion is over.
+    QTimer::singleShot(0, this, [this] {
+        if (!leftOut_.isEmpty()) {
+            emit Announce(std::exchange(leftOut_, QString()));
+        }
+    });
+}
+
 void FormBinding::Show(const Outcome& outcome) {
     for (Control control : outcome.changed) {
         ShowControl(control);
     }
+    // One notice for the act, what typing left out first.
+    QStringList notices;
+    if (!leftOut_.isEmpty()) {
+        notices << std::exchange(leftOut_, QString());
+    }
     for (const auto& announcement : outcome.announcements) {
-        emit Announce(FromForm(announcement));
+        notices << FromForm(announcement);
+    }
+    if (!notices.isEmpty()) {
+        emit Announce(notices.join(QLatin1Char(' ')));
     }
     for (const auto& message : outcome.messages) {
         const QString text = FromForm(message.text);

@@ -48,6 +48,9 @@ signals:
 
 private:
     void ShowControl(kelmark::form::Control control);
+    // Tells what typing left out: with the act the insertion sets off, or
+    // at once when nothing went in.
+    void TellLeftOut(const QString& notice, bool inserting);
 
     kelmark::form::WizardForm& form_;
     UserDialogs& dialogs_;
@@ -55,6 +58,8 @@ private:
     // The form's state is being shown: the widgets' own signals are the
     // program's, not a person's.
     bool showing_ = false;
+    // What the typing in progress left out, said with the act it sets off.
+    QString leftOut_;
 };
 
 // Text across the boundary: the form's UTF-8, Qt's UTF-16.

@@ -64,20 +64,7 @@ TextPage::TextPage(FormBinding& binding) : WizardPage("TabPageText", QStringLite
     column->addWidget(choices);
     column->addLayout(typeRow);
     column->addLayout(MakeFields(binding));
-    // What a change of choice or type emptied, told to a reader too.
-    LabelTextNotice = MakeLabel(this, "LabelTextNotice", QString());
-    LabelTextNotice->setWordWrap(true);
-    accessibility::MakeNotice(LabelTextNotice);
-    connect(&binding, &FormBinding::Announce, this,
-            [this](const QString& text) { accessibility::Notify(LabelTextNotice, text); });
-    column->addWidget(LabelTextNotice);
     SetContent(title, column);
-}
-
-// A notice is news only while the page is shown.
-void TextPage::hideEvent(QHideEvent* event) {
-    accessibility::Notify(LabelTextNotice, QString());
-    WizardPage::hideEvent(event);
 }
 
 // Headings span both columns; captions left of their fields, which share

@@ -14,11 +14,7 @@ class TextPage : public WizardPage {
 public:
     explicit TextPage(FormBinding& binding);
 
-protected:
-    void hideEvent(QHideEvent* event) override;
-
 private:
     // The character edits and the hex memos under their headings.
     QLayout* MakeFields(FormBinding& binding);
-    QLabel* LabelTextNotice; // what a change of choice or type emptied
 };

@@ -15,6 +15,23 @@ WizardPage::WizardPage(const char* objectName, QString tabCaption)
     : tabCaption_(std::move(tabCaption)) {
     setObjectName(QLatin1String(objectName));
     accessibility::NamePage(this, tabCaption_);
+    // "TabPageText" has the notice line "LabelTextNotice".
+    QString noticeName = QLatin1String(objectName);
+    noticeName.replace(QLatin1String("TabPage"), QLatin1String("Label"));
+    notice_ = new QLabel(this);
+    notice_->setObjectName(noticeName + QLatin1String("Notice"));
+    notice_->setWordWrap(true);
+    accessibility::MakeNotice(notice_);
+}
+
+void WizardPage::Notify(const QString& text) {
+    accessibility::Notify(notice_, text);
+}
+
+// A notice is news only while its page is shown.
+void WizardPage::hideEvent(QHideEvent* event) {
+    accessibility::Notify(notice_, QString());
+    QWidget::hideEvent(event);
 }
 
 void WizardPage::SetContent(QLabel* title, QLayout* content) {
@@ -32,6 +49,8 @@ void WizardPage::SetContent(QLabel* title, QLayout* content) {
     row->addLayout(content);
     row->addStretch(1);
     column->addLayout(row);
+    column->addSpacing(LineGap(this, 0.35));
+    column->addWidget(notice_);
     column->addStretch(1);
 }
 

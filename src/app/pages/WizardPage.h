@@ -21,11 +21,19 @@ public:
     // The page has just been shown.
     virtual void Shown() {}
 
+    // Shows on the page's notice line what the order form said of the last
+    // act (a field put aside, characters left out) and tells a screen
+    // reader; an empty text clears the line.
+    void Notify(const QString& text);
+
 protected:
+    void hideEvent(QHideEvent* event) override;
+
     // Lays the page out: the title (if any) centred at the top, the content
     // below it, centred across the page and held at the top.
     void SetContent(QLabel* title, QLayout* content);
 
 private:
     QString tabCaption_;
+    QLabel* notice_; // below the content: "LabelTextNotice" on TabPageText
 };

@@ -70,6 +70,8 @@ class PageView {
   }
 
   drawNotebook(state) {
+    // A notice is news only on the page it was given on.
+    if (this.noticePage !== undefined && this.noticePage !== state.selected) this.showNotice('');
     this.tabs.forEach((tab, index) => {
       const shown = index === state.selected;
       if (state.items[index]) tab.textContent = state.items[index];
@@ -287,7 +289,11 @@ class PageView {
       this.showError(outcome.focus, outcome.messages[0].text);
     }
     if (this.form.pageShown() === this.tabs.length - 1) this.drawSavePage();
-    if (outcome.announcements.length) this.announce(outcome.announcements.join(' '));
+    if (outcome.announcements.length) {
+      const notice = outcome.announcements.join(' ');
+      this.showNotice(notice);
+      this.announce(notice);
+    }
     for (const message of outcome.messages) {
       await this.messages.show(message.text, message.kind);
     }
@@ -315,6 +321,14 @@ class PageView {
     element.removeAttribute('aria-errormessage');
     element.removeAttribute('aria-describedby');
     $('PageError').hidden = true;
+  }
+
+  // What the form said of the last act, on the page in view.
+  showNotice(text) {
+    const notice = $('PageNotice');
+    notice.textContent = text;
+    notice.hidden = !text;
+    this.noticePage = text ? this.form.pageShown() : undefined;
   }
 
   announce(text) {
@@ -355,8 +369,16 @@ class PageView {
   // the file's name, or nothing when a message stopped Save.
   async save() {
     const result = this.form.save(stampNow());
+    if (!result.bytes) {
+      await this.act(result.outcome);
+      return null;
+    }
+    this.download(result);
     await this.act(result.outcome);
-    if (!result.bytes) return null;
+    return result.name;
+  }
+
+  download(result) {
     const url = URL.createObjectURL(new Blob([result.bytes], { type: 'application/octet-stream' }));
     const link = document.createElement('a');
     link.href = url;
@@ -365,7 +387,6 @@ class PageView {
     link.click();
     link.remove();
     setTimeout(() => URL.revokeObjectURL(url), 10000);
-    return result.name;
   }
 
   async sendByEmail() {
