@@ -1,5 +1,6 @@
 // Shows the wizard on a given page with sample entries, for looking at it:
-//   screenshot-tour PAGE [--font-size PT] [--dark] [--raw | --overflow] [--output FILE.png]
+//   screenshot-tour PAGE [--font-size PT] [--dark] [--raw | --overflow] [--notice]
+//                   [--output FILE.png]
 // PAGE is 1 to 6, 7 for the password dialog, 8 for the About box. With
 // --output the window is written to the file and the program ends; without
 // it the window stays for a minute (for `import -window root` under Xvfb).
@@ -78,7 +79,9 @@ int main(int argc, char** argv) {
     const QCommandLineOption output("output", "write the picture to this file and end", "file");
     const QCommandLineOption raw("raw", "the sample order in the raw layout (no file name)");
     const QCommandLineOption overflow("overflow", "a serial field too long for the image");
-    parser.addOptions({fontSize, dark, output, raw, overflow});
+    const QCommandLineOption notice(
+        "notice", "the notice line of the page shown: the counting style explored on page 4");
+    parser.addOptions({fontSize, dark, output, raw, overflow, notice});
     parser.process(application);
     const int page =
         parser.positionalArguments().isEmpty() ? 1 : parser.positionalArguments().front().toInt();
@@ -112,6 +115,11 @@ int main(int argc, char** argv) {
     }
     Control<Notebook>(&form, "TabBook")->setCurrentIndex(std::clamp(page, 1, 6) - 1);
     form.show();
+    if (parser.isSet(notice)) {
+        auto* style = Control<QComboBox>(&form, "ComboBoxCountStyle");
+        style->setCurrentIndex(1);
+        emit style->activated(1); // the hex start number is put aside, and said
+    }
     QWidget* dialog = nullptr;
     std::unique_ptr<QMessageBox> about;
     if (page == 7) {

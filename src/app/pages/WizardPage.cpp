@@ -21,6 +21,11 @@ WizardPage::WizardPage(const char* objectName, QString tabCaption)
     notice_ = new QLabel(this);
     notice_->setObjectName(noticeName + QLatin1String("Notice"));
     notice_->setWordWrap(true);
+    // Set apart from the fields, in the palette's colours (light, dark,
+    // high contrast alike).
+    notice_->setStyleSheet(QStringLiteral(
+        "QLabel { background: palette(alternate-base); color: palette(text);"
+        " border-left: 3px solid palette(highlight); padding: 4px 8px; }"));
     accessibility::MakeNotice(notice_);
 }
 
