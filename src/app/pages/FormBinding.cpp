@@ -130,9 +130,6 @@ void FormBinding::Show(const Outcome& outcome) {
     for (const auto& announcement : outcome.announcements) {
         notices << FromForm(announcement);
     }
-    if (!notices.isEmpty()) {
-        emit Announce(notices.join(QLatin1Char(' ')));
-    }
     for (const auto& message : outcome.messages) {
         const QString text = FromForm(message.text);
         switch (message.kind) {
@@ -146,6 +143,11 @@ void FormBinding::Show(const Outcome& outcome) {
             dialogs_.ShowError(text);
             break;
         }
+    }
+    // Said once the messages are read (a code verified, then what its list
+    // changed).
+    if (!notices.isEmpty()) {
+        emit Announce(notices.join(QLatin1Char(' ')));
     }
     if (QWidget* focus = FocusTarget(outcome.focus)) {
         if (InfoOf(outcome.focus).kind == ControlKind::SecretEdit) {
