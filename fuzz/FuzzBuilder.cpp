@@ -11,13 +11,13 @@
 // one refused.
 
 #include "CodePage.h"
-#include "HugeInts.h"
 #include "DataText.h"
 #include "DeviceSizing.h"
+#include "HugeInts.h"
 #include "ImageMap.h"
 #include "Inspection.h"
-#include "ProjectFile.h"
 #include "ProductionRun.h"
+#include "ProjectFile.h"
 #include "ProjectReader.h"
 #include "SaveCheck.h"
 
@@ -270,8 +270,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         received.size = built.file.size();
         const inspect::Report unitReport = inspect::Inspect(received);
         Require(unitReport["verdict"] == inspect::kOk);
+        // "Decimal (ASCII)" reads back as the digits the unit's field holds,
+        // leading zeros kept; the other styles as the value.
+        const ByteString value = StartNumberText(SerialStartBytes(unitEntries), style != 0);
         Require(unitReport["order"]["serial"]["start_number"] ==
-                StartNumberText(SerialStartBytes(unitEntries), style != 0));
+                (style == 2 && !start->empty() ? *start : value));
     }
     const auto overflow = run.FirstOverflow(firstUnit, count);
     Require(overflow.has_value() == firstUnfit.has_value());

@@ -3,8 +3,9 @@
 // Save's defaults, reset, reopening what Save would write). After every act:
 // the act reports exactly the controls that changed; no field holds a
 // character its filter refuses, and typing never grows a text past its
-// limit; the entries build a file that reopens into a form that builds the
-// same file and reopens into the same control state.
+// limit; the file Save writes for the order reopens, in a fresh form and in
+// one that held other orders alike, as the order, and saved unchanged it is
+// the same bytes.
 
 #include "DataText.h"
 #include "FormText.h"
@@ -138,8 +139,9 @@ std::string Upper(std::string text) {
 }
 
 // The entries an order reopens with: Open's known changes of form (leading
-// zeros of a decimal start number dropped, hex digits in upper case and
-// whole bytes), nothing else.
+// zeros of a "Decimal (BCD)" start number dropped, hex digits in upper case
+// and whole bytes), nothing else. "Decimal (ASCII)" digits come back as
+// typed.
 void CheckSameOrder(const WizardEntries& saved, const WizardEntries& reopened) {
     Require(saved.companyName == reopened.companyName && saved.contact == reopened.contact &&
             saved.streetAddress == reopened.streetAddress && saved.mailStop == reopened.mailStop &&
@@ -151,7 +153,9 @@ void CheckSameOrder(const WizardEntries& saved, const WizardEntries& reopened) {
     Require(saved.deviceText == reopened.deviceText);
     Require(saved.serialByteCount == reopened.serialByteCount &&
             saved.countStyle == reopened.countStyle);
-    if (IsDecimalStyle(saved.countStyle)) {
+    if (saved.countStyle == kStyleDecimalAscii) {
+        Require(saved.serialStartNumber == reopened.serialStartNumber);
+    } else if (IsDecimalStyle(saved.countStyle)) {
         auto value = [](const ByteString& digits) {
             const auto first = digits.find_first_not_of('0');
             return first == ByteString::npos ? ByteString("0") : digits.substr(first);
@@ -197,15 +201,16 @@ private:
     std::array<std::uint64_t, 1 << 16> table_{};
 };
 
-// The forms a saved file is reopened in, kept from one check to the next:
-// Open resets every page, so what an earlier file left must not show.
+// The form a saved file is reopened in besides a fresh one, kept from one
+// check to the next: Open resets every page, so what an earlier file left
+// must not show.
 struct Reopening {
-    WizardForm reopened;
-    WizardForm third;
+    WizardForm reused;
     CheckedFiles checked;
 };
 
-// Saved, the order reopens whole.
+// Saved, the order reopens whole, and saved again unchanged it is the same
+// file: the same bytes, so the same check code.
 void CheckReopens(const WizardEntries& saved, Reopening& r) {
     WizardEntries named = saved;
     const auto file = Built(named);
@@ -214,19 +219,23 @@ void CheckReopens(const WizardEntries& saved, Reopening& r) {
     if (!file || r.checked.Contains(*file) || ReadBackProblem(*file, named)) {
         return;
     }
-    const Outcome opened = r.reopened.Open(*file, BytesRead(*file));
-    Require(opened.accepted && opened.messages.empty() && !r.reopened.Modified());
-    CheckSameOrder(saved, r.reopened.Entries());
-    // What was reopened is saved and reopened again unchanged. Where it
-    // saves as the same bytes, the reopening is the one just checked.
-    const auto again = SavedFile(r.reopened.EntriesAsSaved());
+    WizardForm fresh;
+    const Outcome opened = fresh.Open(*file, BytesRead(*file));
+    Require(opened.accepted && opened.messages.empty() && !fresh.Modified());
+    CheckSameOrder(saved, fresh.Entries());
+    const auto again = SavedFile(fresh.EntriesAsSaved());
     Require(again.has_value());
     if (*again != *file) {
-        r.third.Open(*again, BytesRead(*again));
-        Require(SameStates(r.third, r.reopened));
-        WizardEntries third = r.third.EntriesAsSaved();
-        Require(Built(third) == again);
+        for (std::size_t at = 0; at < file->size(); ++at) {
+            if (at >= again->size() || (*again)[at] != (*file)[at]) {
+                std::fprintf(stderr, "saved again, the file differs from offset %zu\n", at);
+                break;
+            }
+        }
     }
+    Require(*again == *file);
+    r.reused.Open(*file, BytesRead(*file));
+    Require(SameStates(r.reused, fresh));
     r.checked.Add(*file);
 }
 

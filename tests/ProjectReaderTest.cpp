@@ -2,6 +2,7 @@
 #include "CommandErrors.h"
 #include "FixtureOrders.h"
 #include "Packet.h"
+#include "StoredOrder.h"
 #include "TestBytes.h"
 
 #include <gtest/gtest.h>
@@ -238,6 +239,91 @@ TEST(StartNumberTest, BytesPastTheBufferAreARangeError) {
     EXPECT_THROW(StartNumberBytes(ReadBuffer(file), 92), RangeError); // 510 to 601
     EXPECT_EQ(StartNumberBytes(ReadBuffer(file), 91).size(), 91u);
 }
+
+// A "Decimal (ASCII)" field holds the digits as typed; the settings record
+// only the value.
+struct TypedStartCase {
+    const char* name;
+    std::string field;     // as the image holds it
+    std::string startText; // the value the settings record gives
+    std::string shown;
+};
+class TypedAsciiStartTest : public ::testing::TestWithParam<TypedStartCase> {};
+TEST_P(TypedAsciiStartTest, DigitsOfTheSameNumberAreShownAsTyped) {
+    EXPECT_EQ(TypedAsciiStartNumber(GetParam().field, GetParam().startText), GetParam().shown);
+}
+INSTANTIATE_TEST_SUITE_P(Fields, TypedAsciiStartTest,
+                         ::testing::Values(TypedStartCase{"leadingZeros", "0007", "7", "0007"},
+                                           TypedStartCase{"spacesAndZeros", "  07", "7", "07"},
+                                           TypedStartCase{"spacesOnly", "   7", "7", "7"},
+                                           TypedStartCase{"zeros", "0000", "0", "0000"},
+                                           TypedStartCase{"otherNumber", "0008", "7", "7"},
+                                           TypedStartCase{"blankField", "    ", "0", "0"},
+                                           TypedStartCase{"spaceAmongDigits", " 1 2", "12", "12"},
+                                           TypedStartCase{"notDigits", "00x7", "7", "7"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+struct StoredStartCase {
+    const char* name;
+    std::string cod;   // "ASC" or "BIN" (decimal BCD)
+    std::string image; // the raw packet's data text
+    std::string shown;
+};
+class StoredStartTest : public ::testing::TestWithParam<StoredStartCase> {};
+TEST_P(StoredStartTest, ReadFromTheFieldOnlyForAscii) {
+    const StoredStartCase& c = GetParam();
+    // Four serial bytes at offset 5 holding the value 7.
+    const std::string info = "DV:6D\rP0:P \rP1:N \rSESTA:"s + Hex("00 05 0D") +
+                             "LEN:" + Hex("04 0D") + "CNT:DEC\rCOD:" + c.cod +
+                             "\rSTART#:" + Hex("07 00 00 00 0D");
+    const std::string file = FileWithInfo(info, BuildPacket(c.image, 0));
+    const StoredOrder order = ReadStoredOrder(ReadBuffer(file), static_cast<int>(file.size()));
+    EXPECT_EQ(order.startNumber, c.shown);
+}
+INSTANTIATE_TEST_SUITE_P(
+    Files, StoredStartTest,
+    ::testing::Values(
+        StoredStartCase{"asciiTyped", "ASC", Hex("00 00 00 00 30 30 30 37"), "0007"},
+        StoredStartCase{"asciiOtherValue", "ASC", Hex("00 00 00 00 30 30 31 37"), "7"},
+        StoredStartCase{"bcdField", "BIN", Hex("00 00 00 00 07 00 00 00"), "7"},
+        StoredStartCase{"asciiTextAfter", "ASC", Hex("00 00 00 00 30 30 30 37 41"), "0007"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// The text type an opened file ends with.
+struct TextTypeCase {
+    const char* name;
+    std::array<ByteString, 4> codes; // as StoredPageCodes reads them
+    int textChoice;
+    bool directoryLayout;
+    std::string_view type;
+};
+class RestoredTextTypeTest : public ::testing::TestWithParam<TextTypeCase> {};
+TEST_P(RestoredTextTypeTest, FromTheTextsPagesOrTheFirstPageCode) {
+    const TextTypeCase& c = GetParam();
+    const ByteString p1 = c.codes[1].substr(0, 2);
+    EXPECT_EQ(RestoredTextType(p1, c.codes, c.textChoice, c.directoryLayout), c.type);
+}
+INSTANTIATE_TEST_SUITE_P(
+    Codes, RestoredTextTypeTest,
+    ::testing::Values(
+        TextTypeCase{
+            "rawHexNoText", {"PH\r", "N \r", "N \r", "N \r"}, 0, false, kTextTypeHexadecimal},
+        TextTypeCase{
+            "rawCharactersNoText", {"PC\r", "N \r", "N \r", "N \r"}, 0, false, kTextTypeCharacters},
+        TextTypeCase{"rawNoTypeNoText", {"P \r", "N \r", "N \r", "N \r"}, 0, false, ""},
+        TextTypeCase{
+            "rawNoTypeWithText", {"P \r", "N \r", "N \r", "N \r"}, 1, false, kTextTypeHexadecimal},
+        TextTypeCase{"rawCharactersWithText",
+                     {"PC\r", "N \r", "N \r", "N \r"},
+                     3,
+                     false,
+                     kTextTypeCharacters},
+        TextTypeCase{
+            "rawLongTextNamesP1", {"PC\r", "PC\r", "N \r", "N \r"}, 0, false, kTextTypeCharacters},
+        TextTypeCase{
+            "directoryFromP1", {"Y \r", "PH\r", "N \r", "N \r"}, 0, true, kTextTypeHexadecimal},
+        TextTypeCase{"directoryNoType", {"P \r", "P \r", "N \r", "N \r"}, 0, true, ""}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(PageCodeReadTest, CodesAndAMissingP1) {
     const std::string file = ReadFixture("raw_64k.0");

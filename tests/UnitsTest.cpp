@@ -123,9 +123,10 @@ const SerialCase kSerialCases[] = {
     // "ABC" in three bytes: ABD and AC5.
     {"HexAbc", kStyleHexadecimal, 3, "ABC", "BD 0A 00", "C5 0A 00", "000ABD", "000AC5", "000ABD",
      "000AC5"},
-    // Leading zeros keep their digit count in the characters: 0099, 0100.
+    // Leading zeros keep their digit count in the characters, and a unit's
+    // file reads back with them: 0099, 0100.
     {"AsciiLeadingZeros", kStyleDecimalAscii, 4, "0099", "30 31 30 30", "30 31 30 38", "0100",
-     "0108", "100", "108"},
+     "0108", "0100", "0108"},
     // An empty ASCII start number is zero in four spaces.
     {"AsciiEmpty", kStyleDecimalAscii, 4, "", "20 20 20 31", "20 20 20 39", "1", "9", "1", "9"},
     // Carries into the next byte.

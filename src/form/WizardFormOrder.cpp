@@ -136,6 +136,13 @@ void WizardForm::Rules::LoadSerial(const StoredOrder& order) {
 
 void WizardForm::Rules::LoadTextType(const StoredOrder& order) {
     if (order.textChoice <= 0) {
+        // No text shows the type; the raw image's page code still names the
+        // one chosen, and no field opens for it.
+        if (const std::string_view type = NoTextType(order.pageCodes, order.directoryLayout);
+            !type.empty() && SelectedItem(C::ComboBoxTextType).empty()) {
+            SetEnabled(C::ComboBoxTextType, true);
+            Select(C::ComboBoxTextType, RowOf(kTextTypes, type));
+        }
         return;
     }
     // Selects the text type and opens its fields for the sections that exist.

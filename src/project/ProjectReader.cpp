@@ -282,12 +282,14 @@ FileSizeChoice FileSizeFor(const ByteString& dv, int entryPageCount) {
     return {false, entryPageCount >= 1 && entryPageCount <= 3 ? entryPageCount - 1 : -1};
 }
 
-StoredTexts RecoverTexts(const ReadBuffer& buffer, int serialStartAddress, int serialByteCount) {
-    const long p = serialStartAddress;
-    const long n = serialByteCount;
-    StoredTexts texts;
+namespace {
+// Where the serial field lies in the image: its first and last offsets, the
+// page gaps between them in the directory layout.
+struct FieldRange {
+    long first, last;
+};
+FieldRange SerialFieldRange(const ReadBuffer& buffer, long p, long n) {
     if (HasDirectoryMarker(buffer)) {
-        texts.text1 = RangeWithoutGaps(buffer, 37, p - 1, true);
         long end = p + n - 1;
         if (p < 61 && end > 60) {
             end += 4;
@@ -295,6 +297,20 @@ StoredTexts RecoverTexts(const ReadBuffer& buffer, int serialStartAddress, int s
         if (p < 93 && end > 92) {
             end += 4;
         }
+        return {p, end};
+    }
+    const long start = p == 1 ? 6 : p;
+    return {start, start + n - 1};
+}
+} // namespace
+
+StoredTexts RecoverTexts(const ReadBuffer& buffer, int serialStartAddress, int serialByteCount) {
+    const long p = serialStartAddress;
+    const FieldRange field = SerialFieldRange(buffer, p, serialByteCount);
+    StoredTexts texts;
+    if (HasDirectoryMarker(buffer)) {
+        texts.text1 = RangeWithoutGaps(buffer, 37, p - 1, true);
+        const long end = field.last;
         auto pageLength = [&](long offset) {
             const long length = buffer.At(offset);
             return length > 29 ? -1 : length;
@@ -310,11 +326,15 @@ StoredTexts RecoverTexts(const ReadBuffer& buffer, int serialStartAddress, int s
         texts.text2 = RangeWithoutGaps(buffer, end + 1, lastData, true);
     } else {
         texts.text1 = RangeWithoutGaps(buffer, 5, p - 1, false);
-        const long start = p == 1 ? 6 : p;
-        const long end = start + n - 1;
-        texts.text2 = RangeWithoutGaps(buffer, end + 1, buffer.At(0), false);
+        texts.text2 = RangeWithoutGaps(buffer, field.last + 1, buffer.At(0), false);
     }
     return texts;
+}
+
+ByteString StoredSerialField(const ReadBuffer& buffer, int serialStartAddress,
+                             int serialByteCount) {
+    const FieldRange field = SerialFieldRange(buffer, serialStartAddress, serialByteCount);
+    return RangeWithoutGaps(buffer, field.first, field.last, HasDirectoryMarker(buffer));
 }
 
 int TextChoiceFor(const StoredTexts& texts) {
@@ -350,6 +370,20 @@ ByteString StartNumberText(const ByteString& bytes, bool decimalStyle) {
         throw RangeError();
     }
     return BytesToHexDigits(ByteString(bytes.rbegin(), bytes.rend()));
+}
+
+ByteString TypedAsciiStartNumber(const ByteString& field, const ByteString& startText) {
+    const std::size_t first = field.find_first_not_of(' ');
+    if (first == ByteString::npos) {
+        return startText;
+    }
+    const ByteString digits = field.substr(first);
+    if (!std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+        return startText;
+    }
+    const std::size_t significant = digits.find_first_not_of('0');
+    const ByteString value = significant == ByteString::npos ? "0" : digits.substr(significant);
+    return value == startText ? digits : startText;
 }
 
 std::array<ByteString, 4> StoredPageCodes(const ReadBuffer& buffer) {
@@ -420,8 +454,18 @@ std::string_view RestoredTextType(const ByteString& p1, const std::array<ByteStr
         if (pages.hexadecimal) {
             type = kTextTypeHexadecimal;
         }
+    } else if (type.empty()) {
+        type = NoTextType(codes, directoryLayout);
     }
     return type;
+}
+
+std::string_view NoTextType(const std::array<ByteString, 4>& codes, bool directoryLayout) {
+    if (directoryLayout || codes[0].size() < 2 || codes[0][0] != 'P') {
+        return {};
+    }
+    const char letter = codes[0][1];
+    return letter == 'C' ? kTextTypeCharacters : letter == 'H' ? kTextTypeHexadecimal : "";
 }
 
 ByteString RestoredHexText(const ByteString& text) {

@@ -132,6 +132,10 @@ struct StoredTexts {
 };
 StoredTexts RecoverTexts(const ReadBuffer& buffer, int serialStartAddress, int serialByteCount);
 
+// The serial field as the image holds it: the serialByteCount bytes from the
+// serial start address (without the page gaps of the directory layout).
+ByteString StoredSerialField(const ReadBuffer& buffer, int serialStartAddress, int serialByteCount);
+
 // 0 omit, 1 text 1, 2 text 2, 3 both.
 int TextChoiceFor(const StoredTexts& texts);
 
@@ -140,6 +144,13 @@ ByteString StartNumberBytes(const ReadBuffer& buffer, int serialByteCount);
 // Decimal text of the bytes (little-endian) for the decimal styles, else the
 // bytes from last to first as upper-case hex digits.
 ByteString StartNumberText(const ByteString& bytes, bool decimalStyle);
+
+// The start number of a "Decimal (ASCII)" field: the image holds the digits
+// as they were typed, right-aligned with spaces. When the field (leading
+// spaces dropped) is digits of the number startText shows, those digits,
+// leading zeros kept; otherwise startText, the number the settings record
+// holds.
+ByteString TypedAsciiStartNumber(const ByteString& field, const ByteString& startText);
 
 // The page codes P0 to P3 as the text page restore reads them.
 std::array<ByteString, 4> StoredPageCodes(const ReadBuffer& buffer);
@@ -166,9 +177,15 @@ struct PageTextTypes {
 PageTextTypes TextTypesOfPages(const std::array<ByteString, 4>& codes, bool directoryLayout);
 
 // The text type an opened file ends with: the page codes' type, where texts
-// are stored (hexadecimal over characters when both are named), else P1's.
+// are stored (hexadecimal over characters when both are named), else P1's;
+// with no text and none from P1, NoTextType's.
 std::string_view RestoredTextType(const ByteString& p1, const std::array<ByteString, 4>& codes,
                                   int textChoice, bool directoryLayout);
+
+// The text type chosen for texts left empty: in the raw layout the first
+// page's code ("PC", "PH") carries the type letter whatever the texts hold.
+// Empty for none, and in the directory layout (where P1 carries it).
+std::string_view NoTextType(const std::array<ByteString, 4>& codes, bool directoryLayout);
 
 // Hex digits of a restored text section; above 201 bytes a RangeError.
 ByteString RestoredHexText(const ByteString& text);

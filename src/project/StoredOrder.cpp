@@ -46,6 +46,12 @@ StoredOrder ReadStoredOrder(const ReadBuffer& buffer, int bytesRead,
     reached(OrderStage::Texts);
     order.startNumber = StartNumberText(StartNumberBytes(buffer, order.serialByteCount),
                                         IsDecimalStyle(order.countStyle));
+    if (order.countStyle == kStyleDecimalAscii) {
+        // The field keeps the leading zeros the settings record cannot.
+        order.startNumber = TypedAsciiStartNumber(
+            StoredSerialField(buffer, serialStartAddress, order.serialByteCount),
+            order.startNumber);
+    }
     reached(OrderStage::Start);
     order.pageCodes = StoredPageCodes(buffer);
     order.textType = RestoredTextType(values[InfoKey::P1], order.pageCodes, order.textChoice,
