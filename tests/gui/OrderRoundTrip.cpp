@@ -183,6 +183,8 @@ WindowState ExpectedAfterReopen(const Order& order) {
     if (order.style == 0) {
         QString digits = order.start.toUpper();
         s.start = digits.rightJustified(2 * order.count, u'0');
+    } else if (order.style == 2 && !order.start.isEmpty()) {
+        s.start = order.start; // Decimal (ASCII): the digits as the image holds them
     } else {
         QString digits = order.start;
         while (digits.size() > 1 && digits.startsWith(u'0')) {
@@ -194,11 +196,8 @@ WindowState ExpectedAfterReopen(const Order& order) {
     const QString text1 = order.choice == 1 || order.choice == 3 ? order.text1 : QString();
     const QString text2 = order.choice == 2 || order.choice == 3 ? order.text2 : QString();
     s.choice = (text1.isEmpty() ? 0 : 1) + (text2.isEmpty() ? 0 : 2);
-    // The text type comes back from the page codes: always in the directory
-    // layout, and in the raw layout when text stands or the data reach page 1.
-    if (!raw || s.choice > 0 || counted + 3 > 32) {
-        s.type = kTypes[order.type];
-    }
+    // The text type comes back from the page codes, with or without text.
+    s.type = kTypes[order.type];
     auto hexOf = [](const QString& hex) {
         return hex.size() % 2 != 0 ? QStringLiteral("0") + hex.toUpper() : hex.toUpper();
     };
