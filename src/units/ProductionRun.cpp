@@ -137,9 +137,9 @@ ProductionRun::ProductionRun(const inspect::Input& input) {
     }
     const ByteString storedStart = StartNumberBytes(buffer, n);
 
-    // The window shows a decimal start number without its leading zeros, but
-    // "Decimal (ASCII)" writes the digits as typed: the digit count is the
-    // one whose image is the file's own.
+    // "Decimal (ASCII)" writes the digits as typed, and the order read back
+    // shows them where the image holds them; a foreign file may not: the
+    // digit count is the one whose image is the file's own.
     const std::size_t significant = SignificantDigits(startDigits_);
     typedDigits_ = std::max<std::size_t>(significant, 1);
     const std::string problem = RebuildProblem(UnitEntries(1), stamp_, file, storedStart);
