@@ -362,6 +362,17 @@ void WizardForm::Rules::OnPg5Change() {
 }
 
 namespace {
+// Text in double quotes. Appended piece by piece: g++ 12 at -O3 takes the
+// temporaries of a chain of + for overlapping copies (a false -Wrestrict).
+std::string Quoted(std::string_view text) {
+    std::string quoted;
+    quoted.reserve(text.size() + 2);
+    quoted += '"';
+    quoted += text;
+    quoted += '"';
+    return quoted;
+}
+
 // How a notice names a character: printable ones in quotes, the rest by
 // what they are.
 std::string CharacterName(char32_t c) {
@@ -384,7 +395,7 @@ std::string CharacterName(char32_t c) {
     if (c == 0xA0) {
         return "no-break space";
     }
-    return "\"" + Utf8(std::u32string(1, c)) + "\"";
+    return Quoted(Utf8(std::u32string(1, c)));
 }
 
 // Why a field refuses a character its set lacks.
@@ -460,10 +471,12 @@ std::string WizardForm::Rules::LeftOutNotice(Control c, std::string_view offered
         }
         constexpr std::size_t kQuoted = 24;
         if (overflow.size() <= kQuoted) {
-            notice += "\"" + Utf8(overflow) + "\"";
+            notice += Quoted(Utf8(overflow));
         } else {
-            notice += std::to_string(overflow.size()) + " characters (\"" +
-                      Utf8(overflow.substr(0, kQuoted)) + "…\")";
+            notice += std::to_string(overflow.size());
+            notice += " characters (";
+            notice += Quoted(Utf8(overflow.substr(0, kQuoted)) + "…");
+            notice += ")";
         }
         notice += " left out of ";
         notice += field;
