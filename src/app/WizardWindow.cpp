@@ -32,6 +32,7 @@
 #include <QPushButton>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <QWindow>
 
 using namespace kelmark;
 using namespace page_layout;
@@ -65,7 +66,12 @@ WizardWindow::WizardWindow(UserDialogs& dialogs, const Clock& clock, QWidget* pa
     connect(binding_, &FormBinding::Announce, this, [this](const QString& text) {
         pages_.at(static_cast<std::size_t>(form_.PageShown()))->Notify(text);
     });
-        tracker_ = new ChangeTracker(*this, form_);
+        // Once Qt has handled a change of the focus window, the window checks
+    // that its widgets heard of it.
+    connect(qApp, &QGuiApplication::focusWindowChanged, this, [this] {
+        QTimer::singleShot(0, this, &WizardWindow::TellWidgetsTheyAreActive);
+    });
+    tracker_ = new ChangeTracker(*this, form_);
     connect(binding_, &FormBinding::Acted, tracker_, &ChangeTracker::Update);
     if (QWidget* first = pages_.front()->FirstInput()) {
         first->setFocus();
@@ -238,14 +244,28 @@ void WizardWindow::TakeBackTheKeyboard(bool toFirstInput) {
     }
     sinceFileDialog_.start();
     ReactivateAfterDialog(true);
+    TellWidgetsTheyAreActive();
     if (!toFirstInput) {
         // Save keeps the focus where it was.
     } else if (QWidget* first =
                    pages_.at(static_cast<std::size_t>(TabBook->currentIndex()))->FirstInput()) {
         first->setFocus(Qt::OtherFocusReason);
     }
-    for (int delay : {300, 1000}) {
-        QTimer::singleShot(delay, this, [this] { ReactivateAfterDialog(false); });
+}
+
+// The window system may give the window its focus back while a dialog is
+// still closing; the widgets then refuse the activation (a modal dialog
+// blocks it) and are never told again once the dialog has gone: keys reach
+// the fields, but the window counts as inactive, and a screen reader,
+// told of no active window, falls silent. Whenever the window has the
+// focus and no window of the program is active or modal, the widgets are
+// told that the window is active.
+void WizardWindow::TellWidgetsTheyAreActive() {
+    if (isVisible() && windowHandle() != nullptr &&
+        QGuiApplication::focusWindow() == windowHandle() &&
+        QApplication::activeWindow() == nullptr && QApplication::activeModalWidget() == nullptr &&
+        QApplication::activePopupWidget() == nullptr) {
+        QApplication::setActiveWindow(this);
     }
 }
 

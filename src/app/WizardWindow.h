@@ -66,6 +66,8 @@ private:
     // keyboard on the first input of the page shown).
     void TakeBackTheKeyboard(bool toFirstInput);
     void ReactivateAfterDialog(bool fromAnyWindow);
+    // The window has the focus but its widgets missed the activation.
+    void TellWidgetsTheyAreActive();
     void FocusShownPage(int index, bool byTabKeys);
 
     QString SaveNotes() const override;

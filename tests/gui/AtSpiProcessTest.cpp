@@ -39,7 +39,13 @@ struct Session {
     QString skipped;
 };
 
-Session RunSession(const char* file, const char* script) {
+// A plain session, or a desktop: a window manager (the window system then
+// moves the focus between the program's windows) and the screen reader
+// Orca, listening to every key and asking the program about every event.
+enum class Desktop { Plain, WithScreenReader };
+
+Session RunSession(const char* file, const char* script, const QStringList& scriptArguments = {},
+                   Desktop desktop = Desktop::Plain) {
     Session result;
     if (const QString missing = Missing(); !missing.isEmpty()) {
         result.skipped = missing;
@@ -54,11 +60,25 @@ Session RunSession(const char* file, const char* script) {
     environment.insert("XDG_RUNTIME_DIR", home.path());
     environment.remove("DBUS_SESSION_BUS_ADDRESS");
     environment.remove("QT_QPA_PLATFORM");
+    if (desktop == Desktop::WithScreenReader) {
+        for (const char* tool : {"openbox", "orca"}) {
+            if (QStandardPaths::findExecutable(QLatin1String(tool)).isEmpty()) {
+                result.skipped = QStringLiteral("%1 is not installed").arg(QLatin1String(tool));
+                return result;
+            }
+        }
+        environment.insert("KELMARK_WINDOW_MANAGER",
+                           QStandardPaths::findExecutable(QStringLiteral("openbox")));
+        environment.insert("KELMARK_SCREEN_READER",
+                           QStandardPaths::findExecutable(QStringLiteral("orca")));
+    }
     session.setProcessEnvironment(environment);
     session.setProcessChannelMode(QProcess::MergedChannels);
     session.start(QStringLiteral("xvfb-run"),
-                  {"-a", "-s", "-screen 0 1280x1000x24", "dbus-launch", "--exit-with-session",
-                   KELMARK_ATSPI_DIR "/session.sh", KELMARK_SETUP, file, script});
+                  QStringList{"-a", "-s", "-screen 0 1280x1000x24", "dbus-launch",
+                              "--exit-with-session", KELMARK_ATSPI_DIR "/session.sh",
+                              KELMARK_SETUP, file, script} +
+                      scriptArguments);
     EXPECT_TRUE(session.waitForStarted(10000));
     if (!session.waitForFinished(90000)) {
         session.kill();
@@ -108,6 +128,20 @@ TEST(AtSpiProcessTest, TheFocusFollowsTheCursorInAnOpenList) {
         << session.output.toStdString();
     EXPECT_TRUE(session.output.contains("CURSOR=64K-bits Kelmark (KM-64A/KM-64B)\n"))
         << session.output.toStdString();
+}
+
+// After File, Open Project through the real file dialog the window is the
+// active one on the bus, with the keyboard on the first field, every time,
+// while the processor is busy and a screen reader listens: one that finds
+// no active window falls silent although the keys still reach the fields.
+TEST(AtSpiProcessTest, TheWindowIsActiveAgainAfterEachFileDialog) {
+    const Session session = RunSession("-", KELMARK_ATSPI_DIR "/file_dialog.py",
+                                       {KELMARK_TEST_DATA "/directory_16k.0"},
+                                       Desktop::WithScreenReader);
+    if (!session.skipped.isEmpty()) {
+        GTEST_SKIP() << session.skipped.toStdString();
+    }
+    EXPECT_TRUE(session.output.contains("ACTIVE=5/5\n")) << session.output.toStdString();
 }
 
 // A reader asks a filled field for the word or sentence at the caret at the
