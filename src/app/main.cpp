@@ -15,8 +15,8 @@
 
 #include <QApplication>
 #include <QCoreApplication>
-#include <QTextStream>
 
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -77,8 +77,24 @@ QString ReadSecretLine(const char* prompt) {
     }
     std::fputs(prompt, stderr);
     std::fflush(stderr);
-    QTextStream in(stdin);
-    const QString line = in.readLine();
+    // Byte by byte: a buffered reader would take the next line too, and a
+    // second code piped in after the first would be lost.
+    QByteArray bytes;
+    for (;;) {
+        char c = 0;
+        const ssize_t got = ::read(STDIN_FILENO, &c, 1);
+        if (got < 0 && errno == EINTR) {
+            continue;
+        }
+        if (got != 1 || c == '\n') {
+            break;
+        }
+        bytes.append(c);
+    }
+    if (bytes.endsWith('\r')) {
+        bytes.chop(1);
+    }
+    const QString line = QString::fromUtf8(bytes);
     if (terminal) {
         RestoreTerminal();
         std::fputs("\n", stderr);

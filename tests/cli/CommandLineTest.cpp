@@ -39,19 +39,31 @@ std::string Slurp(int fd) {
 
 // Runs the program with the arguments; the variables in unset are removed
 // from its environment, those in set are given.
+// input, when given, is piped to the program's standard input (else it
+// reads /dev/null).
 Outcome RunProgram(const std::vector<std::string>& arguments, const std::vector<const char*>& unset,
-                   const std::vector<std::pair<const char*, std::string>>& set = {}) {
-    int out[2], err[2];
+                   const std::vector<std::pair<const char*, std::string>>& set = {},
+                   const std::string& input = {}) {
+    int out[2], err[2], in[2];
     EXPECT_EQ(::pipe(out), 0);
     EXPECT_EQ(::pipe(err), 0);
+    EXPECT_EQ(::pipe(in), 0);
+    // The program's input is short: it fits the pipe before the program runs.
+    EXPECT_EQ(::write(in[1], input.data(), input.size()), static_cast<ssize_t>(input.size()));
+    ::close(in[1]);
     const pid_t child = ::fork();
     if (child == 0) {
         ::dup2(out[1], STDOUT_FILENO);
         ::dup2(err[1], STDERR_FILENO);
         ::close(out[0]);
         ::close(err[0]);
-        const int null = ::open("/dev/null", O_RDONLY);
-        ::dup2(null, STDIN_FILENO);
+        if (input.empty()) {
+            const int null = ::open("/dev/null", O_RDONLY);
+            ::dup2(null, STDIN_FILENO);
+        } else {
+            ::dup2(in[0], STDIN_FILENO);
+        }
+        ::close(in[0]);
         for (const char* name : unset) {
             ::unsetenv(name);
         }
@@ -68,6 +80,7 @@ Outcome RunProgram(const std::vector<std::string>& arguments, const std::vector<
     }
     ::close(out[1]);
     ::close(err[1]);
+    ::close(in[0]);
     Outcome outcome;
     outcome.out = Slurp(out[0]); // the program writes little: no deadlock on two pipes
     outcome.err = Slurp(err[0]);
@@ -269,6 +282,22 @@ TEST_F(AccessCodePromptTest, ALowerCaseLetterNamesTheSameCode) {
     const int status = Finish();
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << seen_;
     EXPECT_NE(SettingsText().find("C=pbkdf2-sha256$"), std::string::npos) << SettingsText();
+}
+
+// A maker's script pipes the code in, twice: each prompt takes one line.
+TEST_F(AccessCodePromptTest, ACodePipedInIsStored) {
+    const Outcome outcome =
+        RunProgram({"--set-access-code", "A"}, kNoDisplay,
+                   {{"XDG_CONFIG_HOME", home_ + "/config"}, {"HOME", home_}}, "harbour\nharbour\n");
+    EXPECT_EQ(outcome.exitCode, 0) << outcome.err;
+    EXPECT_NE(outcome.err.find("Access code A stored in"), std::string::npos) << outcome.err;
+    EXPECT_NE(SettingsText().find("A=pbkdf2-sha256$"), std::string::npos) << SettingsText();
+    // Two lines that differ are still refused.
+    const Outcome differing =
+        RunProgram({"--set-access-code", "B"}, kNoDisplay,
+                   {{"XDG_CONFIG_HOME", home_ + "/config"}, {"HOME", home_}}, "harbour\nharbor\n");
+    EXPECT_EQ(differing.exitCode, 1);
+    EXPECT_NE(differing.err.find("differ"), std::string::npos) << differing.err;
 }
 
 TEST_F(AccessCodePromptTest, CtrlCPutsTheEchoBack) {
