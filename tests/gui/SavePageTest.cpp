@@ -286,15 +286,25 @@ TEST_F(SendByEmailTest, WithoutAnAddressTheRecipientIsLeftToTheUser) {
     EXPECT_TRUE(args.contains("--body"));
 }
 
+// No mail program on PATH at all, or xdg-email failing at once (3: "no
+// method available"): a message says where the saved file is.
 TEST_F(SendByEmailTest, NoMailProgramSaysWhereTheFileIs) {
-    // No xdg-email on PATH at all.
-    qputenv("PATH", bin.toLocal8Bit());
-    const QString path = TempPath("IDNR.0");
-    Send(path, /*stubRuns=*/false);
-    ASSERT_EQ(dialogs.messages.size(), 1);
-    EXPECT_NE(dialogs.messages[0].indexOf(QFileInfo(path).absoluteFilePath()), -1);
-    EXPECT_NE(dialogs.messages[0].indexOf("by hand"), -1);
-    EXPECT_GE(ReadFile(path).size(), 160); // the file is kept as saved
+    for (const bool failingMailer : {true, false}) { // the second leaves PATH without tools
+        SCOPED_TRACE(failingMailer ? "xdg-email fails" : "no xdg-email");
+        dialogs.messages.clear();
+        if (failingMailer) {
+            InstallStub(3);
+        } else {
+            qputenv("PATH", bin.toLocal8Bit());
+        }
+        const QString path = TempPath(failingMailer ? "AB.1" : "IDNR.0");
+        Send(path, /*stubRuns=*/failingMailer);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !dialogs.messages.isEmpty(); }, 30000));
+        ASSERT_EQ(dialogs.messages.size(), 1);
+        EXPECT_NE(dialogs.messages[0].indexOf(QFileInfo(path).absoluteFilePath()), -1);
+        EXPECT_NE(dialogs.messages[0].indexOf("by hand"), -1);
+        EXPECT_GE(ReadFile(path).size(), 160); // the file is kept as saved
+    }
 }
 
 TEST_F(SendByEmailTest, CancelledSaveSendsNothing) {

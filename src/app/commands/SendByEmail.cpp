@@ -8,10 +8,15 @@
 #include "UserDialogs.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QProcess>
 #include <QSaveFile>
 #include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <memory>
 
 using namespace kelmark;
 
@@ -71,15 +76,60 @@ void SendByEmail::Run() {
     }
     // The mail program is started on its own: it outlives the wizard, and
     // whatever it does later (some wait until their window closes) is its
-    // own business. Only a program that cannot be started is reported.
+    // own business. xdg-email runs under a small shell that writes its exit
+    // status to a file when it ends: a hand-over that fails (no mail program
+    // at all, or none that xdg-email knows how to start) says so at once,
+    // while one that starts a mail program is not waited for. Every value
+    // is still an argument of its own ("$@"): the shell reads none of them.
+    auto folder = std::make_shared<QTemporaryDir>();
+    const QString status = folder->isValid() ? folder->filePath(QStringLiteral("status")) : QString();
     QProcess mailer;
-    mailer.setProgram(QStringLiteral("xdg-email"));
-    mailer.setArguments(arguments);
+    if (status.isEmpty()) {
+        mailer.setProgram(QStringLiteral("xdg-email"));
+        mailer.setArguments(arguments);
+    } else {
+        mailer.setProgram(QStringLiteral("/bin/sh"));
+        mailer.setArguments(QStringList{QStringLiteral("-c"),
+                                        QStringLiteral("xdg-email \"$@\"; "
+                                                       "{ echo $? > \"$0\"; } 2>/dev/null"),
+                                        status} +
+                            arguments);
+    }
     mailer.setStandardInputFile(QProcess::nullDevice());
     if (!mailer.startDetached()) {
-        dialogs_.ShowMessage(
-            QStringLiteral("The order was saved as %1, but no mail program could be started.\r"
-                           "Please attach that file to an e-mail to Pellion/Zentrova by hand.")
-                .arg(QDir::toNativeSeparators(path)));
+        TellNoMailProgram(path);
+    } else if (!status.isEmpty()) {
+        WatchHandOver(std::move(folder), path);
     }
+}
+
+void SendByEmail::TellNoMailProgram(const QString& path) {
+    dialogs_.ShowMessage(
+        QStringLiteral("The order was saved as %1, but no mail program could be started.\r"
+                       "Please attach that file to an e-mail to Pellion/Zentrova by hand.")
+            .arg(QDir::toNativeSeparators(path)));
+}
+
+// A failed hand-over ends within moments; a mail program that starts may
+// keep xdg-email waiting until its window closes, and is left alone.
+void SendByEmail::WatchHandOver(std::shared_ptr<QTemporaryDir> folder, const QString& path) {
+    constexpr int kHandOverMilliseconds = 15000;
+    auto* timer = new QTimer(this);
+    timer->setInterval(100);
+    QElapsedTimer started;
+    started.start();
+    connect(timer, &QTimer::timeout, this, [this, timer, folder, path, started] {
+        QFile status(folder->filePath(QStringLiteral("status")));
+        const QByteArray code =
+            status.open(QIODevice::ReadOnly) ? status.readAll().trimmed() : QByteArray();
+        if (code.isEmpty() && started.elapsed() < kHandOverMilliseconds) {
+            return;
+        }
+        timer->stop();
+        timer->deleteLater();
+        if (!code.isEmpty() && code != "0") {
+            TellNoMailProgram(path);
+        }
+    });
+    timer->start();
 }

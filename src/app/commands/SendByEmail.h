@@ -8,7 +8,9 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
 
+class QTemporaryDir;
 class SaveCommand;
 class UserDialogs;
 
@@ -23,6 +25,11 @@ public:
     void Run();
 
 private:
+    // Says where the saved file is when no mail program took it.
+    void TellNoMailProgram(const QString& path);
+    // Watches for the exit status the hand-over to the mail program writes.
+    void WatchHandOver(std::shared_ptr<QTemporaryDir> folder, const QString& path);
+
     SaveCommand& save_;
     UserDialogs& dialogs_;
     std::function<kelmark::WizardEntries()> entries_;
