@@ -63,9 +63,7 @@ WizardWindow::WizardWindow(UserDialogs& dialogs, const Clock& clock, QWidget* pa
     BindAccessCodeDialog();
 
     // What the form says of an act shows on the page in view.
-    connect(binding_, &FormBinding::Announce, this, [this](const QString& text) {
-        pages_.at(static_cast<std::size_t>(form_.PageShown()))->Notify(text);
-    });
+    connect(binding_, &FormBinding::Announce, this, &WizardWindow::Tell);
         // Once Qt has handled a change of the focus window, the window checks
     // that its widgets heard of it.
     connect(qApp, &QGuiApplication::focusWindowChanged, this, [this] {
@@ -316,6 +314,10 @@ WizardEntries WizardWindow::Entries() const {
 
 WizardEntries WizardWindow::EntriesAsSaved() const {
     return form_.EntriesAsSaved();
+}
+
+void WizardWindow::Tell(const QString& notice) {
+    pages_.at(static_cast<std::size_t>(form_.PageShown()))->Notify(notice);
 }
 
 QString WizardWindow::SaveNotes() const {

@@ -71,6 +71,7 @@ private:
     void FocusShownPage(int index, bool byTabKeys);
 
     QString SaveNotes() const override;
+    void Tell(const QString& notice) override;
     void ShowSaveDefaults() override;
     void ShowWrittenEntries(const kelmark::WizardEntries& written) override;
     bool MaySetOrderAside() override;

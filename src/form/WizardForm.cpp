@@ -168,6 +168,10 @@ void WizardForm::Rules::StepCount(int step) {
     const int count = SerialByteCount();
     if (step > 0 ? count < kMostSerialBytes : count > kFewestSerialBytes) {
         SetText(C::EditNum, std::to_string(count + (step > 0 ? 1 : -1)));
+    } else if (count == (step > 0 ? kMostSerialBytes : kFewestSerialBytes)) {
+        // A step the count cannot take is said, not only ignored.
+        Say(step > 0 ? "The serial field has its most bytes: " + std::to_string(count) + "."
+                     : "The serial field has its fewest bytes: " + std::to_string(count) + ".");
     }
 }
 

@@ -305,6 +305,23 @@ INSTANTIATE_TEST_SUITE_P(
         LeftOutCase{"EverythingFits", C::EditCity, "", "Zürich", "Zürich", ""}),
     CaseName<LeftOutCase>);
 
+// A step the count cannot take is said, not only ignored.
+TEST(FormKeepsTheOrder, TheCountSaysItsLimits) {
+    WizardForm form;
+    for (int i = 0; i < 2; ++i) {
+        form.StepCount(-1);
+    }
+    const Outcome fewest = form.StepCount(-1);
+    EXPECT_TRUE(fewest.changed.empty());
+    EXPECT_EQ(fewest.announcements,
+              std::vector<std::string>{"The serial field has its fewest bytes: 2."});
+    for (int i = 0; i < 22; ++i) {
+        EXPECT_TRUE(form.StepCount(+1).announcements.empty());
+    }
+    EXPECT_EQ(form.StepCount(+1).announcements,
+              std::vector<std::string>{"The serial field has its most bytes: 24."});
+}
+
 TEST(FormKeepsTheOrder, ASecretIsNeverQuoted) {
     WizardForm form;
     form.ShowAccessCodeDialog();

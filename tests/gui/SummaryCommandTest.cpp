@@ -74,6 +74,9 @@ TEST_F(SummaryCommandTest, CtrlPReachesThePrintDialogAndPrintsToAPdf) {
     EXPECT_TRUE(text.contains(kDirectoryCode)) << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("Acme Devices")));
     EXPECT_TRUE(text.contains(QStringLiteral("directory_16k.0")));
+    // Where it went is said on the page shown.
+    EXPECT_EQ(Control<QLabel>(w, "LabelAddressNotice")->text(),
+              QStringLiteral("The summary was written to %1.").arg(pdf));
 
     // Cancelled: nothing printed, nothing said.
     QTest::keyClick(Control<WizardLineEdit>(w, "EditCompanyName"), Qt::Key_P, Qt::ControlModifier);
@@ -104,6 +107,8 @@ TEST_F(SummaryCommandTest, ExportedPdfCarriesTheSavedFile) {
     EXPECT_EQ(dialogs.fileRequests[1].proposedName, QStringLiteral("IDNR.0.pdf"));
     EXPECT_EQ(dialogs.fileRequests[1].filter, QStringLiteral("PDF documents (*.pdf)"));
     EXPECT_EQ(PdfAttachment(pdf, dir.path()), ReadFile(project));
+    EXPECT_EQ(Control<QLabel>(w, "LabelAddressNotice")->text(),
+              QStringLiteral("The summary was written to %1.").arg(QFileInfo(pdf).absoluteFilePath()));
 
     // An opened file, unchanged, is attached as it is, without a save.
     const QString opened = OpenFixture("raw_64k.0");

@@ -23,6 +23,9 @@ public:
     virtual void ShowSaveDefaults() = 0;
     // Save wrote these entries (it may have named the file itself).
     virtual void ShowWrittenEntries(const kelmark::WizardEntries& written) = 0;
+    // Says on the page shown, and to a screen reader, what a command did
+    // that shows nowhere else (where a file went).
+    virtual void Tell(const QString& /*notice*/) {}
     // The pages' order is now in the file at path.
     virtual void OrderSaved(const QString& /*path*/) {}
     // The file the pages hold unchanged since it was opened or saved; empty

@@ -10,6 +10,7 @@
 #include "TextCodec.h"
 #include "UserDialogs.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QPrinter>
@@ -66,7 +67,12 @@ void SummaryCommand::Print() {
     }
     if (!summary::PrintSummary(printer, order)) {
         dialogs_.ShowMessage(QStringLiteral("The summary could not be printed."));
+        return;
     }
+    form_.Tell(printer.outputFileName().isEmpty()
+                   ? QStringLiteral("The summary went to the printer %1.").arg(printer.printerName())
+                   : QStringLiteral("The summary was written to %1.")
+                         .arg(QDir::toNativeSeparators(printer.outputFileName())));
 }
 
 std::optional<QString> SummaryCommand::ExportPdf() {
@@ -109,5 +115,7 @@ std::optional<QString> SummaryCommand::ExportPdf() {
         return std::nullopt;
     }
     folder_.Remember(path);
+    form_.Tell(QStringLiteral("The summary was written to %1.")
+                   .arg(QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath())));
     return path;
 }
