@@ -6,6 +6,7 @@
 #include "WizardMemo.h"
 
 #include <QAccessible>
+#include <QFileDialog>
 #include <QFontDatabase>
 #include <QLineEdit>
 
@@ -135,6 +136,30 @@ TEST_F(FieldTextTest, AFilledFieldAnswersAtItsEnd) {
     ASSERT_NE(count, nullptr);
     EXPECT_EQ(count->role(), QAccessible::SpinBox);
     EXPECT_EQ(count->textInterface(), nullptr);
+}
+
+// The name field of a file dialog reads whole too: its last word (with the
+// extension) at the caret at the end.
+TEST_F(FieldTextTest, AFileDialogsNameFieldAnswersAtItsEnd) {
+    QFileDialog dialog(w, QStringLiteral("Save As"));
+    dialog.setOption(QFileDialog::DontUseNativeDialog, true);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.selectFile(QStringLiteral("ORDR.7"));
+    dialog.show();
+    auto* name = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    ASSERT_NE(name, nullptr);
+    name->setText(QStringLiteral("ORDR.7"));
+    name->setCursorPosition(6);
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(name);
+    ASSERT_NE(accessible, nullptr);
+    QAccessibleTextInterface* text = accessible->textInterface();
+    ASSERT_NE(text, nullptr);
+    int start = 0;
+    int end = 0;
+    EXPECT_EQ(text->textAtOffset(6, Sentence, &start, &end), "ORDR.7");
+    EXPECT_EQ(text->textAtOffset(6, Line, &start, &end), "ORDR.7");
+    EXPECT_EQ(text->textAtOffset(6, Char, &start, &end), "");
+    EXPECT_EQ(std::pair(start, end), std::pair(6, 6));
 }
 
 // A hex memo keeps Qt's text interface, which answers at the end of the

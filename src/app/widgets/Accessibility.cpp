@@ -249,8 +249,10 @@ void Remake(QWidget* widget, bool (*isProgramsOwn)(QAccessibleInterface*)) {
     }
 }
 
-// An edit's interface: the count field's, or the program's own for its
-// edits; nullptr for any other (Qt's then).
+// An edit's interface: the count field's, or the program's own text
+// pieces, for its edits and for every other one-line edit it shows (the
+// name field of a file dialog, the print dialog's), so that a reader reads
+// each whole; nullptr for what is no one-line edit (Qt's then).
 QAccessibleInterface* EditInterface(const QString& className, QObject* object) {
     auto* field = qobject_cast<QLineEdit*>(object);
     if (field == nullptr || className != QLatin1String(object->metaObject()->className())) {
@@ -259,10 +261,11 @@ QAccessibleInterface* EditInterface(const QString& className, QObject* object) {
     if (field->property(kSpinMaximum).isValid()) {
         return new SpinFieldInterface(field);
     }
-    if (field->property(kOwnTextInterface).toBool()) {
-        return NewLineEditInterface(field);
+    // A secret keeps Qt's interface, which tells no text of it at all.
+    if (field->echoMode() != QLineEdit::Normal && !field->property(kOwnTextInterface).toBool()) {
+        return nullptr;
     }
-    return nullptr;
+    return NewLineEditInterface(field);
 }
 
 QAccessibleInterface* WidgetFactory(const QString& className, QObject* object) {
