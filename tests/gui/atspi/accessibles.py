@@ -3,6 +3,7 @@
 # keyboard through xdotool. Imported by the scripts beside it (Python puts
 # a script's own folder on its path).
 import subprocess
+import sys
 import time
 
 import pyatspi
@@ -41,6 +42,18 @@ def application():
     return find(pyatspi.Registry.getDesktop(0),
                 lambda a: a.getRole() == pyatspi.ROLE_APPLICATION
                 and "setup" in (a.name or "").lower(), 1)
+
+
+def wizard_and_company(missing="NO-WINDOW"):
+    """The application object and its Company name field once both are on
+    the bus; prints missing and ends the script with 3 when they are not
+    within 20 s."""
+    app = poll(application, 20)
+    company = app and poll(lambda: find(app, lambda a: a.name == "Company name"), 20)
+    if company is None:
+        print(missing)
+        sys.exit(3)
+    return app, company
 
 
 def device_list(app):

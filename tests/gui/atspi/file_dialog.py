@@ -12,7 +12,7 @@ import sys
 
 import pyatspi
 
-from accessibles import application, find, key, poll
+from accessibles import find, key, poll, wizard_and_company
 
 ROUNDS = 5
 
@@ -39,11 +39,7 @@ def open_dialog(app):
                 and a.getState().contains(pyatspi.STATE_ACTIVE), 1)
 
 
-app = poll(application, 20)
-company = app and poll(lambda: find(app, lambda a: a.name == "Company name"), 20)
-if company is None:
-    print("NO-WINDOW")
-    sys.exit(3)
+app, company = wizard_and_company()
 focus_window()
 poll(lambda: active_frame(app), 10)
 path = sys.argv[1]

@@ -15,7 +15,7 @@ import time
 import pyatspi
 from gi.repository import GLib
 
-from accessibles import application, device_list, find, focus_window, key, poll
+from accessibles import device_list, find, focus_window, key, poll, wizard_and_company
 
 events = []
 
@@ -38,11 +38,7 @@ def pump(seconds):
         time.sleep(0.02)
 
 
-app = poll(application, 20)
-company = app and poll(lambda: find(app, lambda a: a.name == "Company name"), 20)
-if company is None:
-    print("NO-WINDOW")
-    sys.exit(3)
+app, company = wizard_and_company()
 focus_window()
 poll(lambda: company.getState().contains(pyatspi.STATE_FOCUSED), 10)
 for kind in ("object:text-caret-moved", "object:state-changed:focused", "focus:",

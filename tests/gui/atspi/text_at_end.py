@@ -9,13 +9,9 @@ import sys
 
 import pyatspi
 
-from accessibles import application, find, poll
+from accessibles import poll, wizard_and_company
 
-app = poll(application, 20)
-company = app and poll(lambda: find(app, lambda a: a.name == "Company name"), 20)
-if company is None:
-    print("NO-FIELD")
-    sys.exit(3)
+app, company = wizard_and_company("NO-FIELD")
 text = company.queryText()
 length = poll(lambda: text.characterCount, 10) or 0
 print("TEXT=%s|%d" % (text.getText(0, length), length), flush=True)
