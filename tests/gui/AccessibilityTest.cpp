@@ -7,7 +7,9 @@
 
 #include <QAccessible>
 #include <QApplication>
+#include <QDialog>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QTest>
 
 #include <set>
@@ -248,6 +250,16 @@ TEST_F(AccessibilityTest, MemoryMapCellIsItsFocusedChild) {
     ShowPage(6);
     auto* map = Control<MemoryMapView>(w, "MemoryMapSave");
     map->setFocus();
+    // The cell the focus enters at is told once the map's own focus is
+    // (after the focus-in event), with the map's summary.
+    EXPECT_TRUE(EventsOf(map, QAccessible::Focus).empty());
+    QApplication::processEvents();
+    const auto entered = EventsOf(map, QAccessible::Focus);
+    ASSERT_EQ(entered.size(), 1u);
+    EXPECT_EQ(entered[0].child, 0);
+    EXPECT_TRUE(map->accessibleDescription().contains("bytes used"));
+    EXPECT_EQ(Accessible(map)->child(0)->text(QAccessible::Description),
+              map->accessibleDescription());
     events.clear();
     QTest::keyClick(map, Qt::Key_Right);
     QTest::keyClick(map, Qt::Key_Down);
@@ -259,6 +271,78 @@ TEST_F(AccessibilityTest, MemoryMapCellIsItsFocusedChild) {
     QAccessibleInterface* cell = Accessible(map)->child(33);
     EXPECT_TRUE(cell->state().focused);
     EXPECT_EQ(cell->text(QAccessible::Name), map->ToolTipAt(map->CellRect(33).center()));
+    EXPECT_TRUE(cell->text(QAccessible::Description).isEmpty()); // the summary said once
+}
+
+bool LabelledBy(QObject* object, QObject* label) {
+    for (const auto& [other, relation] : Accessible(object)->relations(QAccessible::Label)) {
+        if (other->object() == label) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// A group of choices is named, and said to be required, with the item the
+// focus enters it at; the arrow keys then go from item to item, each said
+// alone (a reader said the group's name with every item).
+TEST_F(AccessibilityTest, AGroupIsNamedWhereTheFocusEntersIt) {
+    FillAddressPage();
+    ShowPage(5);
+    auto* group = Control<RadioGroup>(w, "RadioGroupTxtChoices");
+    Control<QWidget>(w, "SpeedButtonNext")->setFocus(Qt::TabFocusReason);
+    group->Item(0)->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(group->Item(0)->hasFocus());
+    EXPECT_TRUE(LabelledBy(group->Item(0), group));
+    EXPECT_EQ(Accessible(group->Item(0))->text(QAccessible::Description), "required");
+    QTest::keyClick(group->Item(0), Qt::Key_Down);
+    ASSERT_TRUE(group->Item(1)->hasFocus());
+    EXPECT_FALSE(LabelledBy(group->Item(1), group));
+    EXPECT_TRUE(Accessible(group->Item(1))->text(QAccessible::Description).isEmpty());
+    EXPECT_EQ(Accessible(group->Item(1))->role(), QAccessible::RadioButton);
+    EXPECT_EQ(Name(group->Item(1)), group->Item(1)->text());
+    group->SetItemIndex(2);
+    EXPECT_TRUE(Accessible(group->Item(2))->state().checked);
+    EXPECT_FALSE(Accessible(group->Item(1))->state().checked);
+    // An item without the focus is shown with its group.
+    EXPECT_TRUE(LabelledBy(group->Item(2), group));
+}
+
+// A page's loose text (its intro, its notes) is read as the focus enters
+// the page; when the focus comes back to the page from a dialog, the text
+// labels the page and a reader does not read the whole page again.
+TEST_F(AccessibilityTest, APagesTextIsNotReadAgainAfterADialog) {
+    FillAddressPage();
+    ShowPage(6);
+    auto* intro = Control<QWidget>(w, "MemoSave");
+    auto labelsPage = [&] {
+        for (const auto& [other, relation] :
+             Accessible(intro)->relations(QAccessible::Labelled)) {
+            if (other->object()->inherits("WizardPage") &&
+                static_cast<QWidget*>(other->object())->isAncestorOf(intro)) {
+                return true;
+            }
+        }
+        return false;
+    };
+    auto* save = Control<QWidget>(w, "ButtonSave");
+    Control<QWidget>(w, "SpeedButtonBack")->setFocus(Qt::TabFocusReason);
+    save->setFocus(Qt::TabFocusReason);
+    EXPECT_FALSE(labelsPage());
+
+    QDialog dialog(w);
+    auto* ok = new QPushButton(QStringLiteral("OK"), &dialog);
+    dialog.show();
+    QApplication::setActiveWindow(&dialog);
+    ok->setFocus();
+    ASSERT_TRUE(ok->hasFocus());
+    dialog.hide();
+    QApplication::setActiveWindow(w);
+    save->setFocus();
+    ASSERT_TRUE(save->hasFocus());
+    EXPECT_TRUE(labelsPage());
+    QTest::keyClick(save, Qt::Key_Tab);
+    EXPECT_FALSE(labelsPage());
 }
 
 // After the page-leave message the focus is on the first required input
@@ -330,16 +414,19 @@ TEST_F(AccessibilityTest, TheCountIsNamedOnceAndItsButtonsTakeEnter) {
 TEST_F(AccessibilityTest, NothingIsSaidTwiceOrAsStrayText) {
     for (const auto& [group, name] :
          {std::pair{"RadioGroupTxtChoices", "The Choices Are:"},
-          std::pair{"FileSize1024RadioGroup", "1024-bit And Above Devices"}}) {
+          std::pair{"FileSize1024RadioGroup",
+                    "Select Total File Size: 1024-bit And Above Devices"}}) {
         QAccessibleInterface* accessible = Accessible(Control<RadioGroup>(w, group));
         EXPECT_EQ(accessible->role(), QAccessible::Client) << group; // a filler
         EXPECT_EQ(accessible->text(QAccessible::Name), name);
         EXPECT_TRUE(accessible->relations().isEmpty()) << group;
     }
     for (const char* caption : {"LabelMailStop", "LabelCompName", "LabelPg1Note1",
-                                "LabelPg1Note2", "LabelFax"}) {
+                                "LabelPg1Note2", "LabelFax", "LabelFileSize", "LabelFileName"}) {
         EXPECT_TRUE(Accessible(Control<QLabel>(w, caption))->state().invisible) << caption;
     }
+    // A caption is read without its mnemonic mark.
+    EXPECT_EQ(Name(Control<QLabel>(w, "LabelDevice")), "Select Kelmark Device:");
     EXPECT_EQ(Accessible(Control<QLabel>(w, "LabelTextNotice"))->role(),
               QAccessible::Notification);
 }

@@ -20,6 +20,8 @@ namespace {
 const QString kSaveFilter =
     QStringLiteral("VESKA (*.0* *.1* *.2* *.3* *.4* *.5* *.6* *.7* *.8* *.9*);;"
                    "Kelmark project files (*.[0-9] *.[0-9][0-9])");
+const QString kSaveFilterNote =
+    QStringLiteral("VESKA: Kelmark project files, whose extension is a number from 0 to 99.");
 const QString kWriteError = QStringLiteral("Error:  Unable to Write to disk.");
 
 // Writes the whole file or nothing: a failed write leaves any earlier file
@@ -43,7 +45,7 @@ bool WriteProjectFile(const QString& path, const ByteString& bytes) {
 
 std::optional<QString> SaveCommand::Run() {
     const FileDialogRequest request{FromFileBytes(DefaultSaveName(form_.Entries())),
-                                    folder_.Folder(), kSaveFilter, QString()};
+                                    folder_.Folder(), kSaveFilter, QString(), kSaveFilterNote};
     const std::optional<QString> chosen = dialogs_.AskSaveFileName(request);
     if (!chosen) {
         return std::nullopt;

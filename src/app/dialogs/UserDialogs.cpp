@@ -4,6 +4,7 @@
 #include "ScreenFit.h"
 
 #include <QDir>
+#include <QComboBox>
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QPrintDialog>
@@ -79,6 +80,14 @@ std::optional<QString> RunFileDialog(QWidget* parent, const FileDialogRequest& r
     dialog.setOption(QFileDialog::DontConfirmOverwrite, true);
     dialog.setDirectory(request.directory);
     dialog.setNameFilter(request.filter);
+    // The file types are listed by their captions alone, as a desktop's own
+    // dialogs list them (a reader read out every pattern); the note tells a
+    // reader what the files are.
+    dialog.setOption(QFileDialog::HideNameFilterDetails, true);
+    if (auto* types = dialog.findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
+        types != nullptr && !request.filterNote.isEmpty()) {
+        types->setAccessibleDescription(request.filterNote);
+    }
     dialog.setDefaultSuffix(request.defaultSuffix);
     if (!request.proposedName.isEmpty()) {
         dialog.selectFile(request.proposedName);

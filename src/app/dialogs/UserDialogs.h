@@ -20,6 +20,7 @@ struct FileDialogRequest {
     QString directory;    // where the dialog opens
     QString filter;       // Qt name filter, e.g. "All Files (*)"
     QString defaultSuffix;
+    QString filterNote = {}; // what the files of the filter are, for a screen reader
 };
 
 class UserDialogs {

@@ -19,8 +19,11 @@ LayoutPage::LayoutPage(FormBinding& binding)
     QLabel* title =
         MakeLabel(this, "LabelTabPg3Title", QStringLiteral("Kelmark File, Global Specification"));
     QLabel* sizeLabel = MakeLabel(this, "LabelFileSize", QStringLiteral("Select Total File Size:"));
+    // The caption is said as part of each group's name.
+    accessibility::CaptionOnly(sizeLabel);
     auto sizeGroup = [&](const char* name, const QString& caption, Control control) {
         auto* group = Named(new RadioGroup(caption, ItemsOf(binding, control), this), name);
+        group->setAccessibleName(sizeLabel->text() + QLatin1Char(' ') + caption);
         accessibility::TellRequired(group, Required(control));
         binding.Bind(control, group);
         return group;
@@ -30,9 +33,9 @@ LayoutPage::LayoutPage(FormBinding& binding)
                   Control::FileSize1024RadioGroup);
     RadioGroup* FileSize512RadioGroup = sizeGroup(
         "FileSize512RadioGroup", QStringLiteral("512-bit Device"), Control::FileSize512RadioGroup);
-    sizeLabel->setBuddy(FileSize1024RadioGroup->Item(0));
 
     QLabel* nameLabel = MakeLabel(this, "LabelFileName", QStringLiteral("Kelmark File Name:"));
+    accessibility::CaptionOnly(nameLabel); // the name box's own name
     QGroupBox* GroupBoxFileName = MakeNameBox(binding);
 
     auto* sizes = new QHBoxLayout;

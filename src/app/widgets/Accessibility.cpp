@@ -1,6 +1,7 @@
 #include "Accessibility.h"
 
 #include "LineEditAccessible.h"
+#include "RadioGroup.h"
 #include "TextPanel.h"
 
 #include <QAccessible>
@@ -12,7 +13,9 @@
 #include <QLabel>
 #include <QPointer>
 #include <QLineEdit>
+#include <QRadioButton>
 #include <QRegularExpression>
+#include <QTextDocument>
 
 namespace accessibility {
 namespace {
@@ -51,6 +54,34 @@ bool TellsText(QAccessible::Event type) {
 QPointer<QObject>& ToldFocus() {
     static QPointer<QObject> told;
     return told;
+}
+
+// Whether the focus came to the widget that has it from another window (a
+// dialog that closed, a drop-down's list) or from none, rather than from a
+// widget of its own window.
+bool& FocusCameFromAnotherWindow() {
+    static bool cameFromAnotherWindow = true;
+    return cameFromAnotherWindow;
+}
+
+void TrackFocus() {
+    QObject::connect(qApp, &QApplication::focusChanged, qApp, [](QWidget* old, QWidget* now) {
+        if (now != nullptr) {
+            FocusCameFromAnotherWindow() = old == nullptr || old->window() != now->window();
+        }
+    });
+}
+
+// A caption hidden from readers raises no show, hide or state event: a
+// reader that keeps what it is told would take it as showing, and read it
+// as loose text when the focus next enters its page.
+bool TellsCaptionShown(QAccessibleEvent* event) {
+    const QObject* object = event->object();
+    if (object == nullptr || !object->property(kCaptionOnly).toBool()) {
+        return false;
+    }
+    return event->type() == QAccessible::ObjectShow || event->type() == QAccessible::ObjectHide ||
+           event->type() == QAccessible::StateChanged;
 }
 
 bool IsCaretOrSelection(QAccessible::Event type) {
@@ -95,7 +126,7 @@ void FilterUpdate(QAccessibleEvent* event) {
     if (TellsText(event->type()) && IsSecret(event->object())) {
         return;
     }
-    if (Misleads(event)) {
+    if (Misleads(event) || TellsCaptionShown(event)) {
         return;
     }
     if (event->type() == QAccessible::Focus) {
@@ -118,6 +149,7 @@ void FilterUpdate(QAccessibleEvent* event) {
 void InstallFilter() {
     static const bool installed = [] {
         previousHandler = QAccessible::installUpdateHandler(&FilterUpdate);
+        TrackFocus();
         return true;
     }();
     (void)installed;
@@ -219,9 +251,10 @@ const ShownInterface::Kind kNoticeLabel{QAccessible::Notification, &LabelText, n
 const ShownInterface::Kind kCaption{QAccessible::StaticText, &LabelText, nullptr, false, true};
 
 // A group of radio buttons, named by its caption without the spaces around
-// it. Its buttons are labelled by it (Qt's own relation), and a reader says
-// that name with the first button it reaches; as a filler rather than a
-// panel it is not said again as the place the focus entered.
+// it (or by its accessible name). Its item that the focus entered the
+// group at is labelled by it, and a reader says that name with the item;
+// as a filler rather than a panel it is not said again as the place the
+// focus entered.
 const ShownInterface::Kind kRadioGroup{
     QAccessible::Client,
     [](const QWidget* widget) {
@@ -233,6 +266,135 @@ const ShownInterface::Kind kRadioGroup{
 
 // A page of the wizard, and the notebook's stack of pages: panes.
 const ShownInterface::Kind kPane{QAccessible::Pane, nullptr, nullptr, false, false};
+
+// A caption without its mnemonic marks ("Select Kelmark &Device:" is read
+// "Select Kelmark Device:"; "&&" is one "&").
+QString WithoutMnemonic(QString caption) {
+    static const QRegularExpression mark(QStringLiteral("&(.)"));
+    return caption.replace(mark, QStringLiteral("\\1"));
+}
+
+QString PlainLabelText(const QWidget* widget) {
+    const auto* label = static_cast<const QLabel*>(widget);
+    if (!label->accessibleName().isEmpty()) {
+        return label->accessibleName();
+    }
+    QString text = label->text();
+    if (label->textFormat() == Qt::RichText ||
+        (label->textFormat() == Qt::AutoText && Qt::mightBeRichText(text))) {
+        QTextDocument document;
+        document.setHtml(text);
+        text = document.toPlainText();
+    }
+    return label->buddy() != nullptr ? WithoutMnemonic(text) : text;
+}
+
+// A label of a page that labels no field, or labels one by its buddy.
+const ShownInterface::Kind kPageLabel{QAccessible::StaticText, &PlainLabelText, nullptr, false,
+                                      false};
+
+QWidget* PageOf(QWidget* widget) {
+    for (QWidget* up = widget->parentWidget(); up != nullptr; up = up->parentWidget()) {
+        if (up->inherits("WizardPage")) {
+            return up;
+        }
+    }
+    return nullptr;
+}
+
+// Loose text of a page (its intro, its notes): a reader reads it as the
+// focus enters the page. While the focus is where it came back to from
+// another window (a dialog closed), the text labels its page, and a reader,
+// which reads only text that labels nothing, does not read the page again.
+class PageTextInterface : public ShownInterface {
+public:
+    PageTextInterface(QWidget* text, const Kind& kind) : ShownInterface(text, kind) {}
+
+    QList<QPair<QAccessibleInterface*, QAccessible::Relation>>
+    relations(QAccessible::Relation match) const override {
+        auto related = ShownInterface::relations(match);
+        if (!(match & QAccessible::Labelled)) {
+            return related;
+        }
+        const auto* label = qobject_cast<const QLabel*>(widget());
+        if (label != nullptr && label->buddy() != nullptr) {
+            related.append({QAccessible::queryAccessibleInterface(label->buddy()),
+                            QAccessible::Labelled});
+        }
+        if (FocusCameFromAnotherWindow()) {
+            if (QWidget* page = PageOf(widget())) {
+                related.append({QAccessible::queryAccessibleInterface(page), QAccessible::Labelled});
+            }
+        }
+        return related;
+    }
+};
+
+// An item of a radio group. Where the focus entered the group at it, it is
+// labelled by the group and described as the group is ("required"); as the
+// arrow keys move the focus from item to item, each is only itself, so a
+// reader does not say the group's name again with every item.
+class RadioItemInterface : public QAccessibleWidget {
+public:
+    explicit RadioItemInterface(QRadioButton* item)
+        : QAccessibleWidget(item, QAccessible::RadioButton) {}
+
+    QRadioButton* Item() const { return static_cast<QRadioButton*>(widget()); }
+    RadioGroup* Group() const { return qobject_cast<RadioGroup*>(widget()->parentWidget()); }
+
+    // Whether the item is said together with its group.
+    bool SaidWithGroup() const {
+        const RadioGroup* group = Group();
+        return group != nullptr && (!Item()->hasFocus() || group->FocusCameFromOutside());
+    }
+
+    QString text(QAccessible::Text t) const override {
+        if (t == QAccessible::Name) {
+            return Item()->accessibleName().isEmpty() ? WithoutMnemonic(Item()->text())
+                                                      : Item()->accessibleName();
+        }
+        if (t == QAccessible::Description && SaidWithGroup()) {
+            return Group()->accessibleDescription();
+        }
+        return QAccessibleWidget::text(t);
+    }
+    QAccessible::State state() const override {
+        QAccessible::State state = QAccessibleWidget::state();
+        state.checkable = true;
+        state.checked = Item()->isChecked();
+        return state;
+    }
+    QList<QPair<QAccessibleInterface*, QAccessible::Relation>>
+    relations(QAccessible::Relation match) const override {
+        QList<QPair<QAccessibleInterface*, QAccessible::Relation>> related;
+        for (const auto& relation : QAccessibleWidget::relations(match)) {
+            if (relation.first->object() != Group()) { // Qt labels it by any titled box
+                related.append(relation);
+            }
+        }
+        if ((match & QAccessible::Label) && SaidWithGroup()) {
+            related.append({QAccessible::queryAccessibleInterface(Group()), QAccessible::Label});
+        }
+        return related;
+    }
+
+    QStringList actionNames() const override {
+        QStringList names;
+        if (Item()->isEnabled()) {
+            names << toggleAction();
+        }
+        return names << QAccessibleWidget::actionNames();
+    }
+    void doAction(const QString& action) override {
+        if (action == toggleAction() || action == pressAction()) {
+            if (Item()->isEnabled()) {
+                Item()->click();
+            }
+            return;
+        }
+        QAccessibleWidget::doAction(action);
+    }
+};
 
 bool IsCaption(QAccessibleInterface* made) {
     const auto* shown = dynamic_cast<ShownInterface*>(made);
@@ -281,6 +443,13 @@ QAccessibleInterface* WidgetFactory(const QString& className, QObject* object) {
     if (className == QLatin1String("RadioGroup")) {
         return new ShownInterface(static_cast<QWidget*>(object), kRadioGroup);
     }
+    if (className == QLatin1String("QRadioButton") && object->parent() != nullptr &&
+        object->parent()->inherits("RadioGroup")) {
+        return new RadioItemInterface(static_cast<QRadioButton*>(object));
+    }
+    if (className == QLatin1String("QLabel") && PageOf(static_cast<QWidget*>(object)) != nullptr) {
+        return new PageTextInterface(static_cast<QWidget*>(object), kPageLabel);
+    }
     // The notebook's stack of pages: an unnamed pane a reader passes over
     // (as a layered pane it was said, unnamed, on entering every page).
     if (className == QLatin1String("QStackedWidget") && object->parent() != nullptr &&
@@ -288,7 +457,7 @@ QAccessibleInterface* WidgetFactory(const QString& className, QObject* object) {
         return new ShownInterface(static_cast<QWidget*>(object), kPane);
     }
     if (className == QLatin1String("TextPanel")) {
-        return new ShownInterface(static_cast<QWidget*>(object), kTextPanel);
+        return new PageTextInterface(static_cast<QWidget*>(object), kTextPanel);
     }
     if (className == QLatin1String("WizardPage")) {
         return new ShownInterface(static_cast<QWidget*>(object), kPane);

@@ -19,10 +19,20 @@ public:
 
     bool isValid() const override { return map_ != nullptr && Index() < List()->childCount(); }
     QString text(QAccessible::Text t) const override {
-        if (t != QAccessible::Name || !isValid()) {
+        if (!isValid()) {
             return {};
         }
-        return map_->ToolTipAt(map_->CellRect(Index()).center());
+        if (t == QAccessible::Name) {
+            return map_->ToolTipAt(map_->CellRect(Index()).center());
+        }
+        // The cell the focus entered the map at carries the map's summary,
+        // which a reader would not say otherwise: it hears the map and the
+        // cell at once, and says the cell.
+        if (t == QAccessible::Description && map_->FocusEnteredAtCurrentCell() &&
+            map_->CurrentCell() == Index() && map_->hasFocus()) {
+            return map_->accessibleDescription();
+        }
+        return {};
     }
     QRect rect() const override {
         if (!isValid()) {

@@ -176,15 +176,21 @@ int MemoryMapView::CellCount() const {
     return std::min(static_cast<int>(map_.roles.size()), (kImageRows + kOverflowRows) * kRowBytes);
 }
 
-void MemoryMapView::MoveTo(int index) {
+void MemoryMapView::MoveTo(int index, Tell tell) {
     if (CellCount() == 0) {
         return;
     }
+    enteredAtCurrent_ = tell == Tell::AfterFocus;
     current_ = std::clamp(index, 0, CellCount() - 1);
     const QRect cell = CellRect(current_);
     const QString text = ToolTipAt(cell.center());
     QToolTip::showText(mapToGlobal(cell.bottomRight()), text, this, cell);
-    accessibility::TellCurrentCell(this);
+    if (tell == Tell::Now) {
+        accessibility::TellCurrentCell(this);
+    } else {
+        QMetaObject::invokeMethod(
+            this, [this] { accessibility::TellCurrentCell(this); }, Qt::QueuedConnection);
+    }
     update();
 }
 
@@ -217,7 +223,7 @@ void MemoryMapView::keyPressEvent(QKeyEvent* event) {
 
 void MemoryMapView::focusInEvent(QFocusEvent* event) {
     QWidget::focusInEvent(event);
-    MoveTo(std::max(current_, 0));
+    MoveTo(std::max(current_, 0), Tell::AfterFocus);
 }
 
 void MemoryMapView::focusOutEvent(QFocusEvent* event) {

@@ -33,6 +33,9 @@ public:
     QRect CellRect(int index) const;
     // The cell the arrow keys move, -1 before the map first has the focus.
     int CurrentCell() const { return current_; }
+    // Whether the current cell is where the focus entered the map (a reader
+    // hears the map's summary with it, not again as the keys move on).
+    bool FocusEnteredAtCurrentCell() const { return enteredAtCurrent_; }
 
     // As large as the map now: the rows that run past the image and the
     // legend's roles only when the image has them.
@@ -62,12 +65,16 @@ private:
     QSize SizeFor(int rows, int legendRows) const;
     int IndexAt(QPoint pos) const;
     int CellCount() const;
-    // Makes index the current cell and tells what it holds.
-    void MoveTo(int index);
+    // Makes index the current cell and tells what it holds: a reader is told of it at once, or, as the
+    // map takes the focus, once it has heard of the map itself (Qt tells
+    // the widget's focus after its focus-in event).
+    enum class Tell { Now, AfterFocus };
+    void MoveTo(int index, Tell tell = Tell::Now);
 
     kelmark::ImageMap map_;
     QString startNumber_;
     bool empty_ = true;
     int current_ = -1;
+    bool enteredAtCurrent_ = false;
     std::vector<kelmark::ByteRole> legend_; // the roles the image holds, in legend order
 };

@@ -24,6 +24,9 @@ RadioGroup::RadioGroup(const QString& caption, const QStringList& items, QWidget
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget* now) {
         const bool wasInside = old != nullptr && (old == this || isAncestorOf(old));
         const bool isInside = now != nullptr && (now == this || isAncestorOf(now));
+        if (isInside) {
+            focusCameFromOutside_ = !wasInside;
+        }
         if (isInside && !wasInside) {
             emit Entered();
         }

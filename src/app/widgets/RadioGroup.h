@@ -10,7 +10,9 @@ class QRadioButton;
 // A captioned group of radio items with an item index (-1 for none).
 // Clicked runs whenever an item becomes selected, by the user or the
 // program; clearing the selection raises nothing. Entered runs when the
-// keyboard focus moves into the group from outside it.
+// keyboard focus moves into the group from outside it; a screen reader is
+// told the group's name (and whether a choice is required) then, not again
+// as the arrow keys move from item to item.
 class RadioGroup : public QGroupBox {
     Q_OBJECT
 public:
@@ -20,6 +22,8 @@ public:
     void SetItemIndex(int index);
     QRadioButton* Item(int index) const { return items_.at(static_cast<std::size_t>(index)); }
     int Count() const { return static_cast<int>(items_.size()); }
+    // Whether the item that has the focus got it from outside the group.
+    bool FocusCameFromOutside() const { return focusCameFromOutside_; }
 
 signals:
     void Clicked();
@@ -28,6 +32,7 @@ signals:
 private:
     QButtonGroup* group_;
     std::vector<QRadioButton*> items_;
+    bool focusCameFromOutside_ = true;
 };
 
 // Checks or unchecks a radio button of an exclusive group from the program;
