@@ -116,6 +116,19 @@ TEST(AtSpiProcessTest, TheFocusOfAnEmptyFieldIsToldFirst) {
         << session.output.toStdString();
 }
 
+// Back on the first page, the captions kept from a reader (their fields
+// say the same) are not told to show again: a reader that keeps what it is
+// told read "* Mail Stop:" and the note on the asterisks as loose text.
+TEST(AtSpiProcessTest, CaptionsAreNotToldToShowOnReturningToAPage) {
+    const Session session =
+        RunSession(KELMARK_TEST_DATA "/directory_16k.0", KELMARK_ATSPI_DIR "/page_return.py");
+    if (!session.skipped.isEmpty()) {
+        GTEST_SKIP() << session.skipped.toStdString();
+    }
+    ASSERT_TRUE(session.output.contains("DONE\n")) << session.output.toStdString();
+    EXPECT_FALSE(session.output.contains("SHOWN=")) << session.output.toStdString();
+}
+
 // In an open drop-down list the focus is on the row under the cursor.
 TEST(AtSpiProcessTest, TheFocusFollowsTheCursorInAnOpenList) {
     const Session session =

@@ -7,6 +7,7 @@ import sys
 import time
 
 import pyatspi
+from gi.repository import GLib
 
 
 def find(node, wanted, depth=0):
@@ -73,3 +74,13 @@ def focus_window():
 def key(*keys, delay_ms=150):
     """Types the keys (xdotool's names), delay_ms apart."""
     subprocess.run(["xdotool", "key", "--delay", str(delay_ms), *keys], check=True, timeout=10)
+
+
+def pump(seconds):
+    """Hands the bus's events to the listeners for seconds."""
+    deadline = time.monotonic() + seconds
+    context = GLib.MainContext.default()
+    while time.monotonic() < deadline:
+        while context.pending():
+            context.iteration(False)
+        time.sleep(0.02)

@@ -10,12 +10,10 @@
 #     "OPENROW=<name>" for the list's row the focus was last told to be on, and
 #     "CURSOR=<name>" for the focused row of the list.
 import sys
-import time
 
 import pyatspi
-from gi.repository import GLib
 
-from accessibles import device_list, find, focus_window, key, poll, wizard_and_company
+from accessibles import device_list, find, focus_window, key, poll, pump, wizard_and_company
 
 events = []
 
@@ -27,15 +25,6 @@ def on_event(event):
                        event.detail1, parent.getRole() if parent is not None else None))
     except Exception:
         pass
-
-
-def pump(seconds):
-    deadline = time.monotonic() + seconds
-    context = GLib.MainContext.default()
-    while time.monotonic() < deadline:
-        while context.pending():
-            context.iteration(False)
-        time.sleep(0.02)
 
 
 app, company = wizard_and_company()
