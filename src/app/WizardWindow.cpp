@@ -1,6 +1,7 @@
 #include "WizardWindow.h"
 
 #include "ChangeTracker.h"
+#include "Clock.h"
 #include "NavigationGlyph.h"
 #include "ProgramInfo.h"
 #include "ProjectFile.h"
@@ -27,6 +28,7 @@
 #include <QCloseEvent>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QFileInfo>
 #include <QMenuBar>
 #include <QMimeData>
 #include <QPushButton>
@@ -51,7 +53,7 @@ WizardWindow::WizardWindow(UserDialogs& dialogs, const Clock& clock, QWidget* pa
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
 
-    savePage_ = new SavePage(clock, [this] { return EntriesAsSaved(); });
+    savePage_ = new SavePage([this, &clock] { return form_.PreviewSave(clock.Now()); });
     pages_ = {new AddressPage(*binding_), new DevicePage(*binding_), new LayoutPage(*binding_),
               new SerialPage(*binding_),  new TextPage(*binding_),   savePage_};
     connect(savePage_, &SavePage::SaveRequested, this, commands_.Command([this] { save_.Run(); }));
@@ -320,24 +322,29 @@ void WizardWindow::Tell(const QString& notice) {
     pages_.at(static_cast<std::size_t>(form_.PageShown()))->Notify(notice);
 }
 
-QString WizardWindow::SaveNotes() const {
-    return FromForm(form_.SaveNotes());
+QString WizardWindow::ProposedFileName() const {
+    return FromForm(form_.ProposedFileName());
 }
 
-void WizardWindow::ShowSaveDefaults() {
-    binding_->Run([this] { return form_.ShowSaveDefaults(); });
-}
-
-void WizardWindow::ShowWrittenEntries(const WizardEntries& written) {
-    binding_->Run([&] { return form_.ShowWrittenEntries(written); });
+std::optional<OrderForm::SaveFile> WizardWindow::BuildSave(const StampTime& time) {
+    form::SaveBuild build;
+    binding_->Run([&] {
+        build = form_.BuildSave(time);
+        return build.outcome;
+    });
+    if (build.file.empty()) {
+        return std::nullopt;
+    }
+    return SaveFile{std::move(build.file), std::move(build.notes)};
 }
 
 QString WizardWindow::UnchangedFile() const {
     return tracker_->Changed() ? QString() : tracker_->File();
 }
 
-void WizardWindow::OrderSaved(const QString& path) {
+void WizardWindow::OrderSaved(const QString& path, const std::string& notes) {
     tracker_->SetFile(path);
+    binding_->Run([&] { return form_.Saved(ToForm(QFileInfo(path).fileName()), notes); });
 }
 
 bool WizardWindow::OpenOrder(const QString& path, const ByteString& bytes, int bytesRead) {

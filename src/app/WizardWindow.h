@@ -70,12 +70,11 @@ private:
     void TellWidgetsTheyAreActive();
     void FocusShownPage(int index, bool byTabKeys);
 
-    QString SaveNotes() const override;
+    QString ProposedFileName() const override;
+    std::optional<SaveFile> BuildSave(const kelmark::StampTime& time) override;
     void Tell(const QString& notice) override;
-    void ShowSaveDefaults() override;
-    void ShowWrittenEntries(const kelmark::WizardEntries& written) override;
     bool MaySetOrderAside() override;
-    void OrderSaved(const QString& path) override;
+    void OrderSaved(const QString& path, const std::string& notes) override;
     bool OpenOrder(const QString& path, const kelmark::ByteString& bytes, int bytesRead) override;
     void BindAccessCodeDialog();
     QString UnchangedFile() const override;

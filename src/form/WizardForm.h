@@ -12,6 +12,7 @@
 
 #include "DeviceSizing.h"
 #include "FormControls.h"
+#include "ImageMap.h"
 #include "WizardEntries.h"
 
 #include <array>
@@ -71,6 +72,31 @@ class AccessCodeCheck {
 public:
     virtual ~AccessCodeCheck() = default;
     virtual AccessCodeAnswer Check(std::string_view typedUtf8) const = 0;
+};
+
+// What Save would write now, for the Save page.
+struct SavePreview {
+    // The image as Save would build it (its defaults for choices not made);
+    // without one (built false) when the entries cannot be built at all.
+    bool built = false;
+    ImageMap map;
+    std::string description; // the image in words, for a screen reader
+    std::string startNumber; // the serial start number as Save writes it (UTF-8)
+    // The message Save would give instead of writing (UTF-8); empty when
+    // it would write.
+    std::string problem;
+    // The check code of the file Save would write ("XXXX-XXXX"), empty
+    // when it would not write; and the line the Save page shows for it.
+    std::string checkCode;
+    std::string checkCodeLine;
+};
+
+// Save's file, built: the view writes or downloads the bytes and then calls
+// Saved with the notes.
+struct SaveBuild {
+    Outcome outcome;   // the defaults and the written entries shown, or why Save stopped
+    ByteString file;   // empty when Save stopped (outcome.messages says why)
+    std::string notes; // what Save filled in or wrote otherwise (UTF-8), for Saved
 };
 
 class WizardForm {
@@ -153,6 +179,23 @@ public:
     // message that reports the save; empty when it writes the pages as
     // they are. Asked before ShowSaveDefaults.
     std::string SaveNotes() const;
+
+    // ---- Save ----
+
+    // The name Save proposes for the order as it is (UTF-8): the one its
+    // directory holds, or IDNR.0.
+    std::string ProposedFileName() const;
+    // What Save would write now, stamped with time: the Save page's map,
+    // problem and check code.
+    SavePreview PreviewSave(const StampTime& time) const;
+    // Save up to the write: its defaults shown, the file built and read
+    // back (a file whose own keys would be found in a text is refused), the
+    // entries as written shown. Nothing is written here.
+    SaveBuild BuildSave(const StampTime& time);
+    // The built file was written or downloaded; savedAs says where, as a
+    // person reads it ("ORDR.7", "ORDR.7 in your downloads"). The order
+    // counts as unmodified, and Save's notes, if any, are reported.
+    Outcome Saved(std::string_view savedAs, std::string_view notes);
 
     // ---- Questions a view asks ----
 

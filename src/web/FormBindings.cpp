@@ -4,12 +4,10 @@
 // commands without their dialogs: the page downloads what Save builds.
 #include "AccessHashes.h"
 #include "CommandErrors.h"
-#include "DirectoryPage.h"
 #include "ImageMap.h"
 #include "OrderMail.h"
 #include "ProjectFile.h"
 #include "ProjectReader.h"
-#include "SaveCheck.h"
 #include "FormText.h"
 #include "WizardForm.h"
 
@@ -258,70 +256,45 @@ public:
     int PageShown() const { return form_.PageShown(); }
 
     // The name the desktop's save dialog proposes for the order as it is.
-    std::string ProposedFileName() const { return FromFileBytes(DefaultSaveName(form_.Entries())); }
+    std::string ProposedFileName() const { return form_.ProposedFileName(); }
 
-    // Save, as the desktop's: its defaults shown, the file built and read
-    // back; { outcome, bytes, name, fileName } or { outcome } with the
-    // message that stopped it.
+    // Save, the form's: { outcome, bytes, name } or { outcome } with the
+    // message that stopped it. The page downloads the bytes under name.
     val Save(const val& stamp) {
         val result = val::object();
-        const std::string name = ProposedFileName();
-        const std::string notes = form_.SaveNotes();
-        Outcome outcome = form_.ShowSaveDefaults();
-        WizardEntries entries = form_.Entries();
-        try {
-            const ByteString file = BuildProjectFile(entries, StampOf(stamp));
-            if (const auto problem = ReadBackProblem(file, entries)) {
-                outcome.messages.push_back({MessageKind::Message, FromFileBytes(*problem)});
-            } else {
-                Join(outcome, form_.ShowWrittenEntries(entries));
-                form_.MarkUnmodified();
-                if (!notes.empty()) {
-                    outcome.messages.push_back(
-                        {MessageKind::Information,
-                         "The order was saved as " + name + " in your downloads.  " + notes});
-                }
-                result.set("bytes", ToUint8Array(file));
-                result.set("name", name);
-            }
-        } catch (const EntriesTooLargeError& error) {
-            outcome.messages.push_back({MessageKind::Message, error.what()});
-        } catch (const CommandError& error) {
-            outcome.messages.push_back({MessageKind::Error, error.what()});
+        const std::string name = form_.ProposedFileName();
+        SaveBuild build = form_.BuildSave(StampOf(stamp));
+        if (!build.file.empty()) {
+            Join(build.outcome, form_.Saved(name + " in your downloads", build.notes));
+            result.set("bytes", ToUint8Array(build.file));
+            result.set("name", name);
         }
-        result.set("outcome", OutcomeValue(outcome));
+        result.set("outcome", OutcomeValue(build.outcome));
         return result;
     }
 
     // The Save page's map of the order as Save would build it now, with the
-    // message Save would give, if any.
+    // message Save would give, if any, and the check code of the file.
     val MemoryMap(const val& stamp) const {
         val result = val::object();
-        const WizardEntries entries = form_.EntriesAsSaved();
-        std::string problem;
-        try {
-            const ImageMap map = MapImage(entries, StampOf(stamp));
+        const SavePreview preview = form_.PreviewSave(StampOf(stamp));
+        if (preview.built) {
             std::string roles;
-            for (ByteRole role : map.roles) {
+            for (ByteRole role : preview.map.roles) {
                 roles.push_back(static_cast<char>(role));
             }
             result.set("roles", ToUint8Array(roles));
-            result.set("bytes", ToUint8Array(map.bytes));
-            result.set("description", DescribeImage(map));
-            if (!map.fits) {
-                problem = EntriesTooLargeError().what();
-            } else if (const auto readBack = ReadBackProblem(map.file, entries)) {
-                problem = FromFileBytes(*readBack);
-            }
-        } catch (const CommandError& error) {
-            problem = error.what();
+            result.set("bytes", ToUint8Array(preview.map.bytes));
+            result.set("description", preview.description);
         }
         val names = val::array();
         for (int role = 0; role < kByteRoleCount; ++role) {
             names.call<void>("push", std::string(RoleName(static_cast<ByteRole>(role))));
         }
         result.set("roleNames", names);
-        result.set("problem", problem);
+        result.set("problem", preview.problem);
+        result.set("checkCode", preview.checkCode);
+        result.set("checkCodeLine", preview.checkCodeLine);
         return result;
     }
 

@@ -31,12 +31,10 @@ std::string SavedAfterOpening(const std::string& file, const StampTime& time) {
     const Outcome opened = form.Open(file, BytesRead(file));
     EXPECT_TRUE(opened.accepted);
     EXPECT_TRUE(opened.messages.empty());
-    form.ShowSaveDefaults(); // as Save does: a reopened order leaves none to fill in
-    WizardEntries entries = form.Entries();
-    EXPECT_EQ(entries, form.EntriesAsSaved());
-    const std::string saved = kelmark::BuildProjectFile(entries, time);
-    EXPECT_FALSE(kelmark::ReadBackProblem(saved, entries));
-    return saved;
+    const kelmark::form::SaveBuild save = form.BuildSave(time);
+    EXPECT_TRUE(save.outcome.messages.empty());
+    EXPECT_EQ(form.Entries(), form.EntriesAsSaved()); // Save showed its defaults
+    return save.file;
 }
 
 TEST(FormRoundTrip, EveryKeptFileSavesUnchangedToItsOwnBytes) {

@@ -15,6 +15,7 @@ import { kRepository, launch, serve } from './harness.mjs';
 
 const kFixtures = join(kRepository, 'tests/data');
 const kExpectedBytes = process.env.KELMARK_EXPECTED_BYTES ?? join(kRepository, 'build/tests/web_expected_bytes');
+const kInspect = process.env.KELMARK_INSPECT ?? join(kRepository, 'build/src/inspect/kelmark-inspect');
 const kAxe = readFileSync(createRequire(import.meta.url).resolve('axe-core/axe.min.js'), 'utf8');
 const kNotValid = 'This is not a valid Kelmark file.';
 const kRange = 'Range check error';
@@ -284,9 +285,13 @@ describe('orders typed through the page', () => {
       const page = await openWizard({ stamp: order.stamp });
       await typeOrder(page, order);
       assert.equal(await page.getByRole('tab', { selected: true }).textContent(), 'Save (6)');
+      const checkCode = await page.locator('#LabelCheckCode').textContent();
       const download = await saveDownload(page);
       assert.equal(download.name, order.name);
       assert.deepEqual(download.bytes, desktopBytes(order));
+      // The Save page showed the code the maker's inspector finds in the file.
+      const inspected = JSON.parse(execFileSync(kInspect, ['-'], { input: download.bytes }));
+      assert.equal(checkCode, `Check code: ${inspected.check_code}`);
       if (order.reference) assert.deepEqual(download.bytes, readFileSync(join(kFixtures, order.reference)));
       await closeWizard(page);
     });

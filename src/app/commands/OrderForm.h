@@ -3,9 +3,13 @@
 // and the way back into them.
 
 #include "ByteStrings.h"
+#include "ProjectFile.h"
 #include "WizardEntries.h"
 
 #include <QString>
+
+#include <optional>
+#include <string>
 
 class OrderForm {
 public:
@@ -15,19 +19,22 @@ public:
     virtual kelmark::WizardEntries Entries() const = 0;
     // What Save would build from now: with its defaults for choices not made.
     virtual kelmark::WizardEntries EntriesAsSaved() const = 0;
-    // What Save would fill in or write otherwise than the pages show it, as
-    // a sentence for the message that reports the save; empty when it
-    // writes the pages as they are.
-    virtual QString SaveNotes() const { return {}; }
-    // Save makes its default choices: the pages show them.
-    virtual void ShowSaveDefaults() = 0;
-    // Save wrote these entries (it may have named the file itself).
-    virtual void ShowWrittenEntries(const kelmark::WizardEntries& written) = 0;
+    // The name Save proposes for the order as it is.
+    virtual QString ProposedFileName() const = 0;
+    // Save up to the write: its defaults and the entries as written shown,
+    // or the message that stopped it shown (then no file). notes says what
+    // Save filled in, for OrderSaved.
+    struct SaveFile {
+        kelmark::ByteString bytes;
+        std::string notes;
+    };
+    virtual std::optional<SaveFile> BuildSave(const kelmark::StampTime& time) = 0;
     // Says on the page shown, and to a screen reader, what a command did
     // that shows nowhere else (where a file went).
     virtual void Tell(const QString& /*notice*/) {}
-    // The pages' order is now in the file at path.
-    virtual void OrderSaved(const QString& /*path*/) {}
+    // The pages' order is now in the file at path; Save's notes, if any,
+    // are reported.
+    virtual void OrderSaved(const QString& /*path*/, const std::string& /*notes*/) {}
     // The file the pages hold unchanged since it was opened or saved; empty
     // when there is none or the order has changed since.
     virtual QString UnchangedFile() const { return {}; }

@@ -1,13 +1,9 @@
 #include "SaveCommand.h"
 
 #include "Clock.h"
-#include "DirectoryPage.h"
 #include "FileAccess.h"
 #include "FileFolder.h"
 #include "OrderForm.h"
-#include "ProjectFile.h"
-#include "SaveCheck.h"
-#include "TextCodec.h"
 #include "UserDialogs.h"
 
 #include <QSaveFile>
@@ -44,8 +40,8 @@ bool WriteProjectFile(const QString& path, const ByteString& bytes) {
 } // namespace
 
 std::optional<QString> SaveCommand::Run() {
-    const FileDialogRequest request{FromFileBytes(DefaultSaveName(form_.Entries())),
-                                    folder_.Folder(), kSaveFilter, QString(), kSaveFilterNote};
+    const FileDialogRequest request{form_.ProposedFileName(), folder_.Folder(), kSaveFilter,
+                                    QString(), kSaveFilterNote};
     const std::optional<QString> chosen = dialogs_.AskSaveFileName(request);
     if (!chosen) {
         return std::nullopt;
@@ -56,32 +52,15 @@ std::optional<QString> SaveCommand::Run() {
                            QStringLiteral(" already exists.  Do you want to overwrite?"))) {
         return std::nullopt;
     }
-    const QString notes = form_.SaveNotes();
-    form_.ShowSaveDefaults();
-
-    WizardEntries entries = form_.Entries();
-    ByteString file;
-    try {
-        file = BuildProjectFile(entries, clock_.Now());
-    } catch (const EntriesTooLargeError& error) {
-        dialogs_.ShowMessage(ErrorText(error));
-        return std::nullopt;
+    const std::optional<OrderForm::SaveFile> file = form_.BuildSave(clock_.Now());
+    if (!file) {
+        return std::nullopt; // the form said why
     }
-    // A file whose own keys would be found in a text is not written.
-    if (const auto problem = ReadBackProblem(file, entries)) {
-        dialogs_.ShowMessage(FromFileBytes(*problem));
-        return std::nullopt;
-    }
-    form_.ShowWrittenEntries(entries);
-    if (!WriteProjectFile(path, file)) {
+    if (!WriteProjectFile(path, file->bytes)) {
         dialogs_.ShowMessage(kWriteError);
         return std::nullopt;
     }
     folder_.Remember(path);
-    form_.OrderSaved(path);
-    if (!notes.isEmpty()) {
-        dialogs_.ShowInformation(QStringLiteral("The order was saved as %1.  %2")
-                                     .arg(QFileInfo(path).fileName(), notes));
-    }
+    form_.OrderSaved(path, file->notes);
     return path;
 }

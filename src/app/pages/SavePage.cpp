@@ -1,13 +1,7 @@
 #include "SavePage.h"
 
-#include "CheckCode.h"
-#include "Clock.h"
 #include "OrderAddress.h"
-#include "ImageMap.h"
 #include "PageLayout.h"
-#include "ProjectFile.h"
-#include "SaveCheck.h"
-#include "TextCodec.h"
 #include "MemoryMapView.h"
 #include "TextPanel.h"
 
@@ -60,9 +54,8 @@ QHBoxLayout* ButtonRow(QWidget* page, QPushButton* save, QPushButton* send) {
 
 } // namespace
 
-SavePage::SavePage(const Clock& clock, std::function<WizardEntries()> entriesAsSaved)
-    : WizardPage("TabPageSave", QStringLiteral("Save (6)")), clock_(clock),
-      entriesAsSaved_(std::move(entriesAsSaved)) {
+SavePage::SavePage(std::function<form::SavePreview()> preview)
+    : WizardPage("TabPageSave", QStringLiteral("Save (6)")), preview_(std::move(preview)) {
     TextPanel* instructions = MakeInstructions(this);
     MakeMapAndNotes();
     QPushButton* save = MakeButton(this, QStringLiteral("&Save"), "ButtonSave");
@@ -140,27 +133,14 @@ QSize SavePage::minimumSizeHint() const {
 }
 
 void SavePage::UpdateMemoryMap() {
-    const WizardEntries entries = entriesAsSaved_();
-    QString problem;
-    QString code;
-    try {
-        const ImageMap map = MapImage(entries, clock_.Now());
-        code = QString::fromStdString(FileCheckCode(map.file).value_or(std::string()));
-        MemoryMapSave->SetMap(map, FromFileBytes(entries.serialStartNumber));
-        // The message Save would give for these entries, if any.
-        if (!map.fits) {
-            problem = ErrorText(EntriesTooLargeError());
-        } else if (const auto readBack = ReadBackProblem(map.file, entries)) {
-            problem = FromFileBytes(*readBack);
-        }
-    } catch (const CommandError& error) {
+    const form::SavePreview preview = preview_();
+    if (preview.built) {
+        MemoryMapSave->SetMap(preview.map, FromForm(preview.startNumber));
+    } else {
         MemoryMapSave->Clear();
-        problem = ErrorText(error);
     }
     // The code both sides quote; none for entries Save would refuse.
-    LabelCheckCode->setText(problem.isEmpty() && !code.isEmpty()
-                                ? QStringLiteral("Check code: ") + code
-                                : QStringLiteral("Check code: none until the order can be saved"));
-    LabelMapProblem->setText(problem);
-    LabelMapProblem->setVisible(!problem.isEmpty());
+    LabelCheckCode->setText(FromForm(preview.checkCodeLine));
+    LabelMapProblem->setText(FromForm(preview.problem));
+    LabelMapProblem->setVisible(!preview.problem.empty());
 }

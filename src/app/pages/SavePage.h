@@ -2,23 +2,22 @@
 // Page 6: Save, Send by E-mail, and the picture of the device image that
 // Save would write now.
 
-#include "WizardEntries.h"
+#include "WizardForm.h"
 #include "WizardPage.h"
 
 #include <functional>
 
 class QLabel;
 class QPushButton;
-class Clock;
 class MemoryMapView;
 
 class SavePage : public WizardPage {
     Q_OBJECT
 public:
-    // entriesAsSaved gives what Save would build from now.
-    SavePage(const Clock& clock, std::function<kelmark::WizardEntries()> entriesAsSaved);
+    // preview gives what Save would write now.
+    explicit SavePage(std::function<kelmark::form::SavePreview()> preview);
 
-    // Redraws the map from the entries as they are now.
+    // Redraws the map, its problem and the check code from the preview.
     void UpdateMemoryMap();
 
     void Shown() override;
@@ -34,8 +33,7 @@ private:
     // Where Send by E-mail sends the order, or how to set that.
     void ShowOrderAddress();
 
-    const Clock& clock_;
-    std::function<kelmark::WizardEntries()> entriesAsSaved_;
+    std::function<kelmark::form::SavePreview()> preview_;
     MemoryMapView* MemoryMapSave;
     QLabel* LabelMapProblem;
     QLabel* LabelCheckCode;

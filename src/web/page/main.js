@@ -358,6 +358,7 @@ class PageView {
     $('MemoryMapText').textContent = map.description ?? '';
     $('LabelMapProblem').textContent = map.problem;
     $('LabelMapProblem').hidden = !map.problem;
+    $('LabelCheckCode').textContent = map.checkCodeLine;
     $('LabelOrderAddress').textContent = this.settings.orderAddress
       ? `Orders go to ${this.settings.orderAddress}`
       : 'No order address is set: your mail program will ask where to send the order.';
