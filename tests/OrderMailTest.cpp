@@ -9,7 +9,7 @@ TEST(OrderMailTest, NamesTheOrderAndTheFile) {
     entries.companyName = "  Acme D\xE9vices\xA0 "; // é in Windows-1252, a no-break space
     entries.deviceText = std::string(kDevice64K);
     entries.countStyle = std::string(kStyleDecimalAscii);
-    entries.serialStartNumber = "0";
+    entries.serialStartNumber.assign(1, '0'); // not = "0": g++ 12 -O3 warns falsely (-Wrestrict)
     EXPECT_EQ(OrderMailSubject(entries, "ORDR.7"), "Kelmark order Acme D\xC3\xA9vices");
     EXPECT_EQ(OrderMailBody(entries, "ORDR.7"),
               "Please find the attached Kelmark project file.\n\n"
