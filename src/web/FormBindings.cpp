@@ -16,6 +16,7 @@
 
 #include <array>
 #include <optional>
+#include <stdexcept>
 
 using emscripten::val;
 using namespace kelmark;
@@ -198,8 +199,14 @@ public:
         return array;
     }
 
+    // A control's state; undefined for a name the form does not know (a
+    // fault of the page, which then fails where it reads the state).
     val State(const std::string& name) const {
-        const ControlState& state = form_.State(Named(name));
+        const std::optional<Control> control = ControlNamed(name);
+        if (!control) {
+            return val::undefined();
+        }
+        const ControlState& state = form_.State(*control);
         val result = val::object();
         result.set("text", state.text);
         result.set("checked", state.checked);
@@ -308,15 +315,21 @@ public:
     }
 
 private:
+    // An act's outcome; a core error, or an act on a control the form does
+    // not know (a fault of the page), ends it with an error message
+    // rather than an exception the page cannot read.
     template <typename Act>
     val Run(Act act) {
+        Outcome outcome;
         try {
             return OutcomeValue(act());
         } catch (const CommandError& error) {
-            Outcome outcome;
+            outcome.messages.push_back({MessageKind::Error, FromFileBytes(error.what())});
+        } catch (const std::invalid_argument& error) {
             outcome.messages.push_back({MessageKind::Error, error.what()});
-            return OutcomeValue(outcome);
+            outcome.accepted = false;
         }
+        return OutcomeValue(outcome);
     }
 
     SettingsAccessCodes codes_;
