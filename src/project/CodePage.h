@@ -19,6 +19,9 @@ constexpr char16_t CharacterOfByte(unsigned char byte) {
     return byte >= 0x80 && byte <= 0x9F ? kWindowsHighCharacters[byte - 0x80] : char16_t{byte};
 }
 
+// Appends a character (a Unicode code point) in UTF-8.
+void AppendUtf8(std::string& out, char32_t c);
+
 // The bytes as UTF-8 text, one character per byte.
 std::string Windows1252ToUtf8(std::string_view bytes);
 
