@@ -91,6 +91,30 @@ bool AccessCodeMatches(const AccessHash& hash, std::string_view typedUtf8) {
 }
 
 namespace {
+std::string LowerHex(std::string_view bytes) {
+    static constexpr char kDigits[] = "0123456789abcdef";
+    std::string hex;
+    hex.reserve(2 * bytes.size());
+    for (char byte : bytes) {
+        const auto b = static_cast<unsigned char>(byte);
+        hex.push_back(kDigits[b >> 4]);
+        hex.push_back(kDigits[b & 0x0F]);
+    }
+    return hex;
+}
+} // namespace
+
+std::string StoredAccessHash(std::string_view codeUtf8, std::string_view salt, int iterations) {
+    std::string stored = "pbkdf2-sha256$";
+    stored += std::to_string(iterations);
+    stored += '$';
+    stored += LowerHex(salt);
+    stored += '$';
+    stored += LowerHex(Pbkdf2HmacSha256(codeUtf8, salt, iterations, kAccessKeyLength));
+    return stored;
+}
+
+namespace {
 
 bool IsAsciiLetterOrDigit(char c) {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');

@@ -33,6 +33,10 @@ std::optional<AccessHash> ParseAccessHash(std::string_view stored);
 // hashes to the stored key; compared in constant time.
 bool AccessCodeMatches(const AccessHash& hash, std::string_view typedUtf8);
 
+// The stored form of a code's hash (the code UTF-8, as typed) with the
+// salt given (bytes) and that many iterations; hex in lower case.
+std::string StoredAccessHash(std::string_view codeUtf8, std::string_view salt, int iterations);
+
 // Whether the text is exactly one plain e-mail address, local@domain.name.
 bool IsOneMailAddress(std::string_view text);
 

@@ -9,6 +9,7 @@
 #include "ProjectFile.h"
 #include "ProjectReader.h"
 #include "FormText.h"
+#include "StoredAccessCodes.h"
 #include "WizardForm.h"
 
 #include <emscripten/bind.h>
@@ -134,43 +135,33 @@ StampTime StampOf(const val& object) {
 // The codes of the page's settings file. A hash that is no hash of this
 // program's makes the settings unreadable: no code is accepted at all, as
 // on the desktop.
-class SettingsAccessCodes final : public AccessCodeCheck {
+class SettingsAccessCodes {
 public:
-    SettingsAccessCodes(const val& hashes, const std::string& settingsName) {
-        reason_ = "The access code settings in " + settingsName +
-                  " cannot be read, so no password can be accepted. Please ask the maker of "
-                  "this page to repair or remove that file.";
-        if (!hashes.isArray() || hashes["length"].as<int>() != 3) {
-            readable_ = false;
-            return;
-        }
-        for (int i = 0; i < 3; ++i) {
-            const val stored = hashes[i];
-            hashes_[i] = stored.isString() ? ParseAccessHash(stored.as<std::string>()) : std::nullopt;
-            readable_ = readable_ && hashes_[i].has_value();
-        }
-    }
+    SettingsAccessCodes(const val& hashes, const std::string& settingsName)
+        : codes_(Stored(hashes),
+                 "The access code settings in " + settingsName +
+                     " cannot be read, so no password can be accepted. Please ask the maker of "
+                     "this page to repair or remove that file.") {}
 
-    AccessCodeAnswer Check(std::string_view typedUtf8) const override {
-        AccessCodeAnswer answer;
-        if (!readable_) {
-            answer.readable = false;
-            answer.reason = reason_;
-            return answer;
-        }
-        const DeviceList lists[] = {DeviceList::A, DeviceList::B, DeviceList::C};
-        for (int i = 0; i < 3; ++i) {
-            if (AccessCodeMatches(*hashes_[i], typedUtf8)) {
-                answer.granted.push_back(lists[i]);
-            }
-        }
-        return answer;
-    }
+    const AccessCodeCheck* Check() const { return &codes_; }
 
 private:
-    bool readable_ = true;
-    std::string reason_;
-    std::array<std::optional<AccessHash>, 3> hashes_;
+    // The three stored texts; none where the settings give no array of three.
+    static std::array<std::optional<std::string>, 3> Stored(const val& hashes) {
+        std::array<std::optional<std::string>, 3> stored;
+        if (!hashes.isArray() || hashes["length"].as<int>() != 3) {
+            return stored;
+        }
+        for (int i = 0; i < 3; ++i) {
+            const val text = hashes[i];
+            if (text.isString()) {
+                stored[static_cast<std::size_t>(i)] = text.as<std::string>();
+            }
+        }
+        return stored;
+    }
+
+    StoredAccessCodes codes_;
 };
 
 Control Named(const std::string& name) {
@@ -183,7 +174,7 @@ Control Named(const std::string& name) {
 class PageForm {
 public:
     PageForm(const val& accessHashes, const std::string& settingsName)
-        : codes_(accessHashes, settingsName), form_(&codes_) {}
+        : codes_(accessHashes, settingsName), form_(codes_.Check()) {}
 
     val Controls() const {
         val array = val::array();

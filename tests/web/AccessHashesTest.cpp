@@ -1,8 +1,12 @@
 #include "AccessHashes.h"
+#include "StoredAccessCodes.h"
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <optional>
 #include <string>
+#include <vector>
 
 using namespace kelmark;
 
@@ -47,5 +51,44 @@ TEST(AccessHashesTest, OneMailAddress) {
                              "a@kelmark.example\nBcc: b@x.example", "a@10.0.0.1",
                              "a@kelmark.example?body=x"}) {
         EXPECT_FALSE(IsOneMailAddress(text)) << text;
+    }
+}
+
+// A code's stored hash, made with a default hash's salt and iterations, is
+// that default hash: the window stores codes in the form the page reads.
+TEST(AccessHashesTest, StoringADefaultCodeGivesItsDefaultHash) {
+    const char* const codes[] = {"mirzol", "tavern", "backwaters"};
+    for (std::size_t i = 0; i < kDefaultAccessHashes.size(); ++i) {
+        const auto hash = ParseAccessHash(kDefaultAccessHashes[i]);
+        ASSERT_TRUE(hash) << i;
+        EXPECT_EQ(StoredAccessHash(codes[i], hash->salt, hash->iterations),
+                  kDefaultAccessHashes[i]);
+    }
+}
+
+// The three stored codes grant their lists; one that is missing or no hash
+// makes the codes unreadable, and no code is accepted.
+TEST(AccessHashesTest, StoredCodesGrantTheirListsOrNone) {
+    using kelmark::form::StoredAccessCodes;
+    std::array<std::optional<std::string>, 3> stored;
+    for (std::size_t i = 0; i < 3; ++i) {
+        stored[i] = std::string(kDefaultAccessHashes[i]);
+    }
+    stored[2] = stored[1]; // C's code is B's too
+    const StoredAccessCodes codes(stored, "unreadable");
+    EXPECT_TRUE(codes.Readable());
+    EXPECT_EQ(codes.Check("tavern").granted,
+              (std::vector<DeviceList>{DeviceList::B, DeviceList::C}));
+    EXPECT_TRUE(codes.Check("mirzol ").granted.empty());
+
+    for (const std::optional<std::string>& broken :
+         {std::optional<std::string>(), std::optional<std::string>("mirzol")}) {
+        stored[1] = broken;
+        const StoredAccessCodes unreadable(stored, "the settings cannot be read");
+        EXPECT_FALSE(unreadable.Readable());
+        const auto answer = unreadable.Check("mirzol");
+        EXPECT_FALSE(answer.readable);
+        EXPECT_EQ(answer.reason, "the settings cannot be read");
+        EXPECT_TRUE(answer.granted.empty());
     }
 }

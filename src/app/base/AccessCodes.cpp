@@ -1,7 +1,7 @@
 #include "AccessCodes.h"
 
 #include "AccessHashes.h"
-#include "Digests.h"
+#include "StoredAccessCodes.h"
 
 #include <QByteArray>
 #include <QFile>
@@ -12,6 +12,8 @@
 #include <QStringList>
 
 #include <algorithm>
+#include <array>
+#include <optional>
 #include <string>
 #include <sys/stat.h>
 
@@ -30,20 +32,6 @@ QString DefaultHash(AccessCode code) {
 QString SettingsKey(AccessCode code) {
     static const char* const kLetters[] = {"A", "B", "C"};
     return QStringLiteral("AccessCodes/%1").arg(QLatin1String(kLetters[static_cast<int>(code)]));
-}
-
-} // namespace
-
-namespace {
-
-// The key of a typed code: the core's PBKDF2-HMAC-SHA256 over its UTF-8.
-QByteArray Derive(const QString& typed, const QByteArray& salt, int iterations) {
-    const QByteArray password = typed.toUtf8();
-    const std::string key =
-        kelmark::Pbkdf2HmacSha256({password.constData(), static_cast<std::size_t>(password.size())},
-                                  {salt.constData(), static_cast<std::size_t>(salt.size())},
-                                  iterations, kelmark::kAccessKeyLength);
-    return QByteArray(key.data(), static_cast<qsizetype>(key.size()));
 }
 
 } // namespace
@@ -104,24 +92,20 @@ AccessCheck AccessCodes::Check(const QString& typed) {
         check.settingsReadable = false;
         return check;
     }
-    std::vector<std::pair<AccessCode, kelmark::AccessHash>> hashes;
+    std::array<std::optional<std::string>, 3> stored;
     for (AccessCode code : {AccessCode::A, AccessCode::B, AccessCode::C}) {
-        const QByteArray stored =
-            settings.value(SettingsKey(code), DefaultHash(code)).toString().toLatin1();
-        const std::optional<kelmark::AccessHash> hash =
-            kelmark::ParseAccessHash({stored.constData(), static_cast<std::size_t>(stored.size())});
-        if (!hash) {
-            check.settingsReadable = false;
-            return check;
-        }
-        hashes.emplace_back(code, *hash);
+        stored.at(static_cast<std::size_t>(code)) =
+            settings.value(SettingsKey(code), DefaultHash(code)).toString().toStdString();
     }
+    const kelmark::form::StoredAccessCodes codes(stored, std::string());
     const QByteArray utf8 = typed.toUtf8();
-    for (const auto& [code, hash] : hashes) {
-        if (kelmark::AccessCodeMatches(hash,
-                                       {utf8.constData(), static_cast<std::size_t>(utf8.size())})) {
-            check.matching.push_back(code);
-        }
+    const kelmark::form::AccessCodeAnswer answer =
+        codes.Check({utf8.constData(), static_cast<std::size_t>(utf8.size())});
+    check.settingsReadable = answer.readable;
+    for (kelmark::DeviceList list : answer.granted) {
+        check.matching.push_back(list == kelmark::DeviceList::A   ? AccessCode::A
+                                 : list == kelmark::DeviceList::B ? AccessCode::B
+                                                                  : AccessCode::C);
     }
     return check;
 }
@@ -134,10 +118,10 @@ bool AccessCodes::Matches(AccessCode code, const QString& typed) {
 bool AccessCodes::Store(AccessCode code, const QString& newCode) {
     QByteArray salt(static_cast<qsizetype>(kelmark::kAccessSaltLength), '\0');
     QRandomGenerator::system()->generate(salt.begin(), salt.end());
-    const QString hash = QStringLiteral("pbkdf2-sha256$%1$%2$%3")
-                             .arg(kIterations)
-                             .arg(QString::fromLatin1(salt.toHex()))
-                             .arg(QString::fromLatin1(Derive(newCode, salt, kIterations).toHex()));
+    const QByteArray typed = newCode.toUtf8();
+    const QString hash = QString::fromStdString(kelmark::StoredAccessHash(
+        {typed.constData(), static_cast<std::size_t>(typed.size())},
+        {salt.constData(), static_cast<std::size_t>(salt.size())}, kIterations));
     QSettings settings;
     settings.setValue(SettingsKey(code), hash);
     // The file is its owner's alone: created so, and kept so.
