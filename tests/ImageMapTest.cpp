@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <set>
 
 using namespace kelmark;
 
@@ -192,3 +193,19 @@ TEST(ImageMapTest, EntriesThatDoNotFitRunPastTheImage) {
 }
 
 } // namespace
+
+// Each role has a key of its own, and the legend lists every role once.
+TEST(ImageMapTest, RolesHaveKeysOfTheirOwnAndOnePlaceInTheLegend) {
+    std::set<std::string_view> keys;
+    std::set<kelmark::ByteRole> listed(kelmark::kLegendOrder.begin(), kelmark::kLegendOrder.end());
+    for (int role = 0; role < kelmark::kByteRoleCount; ++role) {
+        const std::string_view key = kelmark::RoleKey(static_cast<kelmark::ByteRole>(role));
+        EXPECT_FALSE(key.empty()) << role;
+        EXPECT_EQ(key.find_first_not_of("abcdefghijklmnopqrstuvwxyz0123456789"),
+                  std::string_view::npos)
+            << key; // a class name as it stands
+        keys.insert(key);
+    }
+    EXPECT_EQ(keys.size(), static_cast<std::size_t>(kelmark::kByteRoleCount));
+    EXPECT_EQ(listed.size(), static_cast<std::size_t>(kelmark::kByteRoleCount));
+}

@@ -39,6 +39,30 @@ void AppendPacket(std::vector<ByteRole>& roles, std::vector<ByteRole>::const_ite
 
 } // namespace
 
+std::string_view RoleKey(ByteRole role) {
+    switch (role) {
+    case ByteRole::Unused:
+        return "unused";
+    case ByteRole::Length:
+        return "length";
+    case ByteRole::Directory:
+        return "directory";
+    case ByteRole::Lead:
+        return "lead";
+    case ByteRole::Text1:
+        return "text1";
+    case ByteRole::Serial:
+        return "serial";
+    case ByteRole::Text2:
+        return "text2";
+    case ByteRole::Link:
+        return "link";
+    case ByteRole::Crc:
+        return "crc";
+    }
+    return "unused";
+}
+
 std::string_view RoleName(ByteRole role) {
     switch (role) {
     case ByteRole::Unused:

@@ -27,6 +27,14 @@ inline constexpr int kByteRoleCount = 9;
 
 // The name of a role in words, for example "serial field".
 std::string_view RoleName(ByteRole role);
+// A short key of a role that stays as the roles are reordered, for example
+// "serial" (the web page's style sheet colours the roles by it).
+std::string_view RoleKey(ByteRole role);
+
+// The roles in the order a legend lists them.
+inline constexpr std::array<ByteRole, kByteRoleCount> kLegendOrder = {
+    ByteRole::Directory, ByteRole::Length, ByteRole::Lead, ByteRole::Text1, ByteRole::Serial,
+    ByteRole::Text2,     ByteRole::Link,   ByteRole::Crc,  ByteRole::Unused};
 
 struct ImageMap {
     bool directoryLayout = false;

@@ -285,11 +285,21 @@ public:
             result.set("bytes", ToUint8Array(preview.map.bytes));
             result.set("description", preview.description);
         }
+        // By role number: the role's words and its key (what the page's
+        // style sheet colours); and the numbers in the legend's order.
         val names = val::array();
+        val keys = val::array();
         for (int role = 0; role < kByteRoleCount; ++role) {
             names.call<void>("push", std::string(RoleName(static_cast<ByteRole>(role))));
+            keys.call<void>("push", std::string(RoleKey(static_cast<ByteRole>(role))));
+        }
+        val legend = val::array();
+        for (ByteRole role : kLegendOrder) {
+            legend.call<void>("push", static_cast<int>(role));
         }
         result.set("roleNames", names);
+        result.set("roleKeys", keys);
+        result.set("legendOrder", legend);
         result.set("problem", preview.problem);
         result.set("checkCode", preview.checkCode);
         result.set("checkCodeLine", preview.checkCodeLine);

@@ -286,6 +286,9 @@ describe('orders typed through the page', () => {
       await typeOrder(page, order);
       assert.equal(await page.getByRole('tab', { selected: true }).textContent(), 'Save (6)');
       const checkCode = await page.locator('#LabelCheckCode').textContent();
+      // The serial field is coloured by its role's key, and named in the legend.
+      assert.ok(await page.locator('#MemoryMapSave .role-serial').count() > 0);
+      assert.ok((await page.locator('#MemoryMapLegend').textContent()).includes('serial field'));
       const download = await saveDownload(page);
       assert.equal(download.name, order.name);
       assert.deepEqual(download.bytes, desktopBytes(order));

@@ -18,10 +18,7 @@ namespace {
 constexpr int kRowBytes = 32;
 constexpr int kImageRows = 4;
 constexpr int kLegendColumns = 3;
-constexpr ByteRole kLegendOrder[] = {ByteRole::Directory, ByteRole::Length, ByteRole::Lead,
-                                     ByteRole::Text1,     ByteRole::Serial, ByteRole::Text2,
-                                     ByteRole::Link,      ByteRole::Crc,    ByteRole::Unused};
-static_assert(std::size(kLegendOrder) == kelmark::kByteRoleCount);
+using kelmark::kLegendOrder;
 
 int LegendRowsFor(int roles) {
     return (roles + kLegendColumns - 1) / kLegendColumns;

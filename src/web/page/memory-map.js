@@ -1,6 +1,7 @@
 // The Save page's memory map: one cell per byte of the device image, in the
 // colour of what the byte holds, and a legend of the roles present. The
-// roles come from the core (the same map the desktop draws).
+// roles, their keys (the style sheet's role-KEY classes) and the legend's
+// order come from the core (the same map the desktop draws).
 const kImageBytes = 128;
 
 export function drawMemoryMap(grid, legend, map) {
@@ -10,16 +11,16 @@ export function drawMemoryMap(grid, legend, map) {
   for (let offset = 0; offset < count; offset += 1) {
     const cell = document.createElement('span');
     const role = offset < roles.length ? roles[offset] : 0;
-    cell.className = `cell role-${role}${offset >= kImageBytes ? ' overflow' : ''}`;
+    cell.className = `cell role-${map.roleKeys[role]}${offset >= kImageBytes ? ' overflow' : ''}`;
     cell.title = `byte ${offset}: ${map.roleNames[role]}`;
     cells.push(cell);
   }
   grid.replaceChildren(...cells);
-  const present = [...new Set(roles)].sort((a, b) => a - b);
-  legend.replaceChildren(...present.map((role) => {
+  const present = new Set(roles);
+  legend.replaceChildren(...map.legendOrder.filter((role) => present.has(role)).map((role) => {
     const item = document.createElement('li');
     const swatch = document.createElement('span');
-    swatch.className = `swatch role-${role}`;
+    swatch.className = `swatch role-${map.roleKeys[role]}`;
     swatch.setAttribute('aria-hidden', 'true');
     item.append(swatch, map.roleNames[role]);
     return item;
