@@ -16,6 +16,8 @@
 #include "WizardEntries.h"
 
 #include <array>
+#include <cstdint>
+#include <optional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -98,6 +100,13 @@ struct SaveBuild {
     ByteString file;   // empty when Save stopped (outcome.messages says why)
     std::string notes; // what Save filled in or wrote otherwise (UTF-8), for Saved
 };
+
+// The largest file Open reads: a project file is far smaller, so a larger
+// one is refused before it is read.
+inline constexpr std::uint64_t kLargestFileOpened = 64 * 1024;
+// Open's message for a file of that size named so (UTF-8), or nothing when
+// it may be opened.
+std::optional<std::string> OversizedFileMessage(std::uint64_t size, std::string_view fileName);
 
 class WizardForm {
 public:

@@ -364,4 +364,13 @@ Outcome WizardForm::ShowWrittenEntries(const WizardEntries& written) {
     });
 }
 
+std::optional<std::string> OversizedFileMessage(std::uint64_t size, std::string_view fileName) {
+    if (size <= kLargestFileOpened) {
+        return std::nullopt;
+    }
+    std::string message(fileName);
+    message += " is larger than 64 KiB, so it is not a Kelmark project file.  It was not opened.";
+    return message;
+}
+
 } // namespace kelmark::form

@@ -370,4 +370,14 @@ EMSCRIPTEN_BINDINGS(kelmark_form) {
     });
     emscripten::function("isOneMailAddress",
                          +[](const std::string& text) { return IsOneMailAddress(text); });
+    // Open's rules for a file the page reads: a message refusing one too
+    // large to be a project file (null when it may be opened), and how
+    // many of its first bytes Open takes.
+    emscripten::function("oversizedFileMessage", +[](double size, const std::string& name) {
+        const auto message = OversizedFileMessage(static_cast<std::uint64_t>(size), name);
+        return message ? val(*message) : val::null();
+    });
+    emscripten::constant("bytesOpened", static_cast<int>(kMaxBytesRead));
+    // A field's limit when it has none of its own.
+    emscripten::constant("noLimit", kNoLimit);
 }

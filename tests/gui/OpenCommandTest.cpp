@@ -497,6 +497,22 @@ TEST_F(OpenCommandTest, AfterOpenTheWindowIsActiveOnTheFirstField) {
     }
 }
 
+// A file larger than 64 KiB is no project file, even where it begins as
+// one: it is refused before it is read, as the web page refuses it; one of
+// 64 KiB is read (and here found to be no project file).
+TEST_F(OpenCommandTest, AFileLargerThan64KiBIsRefused) {
+    const std::string order = ReadFixture("raw_64k.0");
+    Open(WriteBytes(order + std::string(64 * 1024 + 1 - order.size(), '\xFF'),
+                    QStringLiteral("huge.0")));
+    EXPECT_EQ(dialogs.messages,
+              QStringList{"huge.0 is larger than 64 KiB, so it is not a Kelmark project file.  "
+                          "It was not opened."});
+    EXPECT_TRUE(Control<WizardLineEdit>(w, "EditCompanyName")->text().isEmpty());
+    dialogs.messages.clear();
+    Open(WriteBytes(std::string(64 * 1024, 'x'), QStringLiteral("large.0")));
+    EXPECT_EQ(dialogs.messages, QStringList{kNotValid});
+}
+
 TEST_F(OpenCommandTest, TwoCompanyLinesAreJoined) {
     Open(WriteBytes(RawFile("DV:5E\rCN:First\rCN:Second\r")));
     EXPECT_EQ(Control<WizardLineEdit>(w, "EditCompanyName")->text(), "FirstSecond");

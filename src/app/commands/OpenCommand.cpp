@@ -5,6 +5,11 @@
 #include "OrderForm.h"
 #include "ProjectReader.h"
 #include "UserDialogs.h"
+#include "WizardForm.h"
+
+#include <QFileInfo>
+
+#include <algorithm>
 
 namespace {
 const QString kOpenFilter = QStringLiteral("All Files (*)");
@@ -31,6 +36,13 @@ void OpenCommand::OpenFile(const QString& path) {
 }
 
 void OpenCommand::OpenChosenFile(const QString& path) {
+    const QFileInfo info(path);
+    if (const auto tooLarge = kelmark::form::OversizedFileMessage(
+            static_cast<std::uint64_t>(std::max<qint64>(info.size(), 0)),
+            info.fileName().toStdString())) {
+        dialogs_.ShowMessage(QString::fromStdString(*tooLarge));
+        return;
+    }
     // Only a regular file is read; anything else is refused at once.
     const FileRead read = ReadRegularFile(path, kelmark::kMaxBytesRead);
     if (!read.opened) {

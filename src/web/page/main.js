@@ -7,9 +7,6 @@ import { MessageBox } from './messages.js';
 import { drawMemoryMap } from './memory-map.js';
 
 const $ = (id) => document.getElementById(id);
-const kNoLimit = 32767;
-const kMaxFileBytes = 64 * 1024;
-const kBytesRead = 600;
 const kChangedQuestion = 'The order has changes that have not been saved.  Save them first?';
 
 // The browser's local time, as the file's date stamp holds it.
@@ -86,7 +83,7 @@ class PageView {
 
   drawEdit(element, control, state) {
     if (element.value !== state.text) element.value = state.text;
-    if (state.limit < kNoLimit) element.maxLength = Math.max(state.limit, 0);
+    if (state.limit < this.core.noLimit) element.maxLength = Math.max(state.limit, 0);
     else element.removeAttribute('maxlength');
     element.disabled = !state.enabled;
     element.readOnly = state.readOnly || control.kind === 'count';
@@ -432,15 +429,14 @@ class PageView {
   }
 
   async readAndOpen(file) {
-    if (file.size > kMaxFileBytes) {
-      await this.messages.show(
-        `${file.name} is larger than 64 KiB, so it is not a Kelmark project file.  It was not opened.`,
-        'message');
+    const tooLarge = this.core.oversizedFileMessage(file.size, file.name);
+    if (tooLarge !== null) {
+      await this.messages.show(tooLarge, 'message');
       return;
     }
     let bytes;
     try {
-      bytes = new Uint8Array(await file.slice(0, kBytesRead).arrayBuffer());
+      bytes = new Uint8Array(await file.slice(0, this.core.bytesOpened).arrayBuffer());
     } catch {
       await this.messages.show('Could Not Open Kelmark file.', 'message');
       return;
