@@ -22,6 +22,7 @@
 #include "Notebook.h"
 #include "PageKeys.h"
 #include "PageScroller.h"
+#include "RadioGroup.h"
 
 #include <QAction>
 #include <QApplication>
@@ -32,6 +33,7 @@
 #include <QMenuBar>
 #include <QMimeData>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <QWindow>
@@ -73,7 +75,7 @@ WizardWindow::WizardWindow(UserDialogs& dialogs, const Clock& clock, QWidget* pa
     });
     tracker_ = new ChangeTracker(*this, form_);
     connect(binding_, &FormBinding::Acted, tracker_, &ChangeTracker::Update);
-    if (QWidget* first = pages_.front()->FirstInput()) {
+    if (QWidget* first = FirstInputOf(0)) {
         first->setFocus();
     }
     (new ScreenFit(*this))->Fit();
@@ -228,7 +230,7 @@ void WizardWindow::FocusShownPage(int index, bool byTabKeys) {
     if (byTabKeys) {
         return;
     }
-    if (QWidget* first = pages_.at(static_cast<std::size_t>(index))->FirstInput()) {
+    if (QWidget* first = FirstInputOf(index)) {
         first->setFocus(Qt::OtherFocusReason);
     }
 }
@@ -247,10 +249,21 @@ void WizardWindow::TakeBackTheKeyboard(bool toFirstInput) {
     TellWidgetsTheyAreActive();
     if (!toFirstInput) {
         // Save keeps the focus where it was.
-    } else if (QWidget* first =
-                   pages_.at(static_cast<std::size_t>(TabBook->currentIndex()))->FirstInput()) {
+    } else if (QWidget* first = FirstInputOf(TabBook->currentIndex())) {
         first->setFocus(Qt::OtherFocusReason);
     }
+}
+
+// Where the keyboard starts on a page: the form's first input (a group of
+// choices at its chosen item, or its first), or the page's own first
+// control where the form has none (the Save page's button).
+QWidget* WizardWindow::FirstInputOf(int page) const {
+    const form::Control control = form_.FirstInput(page);
+    QWidget* widget = control == form::Control::None ? nullptr : binding_->WidgetOf(control);
+    if (auto* group = qobject_cast<RadioGroup*>(widget)) {
+        return group->Item(std::max(group->ItemIndex(), 0));
+    }
+    return widget != nullptr ? widget : pages_.at(static_cast<std::size_t>(page))->FirstInput();
 }
 
 // The window system may give the window its focus back while a dialog is

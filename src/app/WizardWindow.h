@@ -68,6 +68,7 @@ private:
     void ReactivateAfterDialog(bool fromAnyWindow);
     // The window has the focus but its widgets missed the activation.
     void TellWidgetsTheyAreActive();
+    QWidget* FirstInputOf(int page) const;
     void FocusShownPage(int index, bool byTabKeys);
 
     QString ProposedFileName() const override;

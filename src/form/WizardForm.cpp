@@ -740,6 +740,28 @@ bool WizardForm::PageComplete(int page) const {
     return FirstMissingInput(page) == Control::None;
 }
 
+Control WizardForm::FirstInput(int page) const {
+    for (Control control : AllControls()) {
+        const ControlInfo& info = InfoOf(control);
+        const ControlState& state = State(control);
+        if (info.page != page || !state.enabled || !state.shown || state.readOnly) {
+            continue;
+        }
+        switch (info.kind) {
+        case ControlKind::Edit:
+        case ControlKind::Memo:
+        case ControlKind::DropDownList:
+        case ControlKind::RadioGroup:
+        case ControlKind::RadioButton:
+        case ControlKind::CheckBox:
+            return control;
+        default:
+            break;
+        }
+    }
+    return Control::None;
+}
+
 Control WizardForm::FirstMissingInput(int page) const {
     switch (page) {
     case 0:

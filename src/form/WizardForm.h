@@ -212,6 +212,12 @@ public:
     bool PageComplete(int page) const;
     // The first required input of a page still missing, None when complete.
     Control FirstMissingInput(int page) const;
+    // Where the keyboard starts when page 0 to 5 is shown: the first of its
+    // controls, in the form's order, that a person types into or chooses
+    // from and that is shown, enabled and not read-only (the count, stepped
+    // by buttons, is none); None for a page without one (the Save page,
+    // whose buttons are the view's).
+    Control FirstInput(int page) const;
     // What typing or pasting offered would insert into a field with
     // lengthAfterRemovingSelection characters left (UTF-8 in and out).
     std::string Insertable(Control field, std::string_view offeredUtf8,

@@ -252,6 +252,11 @@ public:
 
     bool Modified() const { return form_.Modified(); }
     int PageShown() const { return form_.PageShown(); }
+    // The name of the control the keyboard starts at on a page, or null.
+    val FirstInput(int page) const {
+        const Control control = form_.FirstInput(page);
+        return control == Control::None ? val::null() : val(std::string(NameOf(control)));
+    }
 
     // The name the desktop's save dialog proposes for the order as it is.
     std::string ProposedFileName() const { return form_.ProposedFileName(); }
@@ -357,6 +362,7 @@ EMSCRIPTEN_BINDINGS(kelmark_form) {
         .function("open", &PageForm::Open)
         .function("modified", &PageForm::Modified)
         .function("pageShown", &PageForm::PageShown)
+        .function("firstInput", &PageForm::FirstInput)
         .function("proposedFileName", &PageForm::ProposedFileName)
         .function("save", &PageForm::Save)
         .function("memoryMap", &PageForm::MemoryMap)

@@ -328,3 +328,16 @@ TEST(FormFilters, AnEditMayDeleteButNotBringInWhatTheFieldRefuses) {
 }
 
 } // namespace
+
+// Where the keyboard starts on each page of a new form, in both views: the
+// first input a person types into or chooses from (the count is stepped by
+// its buttons; the Save page has only the view's buttons).
+TEST(FormFirstInput, EachPageStartsAtItsFirstInput) {
+    WizardForm form;
+    const Control expected[] = {Control::EditCompanyName,      Control::ComboBoxDeviceSelect,
+                                Control::FileSize1024RadioGroup, Control::ComboBoxCountStyle,
+                                Control::RadioGroupTxtChoices, Control::None};
+    for (int page = 0; page < kelmark::form::kPageCount; ++page) {
+        EXPECT_EQ(NameOf(form.FirstInput(page)), NameOf(expected[page])) << page;
+    }
+}

@@ -490,12 +490,13 @@ describe('everyone', () => {
     assert.equal(await focused(), 'RadioButtonIDNR');
     await press('Space');
     await pressNext();
+    assert.equal(await focused(), 'ComboBoxCountStyle'); // the count is stepped, not typed
+    await press('ArrowDown'); // Hexadecimal
+    await press('Shift+Tab');
     assert.equal(await focused(), 'EditNum');
     await press('ArrowDown'); // 3 bytes
-    await press('Tab');
-    assert.equal(await focused(), 'ComboBoxCountStyle');
-    await press('ArrowDown'); // Hexadecimal
-    await press('Tab');
+    await press('Tab', 2);
+    assert.equal(await focused(), 'EditSerialStartNum');
     await page.keyboard.type('ABCDEF');
     await pressNext();
     assert.equal(await focused(), 'RadioGroupTxtChoices-0');

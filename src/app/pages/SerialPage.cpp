@@ -118,10 +118,6 @@ QLayout* SerialPage::MakeCount(FormBinding& binding) {
     return count;
 }
 
-QWidget* SerialPage::FirstInput() const {
-    return ComboBoxCountStyle;
-}
-
 // A reader hears the new count: on the count field as its value, on a
 // focused step button as its description.
 void SerialPage::TellByteCount() {

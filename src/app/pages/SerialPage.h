@@ -17,7 +17,6 @@ public:
 
     // The count is stepped, not typed into: the page starts on its
     // counting style.
-    QWidget* FirstInput() const override;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

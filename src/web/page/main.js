@@ -342,9 +342,21 @@ class PageView {
     target?.focus();
   }
 
+  // The keyboard starts where the form says (a group of choices at its
+  // chosen item, or its first); on a page without an input, at its first
+  // button.
   focusFirstInput() {
-    const panel = this.panels[this.form.pageShown()];
-    panel.querySelector('input:not([disabled]):not([type="hidden"]), select:not([disabled]), textarea:not([disabled]), button:not([disabled])')?.focus();
+    const page = this.form.pageShown();
+    const name = this.form.firstInput(page);
+    const element = name === null ? null : $(name);
+    if (element?.matches('fieldset')) {
+      (element.querySelector('input:checked:not([disabled])')
+        ?? element.querySelector('input:not([disabled])'))?.focus();
+    } else if (element) {
+      element.focus();
+    } else {
+      this.panels[page].querySelector('button:not([disabled])')?.focus();
+    }
   }
 
   // ---- The Save page ----
