@@ -146,16 +146,21 @@ public:
     const AccessCodeCheck* Check() const { return &codes_; }
 
 private:
-    // The three stored texts; none where the settings give no array of three.
+    // The three stored texts: the default hash where the settings give
+    // none (no list at all, or no entry for a code); none (unreadable) for
+    // a list that is not of three, or an entry that is not text.
     static std::array<std::optional<std::string>, 3> Stored(const val& hashes) {
         std::array<std::optional<std::string>, 3> stored;
-        if (!hashes.isArray() || hashes["length"].as<int>() != 3) {
+        const bool none = hashes.isUndefined() || hashes.isNull();
+        if (!none && (!hashes.isArray() || hashes["length"].as<int>() != 3)) {
             return stored;
         }
-        for (int i = 0; i < 3; ++i) {
-            const val text = hashes[i];
-            if (text.isString()) {
-                stored[static_cast<std::size_t>(i)] = text.as<std::string>();
+        for (std::size_t i = 0; i < stored.size(); ++i) {
+            const val text = none ? val::undefined() : hashes[static_cast<int>(i)];
+            if (text.isUndefined()) {
+                stored[i] = std::string(kDefaultAccessHashes[i]);
+            } else if (text.isString()) {
+                stored[i] = text.as<std::string>();
             }
         }
         return stored;
@@ -367,13 +372,6 @@ EMSCRIPTEN_BINDINGS(kelmark_form) {
         .function("save", &PageForm::Save)
         .function("memoryMap", &PageForm::MemoryMap)
         .function("mail", &PageForm::Mail);
-    emscripten::function("defaultAccessHashes", +[] {
-        val array = val::array();
-        for (std::string_view hash : kDefaultAccessHashes) {
-            array.call<void>("push", std::string(hash));
-        }
-        return array;
-    });
     emscripten::function("isOneMailAddress",
                          +[](const std::string& text) { return IsOneMailAddress(text); });
     // Open's rules for a file the page reads: a message refusing one too
@@ -386,4 +384,7 @@ EMSCRIPTEN_BINDINGS(kelmark_form) {
     emscripten::constant("bytesOpened", static_cast<int>(kMaxBytesRead));
     // A field's limit when it has none of its own.
     emscripten::constant("noLimit", kNoLimit);
+    // The serial byte count's bounds.
+    emscripten::constant("fewestSerialBytes", kFewestSerialBytes);
+    emscripten::constant("mostSerialBytes", kMostSerialBytes);
 }

@@ -21,6 +21,8 @@ function stampNow() {
 class PageView {
   constructor(core, form, settings) {
     this.core = core;
+    $('EditNum').setAttribute('aria-valuemin', String(core.fewestSerialBytes));
+    $('EditNum').setAttribute('aria-valuemax', String(core.mostSerialBytes));
     this.form = form;
     this.settings = settings;
     this.messages = new MessageBox($('MessageBox'), $('MessageTitle'), $('MessageText'));
@@ -464,10 +466,9 @@ class PageView {
 async function start() {
   try {
     const [core, settings] = await Promise.all([createKelmarkCore(), loadSettings()]);
-    const defaults = core.defaultAccessHashes();
-    const hashes = settings.accessHashes?.map((hash, i) => (hash === undefined ? defaults[i] : hash)) ?? defaults;
     if (settings.orderAddress && !core.isOneMailAddress(settings.orderAddress)) settings.orderAddress = '';
-    const form = new core.OrderForm(hashes, settings.fileName);
+    // The form puts the default hash where the settings give none.
+    const form = new core.OrderForm(settings.accessHashes, settings.fileName);
     const view = new PageView(core, form, settings);
     view.start();
   } catch (error) {
