@@ -8,10 +8,17 @@
 import { after, before, describe, test } from 'node:test';
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
-import { readFileSync } from 'node:fs';
+import { existsSync, readFileSync } from 'node:fs';
 import { createRequire } from 'node:module';
 import { join } from 'node:path';
-import { kRepository, launch, serve } from './harness.mjs';
+import { kRepository, kSite, launch, serve } from './harness.mjs';
+
+// Without the built page there is nothing to test: skipped with the reason
+// (exit 77, which CTest reports as skipped), not failed.
+if (!existsSync(join(kSite, 'index.html'))) {
+  console.log(`skipped: the page is not built (${kSite}); scripts/build-web builds it`);
+  process.exit(77);
+}
 
 const kFixtures = join(kRepository, 'tests/data');
 const kExpectedBytes = process.env.KELMARK_EXPECTED_BYTES ?? join(kRepository, 'build/tests/web_expected_bytes');
