@@ -6,8 +6,8 @@
 #include <QFileInfo>
 #include <QWidget>
 
-const QString kSaveChangesQuestion =
-    QStringLiteral("The order has changes that have not been saved.  Save them first?");
+const QString kSaveChangesQuestion = QString::fromUtf8(kelmark::form::kSaveChangesQuestion.data(),
+                                                       kelmark::form::kSaveChangesQuestion.size());
 
 ChangeTracker::ChangeTracker(QWidget& window, kelmark::form::WizardForm& form)
     : QObject(&window), window_(window), form_(form) {

@@ -101,6 +101,11 @@ struct SaveBuild {
     std::string notes; // what Save filled in or wrote otherwise (UTF-8), for Saved
 };
 
+// What a view asks before a changed order is set aside (Open, closing):
+// Yes saves it first, No drops it, Cancel keeps it.
+inline constexpr std::string_view kSaveChangesQuestion =
+    "The order has changes that have not been saved.  Save them first?";
+
 // The largest file Open reads: a project file is far smaller, so a larger
 // one is refused before it is read.
 inline constexpr std::uint64_t kLargestFileOpened = 64 * 1024;

@@ -384,6 +384,7 @@ EMSCRIPTEN_BINDINGS(kelmark_form) {
     emscripten::constant("bytesOpened", static_cast<int>(kMaxBytesRead));
     // A field's limit when it has none of its own.
     emscripten::constant("noLimit", kNoLimit);
+    emscripten::constant("saveChangesQuestion", std::string(kSaveChangesQuestion));
     // The serial byte count's bounds.
     emscripten::constant("fewestSerialBytes", kFewestSerialBytes);
     emscripten::constant("mostSerialBytes", kMostSerialBytes);

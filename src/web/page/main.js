@@ -7,7 +7,6 @@ import { MessageBox } from './messages.js';
 import { drawMemoryMap } from './memory-map.js';
 
 const $ = (id) => document.getElementById(id);
-const kChangedQuestion = 'The order has changes that have not been saved.  Save them first?';
 
 // The browser's local time, as the file's date stamp holds it.
 function stampNow() {
@@ -421,7 +420,7 @@ class PageView {
   // dropped, or kept (no Open).
   async setOrderAside() {
     if (!this.form.modified()) return true;
-    const answer = await this.messages.ask(kChangedQuestion);
+    const answer = await this.messages.ask(this.core.saveChangesQuestion);
     if (answer === 'cancel') return false;
     if (answer === 'yes') return (await this.save()) !== null;
     return true;
