@@ -525,6 +525,20 @@ bool WizardForm::Rules::Accepts(Control c, char32_t ch) const {
     return InfoOf(c).page == 0 ? IsAddressCharacter(ch) : false;
 }
 
+void Join(Outcome& into, const Outcome& later) {
+    for (Control control : later.changed) {
+        if (std::find(into.changed.begin(), into.changed.end(), control) == into.changed.end()) {
+            into.changed.push_back(control);
+        }
+    }
+    into.messages.insert(into.messages.end(), later.messages.begin(), later.messages.end());
+    into.announcements.insert(into.announcements.end(), later.announcements.begin(),
+                              later.announcements.end());
+    if (later.focus != Control::None) {
+        into.focus = later.focus;
+    }
+}
+
 WizardForm::WizardForm(const AccessCodeCheck* codes)
     : codes_(codes), rules_(std::make_unique<Rules>(*this)) {
     rules_->Act(Actor::Filling, [this] { rules_->Start(); });

@@ -60,6 +60,11 @@ struct Outcome {
     int caret = -1;
 };
 
+// The outcome of a later act after an earlier one, as one: the changed
+// controls once each, messages and announcements in order, the later focus
+// where it names one.
+void Join(Outcome& into, const Outcome& later);
+
 // The access codes: the form asks which device lists a typed code grants;
 // how the codes are kept (hashed settings, a web page's own store) is the
 // front end's.

@@ -10,24 +10,11 @@
 #include "ProjectFile.h"
 #include "SaveCheck.h"
 
-#include <algorithm>
 
 namespace kelmark::form {
 
 namespace {
 const char* const kNoCheckCode = "Check code: none until the order can be saved";
-
-// The later act's changes and words after the earlier's, each control once.
-void Join(Outcome& into, const Outcome& later) {
-    for (Control control : later.changed) {
-        if (std::find(into.changed.begin(), into.changed.end(), control) == into.changed.end()) {
-            into.changed.push_back(control);
-        }
-    }
-    into.messages.insert(into.messages.end(), later.messages.begin(), later.messages.end());
-    into.announcements.insert(into.announcements.end(), later.announcements.begin(),
-                              later.announcements.end());
-}
 } // namespace
 
 std::string WizardForm::ProposedFileName() const {

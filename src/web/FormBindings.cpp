@@ -105,22 +105,6 @@ val OutcomeValue(const Outcome& outcome) {
     return result;
 }
 
-// The outcome of a second act after a first: changed controls once each,
-// messages and announcements in order, the later focus.
-void Join(Outcome& into, const Outcome& more) {
-    for (Control control : more.changed) {
-        if (std::find(into.changed.begin(), into.changed.end(), control) == into.changed.end()) {
-            into.changed.push_back(control);
-        }
-    }
-    into.messages.insert(into.messages.end(), more.messages.begin(), more.messages.end());
-    into.announcements.insert(into.announcements.end(), more.announcements.begin(),
-                              more.announcements.end());
-    if (more.focus != Control::None) {
-        into.focus = more.focus;
-    }
-}
-
 StampTime StampOf(const val& object) {
     StampTime time;
     time.year = object["year"].as<int>();
