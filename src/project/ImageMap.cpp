@@ -39,52 +39,36 @@ void AppendPacket(std::vector<ByteRole>& roles, std::vector<ByteRole>::const_ite
 
 } // namespace
 
+namespace {
+// Each role's key and words, in the order of the roles.
+struct RoleText {
+    std::string_view key;
+    std::string_view name;
+};
+constexpr std::array<RoleText, kByteRoleCount> kRoleTexts = {{
+    {"unused", "unused (FF)"},
+    {"length", "packet length"},
+    {"directory", "directory entry"},
+    {"lead", "lead bytes"},
+    {"text1", "Text 1"},
+    {"serial", "serial field"},
+    {"text2", "Text 2"},
+    {"link", "next page"},
+    {"crc", "CRC"},
+}};
+
+const RoleText& TextOf(ByteRole role) {
+    const auto index = static_cast<std::size_t>(role);
+    return kRoleTexts.at(index < kRoleTexts.size() ? index : 0);
+}
+} // namespace
+
 std::string_view RoleKey(ByteRole role) {
-    switch (role) {
-    case ByteRole::Unused:
-        return "unused";
-    case ByteRole::Length:
-        return "length";
-    case ByteRole::Directory:
-        return "directory";
-    case ByteRole::Lead:
-        return "lead";
-    case ByteRole::Text1:
-        return "text1";
-    case ByteRole::Serial:
-        return "serial";
-    case ByteRole::Text2:
-        return "text2";
-    case ByteRole::Link:
-        return "link";
-    case ByteRole::Crc:
-        return "crc";
-    }
-    return "unused";
+    return TextOf(role).key;
 }
 
 std::string_view RoleName(ByteRole role) {
-    switch (role) {
-    case ByteRole::Unused:
-        return "unused (FF)";
-    case ByteRole::Length:
-        return "packet length";
-    case ByteRole::Directory:
-        return "directory entry";
-    case ByteRole::Lead:
-        return "lead bytes";
-    case ByteRole::Text1:
-        return "Text 1";
-    case ByteRole::Serial:
-        return "serial field";
-    case ByteRole::Text2:
-        return "Text 2";
-    case ByteRole::Link:
-        return "next page";
-    case ByteRole::Crc:
-        return "CRC";
-    }
-    return "";
+    return TextOf(role).name;
 }
 
 int ImageMap::UsedBytes() const {
