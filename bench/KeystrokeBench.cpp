@@ -6,9 +6,9 @@
 // line and empties the field again with the program's own clear.
 
 #include "Clock.h"
-#include "WizardWindow.h"
-#include "UserDialogs.h"
 #include "RadioGroup.h"
+#include "UserDialogs.h"
+#include "WizardWindow.h"
 
 #include <QAccessible>
 #include <QApplication>

@@ -9,8 +9,8 @@
 // and painting the window alone, in a warm process.
 
 #include "Clock.h"
-#include "WizardWindow.h"
 #include "UserDialogs.h"
+#include "WizardWindow.h"
 
 #include <QApplication>
 #include <QLabel>

@@ -48,8 +48,8 @@ TEST(DigestsTest, Sha256OfTheStandardVectors) {
 // waiting block exactly, ones that span blocks, one byte at a time.
 TEST(DigestsTest, Sha256InPiecesGivesTheDigestOfTheWhole) {
     const std::vector<std::vector<std::size_t>> cuts = {
-        {0, 1000},         {1, 999},          {63, 1, 936},     {64, 0, 64, 872},
-        {65, 127, 808},    {55, 1, 8, 936},   {500, 0, 0, 500}, {999, 1}};
+        {0, 1000},      {1, 999},        {63, 1, 936},     {64, 0, 64, 872},
+        {65, 127, 808}, {55, 1, 8, 936}, {500, 0, 0, 500}, {999, 1}};
     for (const auto& pieces : cuts) {
         Sha256State state;
         std::size_t at = 0;
@@ -82,7 +82,8 @@ TEST(DigestsTest, HmacSha256OfThePublishedVectors) {
          "60e431591ee0b67f0d8a26aacbf5b77f8e0bc6213728c5140546040f0ee37f54"},
         // A key of exactly one block is used as it is; empty key and message
         // (Python's hmac).
-        {std::string(64, 'k'), "", "83026a325aaee70e36cfe607536aa1054104ad1077c36134810d4ccded1ccd3b"},
+        {std::string(64, 'k'), "",
+         "83026a325aaee70e36cfe607536aa1054104ad1077c36134810d4ccded1ccd3b"},
         {"", "", "b613679a0814d9ec772f95d778c35fc5ff1697c493715653c6c712144292c5ad"},
     };
     for (const Case& c : cases) {
@@ -114,8 +115,9 @@ TEST(DigestsTest, Pbkdf2HmacSha256OfThePublishedVectors) {
         {std::string(65, 'p'), "salt", 2, 40,
          "6f3553a14dcf0e73271c6e26ca06693c24a7d8c0092da9dd4252f8013d559608caf730ce72e78073"},
         // The stored default hash of access code A.
-        {"mirzol", std::string("\x8b\x4a\x1b\xb4\xd9\x90\x89\xe0\xf5\xd2\xf6\xc2\x60\x41\x63\xf0", 16),
-         20000, 32, "54766282e8dfc91dcbf3ce33432d9b225ad73c87a7d94a6cecb88aa7d9c3a3d7"},
+        {"mirzol",
+         std::string("\x8b\x4a\x1b\xb4\xd9\x90\x89\xe0\xf5\xd2\xf6\xc2\x60\x41\x63\xf0", 16), 20000,
+         32, "54766282e8dfc91dcbf3ce33432d9b225ad73c87a7d94a6cecb88aa7d9c3a3d7"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(Hex(Pbkdf2HmacSha256(c.password, c.salt, c.iterations, c.keyLength)), c.key)

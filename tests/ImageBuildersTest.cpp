@@ -102,9 +102,9 @@ TEST(FileSizeTest, SizesWithoutAFileName) {
         int size1024, size512;
         bool withoutName;
     };
-    for (const Case c : {Case{3, -1, true}, Case{-1, 1, true}, Case{3, 1, true}, Case{-1, -1, false},
-                         Case{0, -1, false}, Case{1, -1, false}, Case{2, -1, false},
-                         Case{-1, 0, false}, Case{-1, 3, false}}) {
+    for (const Case c : {Case{3, -1, true}, Case{-1, 1, true}, Case{3, 1, true},
+                         Case{-1, -1, false}, Case{0, -1, false}, Case{1, -1, false},
+                         Case{2, -1, false}, Case{-1, 0, false}, Case{-1, 3, false}}) {
         EXPECT_EQ(IsSizeWithoutFileName(c.size1024, c.size512), c.withoutName)
             << c.size1024 << " " << c.size512;
     }
@@ -188,13 +188,13 @@ TEST_P(DirectoryNameTest, NameAndExtensionBytes) {
     EXPECT_EQ(entries.fileExtension, c.extension); // an empty extension stays empty
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Names, DirectoryNameTest,
-    ::testing::Values(NameCase{"AB", "7", Hex("41 42 20 20"), '\x87', "AB.7"},
-                      NameCase{"AB", "99", Hex("41 42 20 20"), '\xE3', "AB.99"},
-                      // The name offered is the one the directory holds.
-                      NameCase{"AB", "07", Hex("41 42 20 20"), '\x87', "AB.7"},
-                      NameCase{"Zq9x", "", "Zq9x", '\x80', "Zq9x.0"}));
+INSTANTIATE_TEST_SUITE_P(Names, DirectoryNameTest,
+                         ::testing::Values(NameCase{"AB", "7", Hex("41 42 20 20"), '\x87', "AB.7"},
+                                           NameCase{"AB", "99", Hex("41 42 20 20"), '\xE3',
+                                                    "AB.99"},
+                                           // The name offered is the one the directory holds.
+                                           NameCase{"AB", "07", Hex("41 42 20 20"), '\x87', "AB.7"},
+                                           NameCase{"Zq9x", "", "Zq9x", '\x80', "Zq9x.0"}));
 
 TEST(DirectoryPageTest, EmptySpecifiedNameBecomesTheDefault) {
     WizardEntries entries = Device(kDevice16K, 0);

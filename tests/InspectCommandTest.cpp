@@ -75,8 +75,8 @@ TEST(InspectCommandTest, WrongUseIsOneLineAndAHint) {
     for (const auto& [arguments, problem] : cases) {
         const Outcome errors = Inspector(std::string(arguments) + " 2>&1 >/dev/null");
         EXPECT_EQ(errors.status, 2) << arguments;
-        EXPECT_EQ(errors.out, "kelmark-inspect: " + std::string(problem) +
-                                  "\nTry 'kelmark-inspect --help'.\n");
+        EXPECT_EQ(errors.out,
+                  "kelmark-inspect: " + std::string(problem) + "\nTry 'kelmark-inspect --help'.\n");
         EXPECT_EQ(Inspector(arguments).out, "") << arguments; // nothing on standard output
     }
 }
@@ -105,8 +105,7 @@ TEST(InspectCommandTest, JsonLinesGiveOneDocumentPerFileAndTheRunGoesOn) {
 }
 
 TEST(InspectCommandTest, CheckExitsWithOneWhenAFileIsNotOk) {
-    EXPECT_EQ(Inspector("--check " + kData + "/directory_16k.0 " + kData + "/raw_64k.0").status,
-              0);
+    EXPECT_EQ(Inspector("--check " + kData + "/directory_16k.0 " + kData + "/raw_64k.0").status, 0);
     const Outcome bad = Inspector("--check " + kData + "/directory_16k.0 /nonexistent");
     EXPECT_EQ(bad.status, 1);
     EXPECT_EQ(bad.out, "");
@@ -125,9 +124,8 @@ TEST(InspectCommandTest, ReadsStandardInputAndDirectories) {
     for (std::string line; std::getline(lines, line);) {
         files.push_back(nlohmann::json::parse(line)["file"]);
     }
-    EXPECT_EQ(files,
-              (std::vector<std::string>{kData + "/directory_16k.0", kData + "/make_fixtures.py",
-                                        kData + "/raw_64k.0"}));
+    EXPECT_EQ(files, (std::vector<std::string>{kData + "/directory_16k.0",
+                                               kData + "/make_fixtures.py", kData + "/raw_64k.0"}));
 }
 
 TEST(InspectCommandTest, DefaultOutputIsIndentedJson) {

@@ -1,8 +1,8 @@
 // The entries of an opened file are the entries it was saved from, where
 // the file holds them.
 
-#include "FixtureOrders.h"
 #include "OrderEntries.h"
+#include "FixtureOrders.h"
 #include "ProjectFile.h"
 
 #include <gtest/gtest.h>

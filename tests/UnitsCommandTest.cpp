@@ -89,8 +89,8 @@ TEST_F(UnitsCommandTest, WrongUseExitsWithTwoAndAHint) {
 
 TEST_F(UnitsCommandTest, WritesTheRun) {
     const fs::path out = top / "run";
-    const Outcome run = Units("--count 12 --out=" + out.string() + " " + kData +
-                              "/directory_16k.0");
+    const Outcome run =
+        Units("--count 12 --out=" + out.string() + " " + kData + "/directory_16k.0");
     EXPECT_EQ(run.status, 0) << run.out;
     EXPECT_EQ(run.out, "12 units written to " + out.string() +
                            ": unit-000001.bin to unit-000012.bin, manifest.csv\n");
@@ -121,8 +121,7 @@ TEST_F(UnitsCommandTest, RefusalsAreOneLineAndWriteNothing) {
     EXPECT_NE(missing.out.find(": unreadable (cannot be read"), std::string::npos) << missing.out;
 
     // Hexadecimal in three bytes from ABCDEF: FFFFFF is unit 5517841.
-    const Outcome overflow =
-        Units("--first 5517840 --count 3" + to + kData + "/directory_16k.0");
+    const Outcome overflow = Units("--first 5517840 --count 3" + to + kData + "/directory_16k.0");
     EXPECT_EQ(overflow.status, 1);
     EXPECT_EQ(Lines(overflow.out), 1U) << overflow.out;
     EXPECT_NE(overflow.out.find("unit 5517842 would carry the serial number 1000000, more than "

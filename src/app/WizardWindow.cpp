@@ -1,28 +1,28 @@
 #include "WizardWindow.h"
 
+#include "Accessibility.h"
+#include "AddressPage.h"
 #include "ChangeTracker.h"
 #include "Clock.h"
-#include "NavigationGlyph.h"
-#include "ProgramInfo.h"
-#include "ProjectFile.h"
-#include "ScreenFit.h"
-#include "TextCodec.h"
-#include "SendByEmail.h"
-#include "PasswordDialog.h"
-#include "UserDialogs.h"
-#include "AddressPage.h"
 #include "DevicePage.h"
 #include "FormBinding.h"
 #include "LayoutPage.h"
-#include "PageLayout.h"
-#include "SavePage.h"
-#include "SerialPage.h"
-#include "TextPage.h"
-#include "Accessibility.h"
+#include "NavigationGlyph.h"
 #include "Notebook.h"
 #include "PageKeys.h"
+#include "PageLayout.h"
 #include "PageScroller.h"
+#include "PasswordDialog.h"
+#include "ProgramInfo.h"
+#include "ProjectFile.h"
 #include "RadioGroup.h"
+#include "SavePage.h"
+#include "ScreenFit.h"
+#include "SendByEmail.h"
+#include "SerialPage.h"
+#include "TextCodec.h"
+#include "TextPage.h"
+#include "UserDialogs.h"
 
 #include <QAction>
 #include <QApplication>
@@ -68,11 +68,10 @@ WizardWindow::WizardWindow(UserDialogs& dialogs, const Clock& clock, QWidget* pa
 
     // What the form says of an act shows on the page in view.
     connect(binding_, &FormBinding::Announce, this, &WizardWindow::Tell);
-        // Once Qt has handled a change of the focus window, the window checks
+    // Once Qt has handled a change of the focus window, the window checks
     // that its widgets heard of it.
-    connect(qApp, &QGuiApplication::focusWindowChanged, this, [this] {
-        QTimer::singleShot(0, this, &WizardWindow::TellWidgetsTheyAreActive);
-    });
+    connect(qApp, &QGuiApplication::focusWindowChanged, this,
+            [this] { QTimer::singleShot(0, this, &WizardWindow::TellWidgetsTheyAreActive); });
     tracker_ = new ChangeTracker(*this, form_);
     connect(binding_, &FormBinding::Acted, tracker_, &ChangeTracker::Update);
     if (QWidget* first = FirstInputOf(0)) {

@@ -4,14 +4,14 @@
 // wires the form to the file commands.
 
 #include "AccessCodes.h"
-#include "DeviceSizing.h"
-#include "WizardForm.h"
 #include "CommandGuard.h"
+#include "DeviceSizing.h"
 #include "FileFolder.h"
 #include "OpenCommand.h"
 #include "OrderForm.h"
 #include "SaveCommand.h"
 #include "SummaryCommand.h"
+#include "WizardForm.h"
 
 #include <QElapsedTimer>
 #include <QMainWindow>

@@ -10,8 +10,8 @@
 #include "Clock.h"
 #include "OrderAddress.h"
 #include "ProgramInfo.h"
-#include "WizardWindow.h"
 #include "UserDialogs.h"
+#include "WizardWindow.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -150,8 +150,7 @@ int SetOrderAddress(const QString& address) {
         return WrongUse(QStringLiteral(
             "--set-order-address takes one e-mail address, such as orders@example.com"));
     case StoreResult::SettingsDamaged:
-        std::fprintf(stderr,
-                     "kelmark-setup: %s is damaged or cannot be read; nothing changed\n",
+        std::fprintf(stderr, "kelmark-setup: %s is damaged or cannot be read; nothing changed\n",
                      settings.constData());
         return 1;
     case StoreResult::WriteFailed:

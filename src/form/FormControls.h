@@ -86,8 +86,8 @@ struct ControlInfo {
     Control control;
     std::string_view name; // the object name a view gives the widget
     ControlKind kind;
-    int page;      // 0 to 5; -1 for the dialog's controls
-    bool required; // a page that holds it cannot be left while it is empty
+    int page;                // 0 to 5; -1 for the dialog's controls
+    bool required;           // a page that holds it cannot be left while it is empty
     std::string_view spoken; // how a notice names it ("Phone number")
 };
 

@@ -120,7 +120,7 @@ void WizardForm::Rules::PutNameAside() {
     aside.held = true;
     nameAside_ = aside;
     const Control group = S(C::FileSize512RadioGroup).selected >= 0 ? C::FileSize512RadioGroup
-                                                                     : C::FileSize1024RadioGroup;
+                                                                    : C::FileSize1024RadioGroup;
     std::string notice = Capitalised(JoinedNames(parts));
     notice += " put aside: \"";
     notice += SelectedItem(group);
@@ -202,7 +202,8 @@ void WizardForm::Rules::OnPg4Change() {
 void WizardForm::Rules::FitStartNumber(std::string_view style, int digits) {
     const ByteString& typed = startAsTyped_;
     ByteString fitted = typed.substr(0, static_cast<std::size_t>(std::max(0, digits)));
-    const bool letters = !std::all_of(typed.begin(), typed.end(), [](char b) { return b >= '0' && b <= '9'; });
+    const bool letters =
+        !std::all_of(typed.begin(), typed.end(), [](char b) { return b >= '0' && b <= '9'; });
     if (IsDecimalStyle(style) && letters) {
         fitted.clear();
     }
@@ -220,10 +221,10 @@ void WizardForm::Rules::FitStartNumber(std::string_view style, int digits) {
         notice = name + " " + whole + " put aside: " + std::string(style) +
                  " takes digits only. It comes back with " + std::string(kStyleHexadecimal) + ".";
     } else if (fitted.size() < typed.size()) {
-        notice = name + " cut to " + (fitted.empty() ? std::string("nothing") : FromFileBytes(fitted)) +
-                 ": " + std::to_string(std::max(0, digits)) + " digits fit. " +
-                 FromFileBytes(typed.substr(fitted.size())) +
-                 " comes back if the count grows again.";
+        notice =
+            name + " cut to " + (fitted.empty() ? std::string("nothing") : FromFileBytes(fitted)) +
+            ": " + std::to_string(std::max(0, digits)) + " digits fit. " +
+            FromFileBytes(typed.substr(fitted.size())) + " comes back if the count grows again.";
     } else {
         notice = name + " " + whole + " back.";
     }
@@ -450,9 +451,9 @@ std::string WizardForm::Rules::LeftOutNotice(Control c, std::string_view offered
         }
     }
     const int room = std::max(0, S(c).limit - lengthAfterRemovingSelection);
-    const std::u32string overflow =
-        static_cast<int>(accepted.size()) > room ? accepted.substr(static_cast<std::size_t>(room))
-                                                 : std::u32string();
+    const std::u32string overflow = static_cast<int>(accepted.size()) > room
+                                        ? accepted.substr(static_cast<std::size_t>(room))
+                                        : std::u32string();
     const std::string field(SpokenOf(c));
     std::string notice;
     if (!refused.empty()) {

@@ -10,7 +10,6 @@
 #include "ProjectFile.h"
 #include "SaveCheck.h"
 
-
 namespace kelmark::form {
 
 namespace {

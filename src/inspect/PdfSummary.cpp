@@ -33,9 +33,9 @@ std::string WritePdfSummary(const Input& input, const std::string& outPath,
     }
 
     const QByteArray bytes(input.bytes.data(), static_cast<qsizetype>(input.bytes.size()));
-    const QString fileName =
-        input.name == "-" ? QStringLiteral("order.0")
-                          : QFileInfo(QString::fromStdString(input.name)).fileName();
+    const QString fileName = input.name == "-"
+                                 ? QStringLiteral("order.0")
+                                 : QFileInfo(QString::fromStdString(input.name)).fileName();
     summary::OrderSummary order;
     try {
         order = summary::SummarizeOrder(bytes, fileName, units);

@@ -64,24 +64,23 @@ SummarySection ContactSection(const StoredOrder& o) {
                          .filter(QRegularExpression(QStringLiteral("\\S")))
                          .join(QStringLiteral(", ")))},
              {QStringLiteral("Country"), OrDash(Text(o.country))},
-             {QStringLiteral("Phone"), OrDash((Text(o.phone.areaCode) + QLatin1Char(' ') +
-                                               Text(o.phone.number)).trimmed())},
+             {QStringLiteral("Phone"),
+              OrDash((Text(o.phone.areaCode) + QLatin1Char(' ') + Text(o.phone.number)).trimmed())},
              {QStringLiteral("Fax"),
               OrDash((Text(o.fax.areaCode) + QLatin1Char(' ') + Text(o.fax.number)).trimmed())}}};
 }
 
 SummarySection DeviceSection(const StoredOrder& o) {
     SummarySection section{QStringLiteral("Device and layout"), {}};
-    section.rows.emplace_back(QStringLiteral("Device"),
-                              (o.deviceText.empty() ? QStringLiteral("not in the list")
-                                                    : Text(o.deviceText)) +
-                                  QStringLiteral(" (code %1)").arg(Text(o.deviceCode)));
+    section.rows.emplace_back(
+        QStringLiteral("Device"),
+        (o.deviceText.empty() ? QStringLiteral("not in the list") : Text(o.deviceText)) +
+            QStringLiteral(" (code %1)").arg(Text(o.deviceCode)));
     if (o.entry) {
-        section.rows.emplace_back(
-            QStringLiteral("Layout"),
-            QStringLiteral("Directory, file %1.%2, %3 data page(s)")
-                .arg(Text(o.entry->name), Text(o.entry->extensionText))
-                .arg(o.entry->pageCount));
+        section.rows.emplace_back(QStringLiteral("Layout"),
+                                  QStringLiteral("Directory, file %1.%2, %3 data page(s)")
+                                      .arg(Text(o.entry->name), Text(o.entry->extensionText))
+                                      .arg(o.entry->pageCount));
         section.rows.emplace_back(QStringLiteral("Write protection"),
                                   o.writeProtected ? QStringLiteral("Yes") : QStringLiteral("No"));
     } else {
@@ -92,13 +91,14 @@ SummarySection DeviceSection(const StoredOrder& o) {
     return section;
 }
 
-SummarySection SerialSection(const StoredOrder& o, const QByteArray& bytes,
-                             const QString& fileName, std::optional<std::uint64_t> units) {
+SummarySection SerialSection(const StoredOrder& o, const QByteArray& bytes, const QString& fileName,
+                             std::optional<std::uint64_t> units) {
     SummarySection section{QStringLiteral("Serial field"), {}};
-    section.rows.emplace_back(QStringLiteral("Width"), QStringLiteral("%1 bytes").arg(o.serialByteCount));
-    section.rows.emplace_back(QStringLiteral("Counting style"),
-                              o.countStyle.empty() ? QStringLiteral("none chosen")
-                                                   : Text(o.countStyle));
+    section.rows.emplace_back(QStringLiteral("Width"),
+                              QStringLiteral("%1 bytes").arg(o.serialByteCount));
+    section.rows.emplace_back(QStringLiteral("Counting style"), o.countStyle.empty()
+                                                                    ? QStringLiteral("none chosen")
+                                                                    : Text(o.countStyle));
     try {
         const units::ProductionRun run(
             inspect::InputInMemory(fileName.toStdString(), bytes.toStdString()));
@@ -111,10 +111,9 @@ SummarySection SerialSection(const StoredOrder& o, const QByteArray& bytes,
             counts.assign(std::begin(kListedUnitCounts), std::end(kListedUnitCounts));
         }
         for (const std::uint64_t count : counts) {
-            section.rows.emplace_back(
-                QStringLiteral("Last number for %1 units").arg(Count(count)),
-                run.Fits(count) ? Text(run.ShownSerial(count))
-                                : QStringLiteral("does not fit the field"));
+            section.rows.emplace_back(QStringLiteral("Last number for %1 units").arg(Count(count)),
+                                      run.Fits(count) ? Text(run.ShownSerial(count))
+                                                      : QStringLiteral("does not fit the field"));
         }
         if (const auto overflow = run.FirstOverflow(1, UINT64_MAX)) {
             section.rows.emplace_back(QStringLiteral("Largest number"),
@@ -125,15 +124,17 @@ SummarySection SerialSection(const StoredOrder& o, const QByteArray& bytes,
     } catch (const std::exception& refused) {
         section.rows.emplace_back(QStringLiteral("First number"), OrDash(Text(o.startNumber)));
         section.rows.emplace_back(QStringLiteral("Units"),
-                                  QStringLiteral("not counted: ") + QString::fromStdString(refused.what()));
+                                  QStringLiteral("not counted: ") +
+                                      QString::fromStdString(refused.what()));
     }
     return section;
 }
 
 SummarySection TextSection(const StoredOrder& o) {
     SummarySection section{QStringLiteral("Texts"), {}};
-    section.rows.emplace_back(QStringLiteral("Text type"),
-                              o.textType.empty() ? QStringLiteral("none chosen") : Text(o.textType));
+    section.rows.emplace_back(QStringLiteral("Text type"), o.textType.empty()
+                                                               ? QStringLiteral("none chosen")
+                                                               : Text(o.textType));
     const std::pair<int, const ByteString*> texts[] = {{1, &o.texts.text1}, {2, &o.texts.text2}};
     for (const auto& [number, bytes] : texts) {
         const QString name = QStringLiteral("Text %1").arg(number);
@@ -169,14 +170,15 @@ OrderSummary SummarizeOrder(const QByteArray& bytes, const QString& fileName,
 
     const FileCheck check = CheckProjectFile(file);
     const std::optional<ByteString> stampText =
-        check.packets.empty() ? std::nullopt : DateStampText(InfoPacketData(file, check.packets.back()));
+        check.packets.empty() ? std::nullopt
+                              : DateStampText(InfoPacketData(file, check.packets.back()));
     const std::optional<DateStamp> stamp = stampText ? ParseDateStamp(*stampText) : std::nullopt;
     SummarySection fileSection{QStringLiteral("File"), {}};
     fileSection.rows.emplace_back(QStringLiteral("File name"), OrDash(fileName));
-    fileSection.rows.emplace_back(
-        QStringLiteral("Date stamp"),
-        stamp ? IsoTime(stamp->time) + QStringLiteral(", version ") + Text(stamp->version)
-              : OrDash(stampText ? Text(*stampText) : QString()));
+    fileSection.rows.emplace_back(QStringLiteral("Date stamp"),
+                                  stamp ? IsoTime(stamp->time) + QStringLiteral(", version ") +
+                                              Text(stamp->version)
+                                        : OrDash(stampText ? Text(*stampText) : QString()));
     fileSection.rows.emplace_back(QStringLiteral("Size"),
                                   QStringLiteral("%1 bytes").arg(bytes.size()));
     fileSection.rows.emplace_back(QStringLiteral("Packets"),
@@ -236,7 +238,8 @@ bool WriteSummaryPdf(QIODevice& out, const OrderSummary& summary, const QByteArr
                      QPageSize::PageSizeId paper) {
     QPdfWriter writer(&out);
     writer.setResolution(300);
-    writer.setTitle(QStringLiteral("Kelmark order %1 (%2)").arg(summary.checkCode, summary.fileName));
+    writer.setTitle(
+        QStringLiteral("Kelmark order %1 (%2)").arg(summary.checkCode, summary.fileName));
     writer.setCreator(QStringLiteral("Kelmark Project Setup"));
     writer.setPageLayout(QPageLayout(QPageSize(paper), QPageLayout::Portrait,
                                      QMarginsF(15, 15, 15, 15), QPageLayout::Millimeter));

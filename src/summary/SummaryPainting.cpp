@@ -105,7 +105,8 @@ double PaintMemoryMap(QPainter& painter, const QPointF& topLeft, double width,
     }
     y += static_cast<double>((legend.size() + kLegendColumns - 1) / kLegendColumns) * line +
          line / 2;
-    painter.drawText(QRectF(left + gutter, y, width - gutter, line), Qt::AlignLeft | Qt::AlignVCenter,
+    painter.drawText(QRectF(left + gutter, y, width - gutter, line),
+                     Qt::AlignLeft | Qt::AlignVCenter,
                      QStringLiteral("%1 of %2 bytes used")
                          .arg(map.UsedBytes())
                          .arg(static_cast<int>(kelmark::kImageBytes)));
@@ -129,18 +130,18 @@ void PaintSummary(QPainter& painter, const QRectF& page, const OrderSummary& sum
     painter.drawText(QRectF(page.right() - codeWidth, y, codeWidth, small.height()),
                      Qt::AlignRight | Qt::AlignVCenter, QStringLiteral("Check code"));
     painter.setFont(codeFont);
-    painter.drawText(QRectF(page.right() - codeWidth, y + small.height(), codeWidth,
-                            codeMetrics.height()),
-                     Qt::AlignRight | Qt::AlignVCenter, summary.checkCode);
+    painter.drawText(
+        QRectF(page.right() - codeWidth, y + small.height(), codeWidth, codeMetrics.height()),
+        Qt::AlignRight | Qt::AlignVCenter, summary.checkCode);
     painter.setFont(Font(16, true));
     const QFontMetricsF title(painter.font(), painter.device());
     painter.drawText(QRectF(page.left(), y, page.width() - codeWidth, title.height()),
                      Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("Kelmark order summary"));
     painter.setFont(Font(9));
-    painter.drawText(QRectF(page.left(), y + title.height(), page.width() - codeWidth,
-                            small.height()),
-                     Qt::AlignLeft | Qt::AlignVCenter,
-                     QStringLiteral("Quote the check code when you confirm the order."));
+    painter.drawText(
+        QRectF(page.left(), y + title.height(), page.width() - codeWidth, small.height()),
+        Qt::AlignLeft | Qt::AlignVCenter,
+        QStringLiteral("Quote the check code when you confirm the order."));
     y += std::max(title.height() + small.height(), small.height() + codeMetrics.height()) + gap;
     painter.setPen(QPen(Qt::black, Points(painter, 0.75)));
     painter.drawLine(QPointF(page.left(), y), QPointF(page.right(), y));
@@ -170,9 +171,9 @@ void PaintSummary(QPainter& painter, const QRectF& page, const OrderSummary& sum
                 needed = painter.boundingRect(valueBox, flags, value);
             }
             painter.setPen(QColor(0x40, 0x40, 0x40));
-            painter.drawText(QRectF(page.left() + gap, y, captionWidth - 2 * gap,
-                                    bodyMetrics.height()),
-                             Qt::AlignLeft | Qt::AlignTop, caption + QLatin1Char(':'));
+            painter.drawText(
+                QRectF(page.left() + gap, y, captionWidth - 2 * gap, bodyMetrics.height()),
+                Qt::AlignLeft | Qt::AlignTop, caption + QLatin1Char(':'));
             painter.setPen(Qt::black);
             painter.drawText(valueBox, flags, value);
             y += std::max(needed.height(), bodyMetrics.height()) + gap / 4;

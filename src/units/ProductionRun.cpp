@@ -97,9 +97,9 @@ std::string_view Unit::Image() const {
 }
 
 std::string Overflow::Describe(const std::string& style, int byteCount) const {
-    std::string text = "unit " + std::to_string(unit) + " would carry the serial number " +
-                       number + ", more than the " + std::to_string(byteCount) + "-byte " +
-                       style + " field holds; the largest number that fits is " + largestNumber;
+    std::string text = "unit " + std::to_string(unit) + " would carry the serial number " + number +
+                       ", more than the " + std::to_string(byteCount) + "-byte " + style +
+                       " field holds; the largest number that fits is " + largestNumber;
     if (unit > 1) {
         text += " (unit " + std::to_string(unit - 1) + ")";
     }
@@ -216,10 +216,9 @@ std::optional<Overflow> ProductionRun::FirstOverflow(std::uint64_t first,
     Overflow overflow;
     overflow.unit = low;
     overflow.number = AddToDigits(startDigits_, low - 1, base_);
-    overflow.largestNumber = fieldDigits_ <= 0
-                                 ? "0"
-                                 : ByteString(static_cast<std::size_t>(fieldDigits_),
-                                              base_ == 10 ? '9' : 'F');
+    overflow.largestNumber = fieldDigits_ <= 0 ? "0"
+                                               : ByteString(static_cast<std::size_t>(fieldDigits_),
+                                                            base_ == 10 ? '9' : 'F');
     return overflow;
 }
 
@@ -232,8 +231,8 @@ WizardEntries ProductionRun::UnitEntries(std::uint64_t unit) const {
 Unit ProductionRun::BuildUnit(std::uint64_t unit) const {
     const std::string digits = AddToDigits(startDigits_, unit - 1, base_);
     if (SignificantDigits(digits) > static_cast<std::size_t>(fieldDigits_)) {
-        throw RunRefused(FirstOverflow(unit, 1)->Describe(std::string(CountStyle()),
-                                                          order_.serialByteCount));
+        throw RunRefused(
+            FirstOverflow(unit, 1)->Describe(std::string(CountStyle()), order_.serialByteCount));
     }
     Unit built;
     built.number = unit;
@@ -243,8 +242,8 @@ Unit ProductionRun::BuildUnit(std::uint64_t unit) const {
     built.file = BuildProjectFile(entries, stamp_);
     const FileCheck check = CheckProjectFile(built.file);
     if (!check.Sound()) {
-        throw RunRefused("unit " + std::to_string(unit) + " does not build whole: " +
-                         check.problems.front());
+        throw RunRefused("unit " + std::to_string(unit) +
+                         " does not build whole: " + check.problems.front());
     }
     for (const PacketCheck& packet : check.packets) {
         if (packet.page >= 0 && packet.page < 4) {

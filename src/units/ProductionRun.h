@@ -33,9 +33,9 @@ std::size_t SignificantDigits(std::string_view digits);
 
 // One unit of the run.
 struct Unit {
-    std::uint64_t number = 0; // 1 for the unit with the start number
-    ByteString serialText;    // the start number field's text for this unit
-    ByteString file;          // the whole project file of this unit
+    std::uint64_t number = 0;       // 1 for the unit with the start number
+    ByteString serialText;          // the start number field's text for this unit
+    ByteString file;                // the whole project file of this unit
     std::string_view Image() const; // its device image, the first 128 bytes
     // The stored CRC of the packet that begins on each image page; none
     // where no packet begins.
@@ -44,9 +44,9 @@ struct Unit {
 
 // A unit whose number needs more digits than the serial field holds.
 struct Overflow {
-    std::uint64_t unit = 0;       // the first such unit of the run
-    ByteString number;            // the number it would carry
-    ByteString largestNumber;     // the largest number the field holds
+    std::uint64_t unit = 0;   // the first such unit of the run
+    ByteString number;        // the number it would carry
+    ByteString largestNumber; // the largest number the field holds
     std::string Describe(const std::string& style, int byteCount) const;
 };
 

@@ -4,11 +4,11 @@
 // commands without their dialogs: the page downloads what Save builds.
 #include "AccessHashes.h"
 #include "CommandErrors.h"
+#include "FormText.h"
 #include "ImageMap.h"
 #include "OrderMail.h"
 #include "ProjectFile.h"
 #include "ProjectReader.h"
-#include "FormText.h"
 #include "StoredAccessCodes.h"
 #include "WizardForm.h"
 
@@ -236,7 +236,8 @@ public:
     // Opens the first bytes of a file (the page reads at most 600).
     val Open(const std::string& bytes) {
         const int bytesRead = static_cast<int>(std::min(bytes.size(), kMaxBytesRead));
-        return Run([&] { return form_.Open(std::string_view(bytes).substr(0, bytesRead), bytesRead); });
+        return Run(
+            [&] { return form_.Open(std::string_view(bytes).substr(0, bytesRead), bytesRead); });
     }
 
     bool Modified() const { return form_.Modified(); }
@@ -313,8 +314,7 @@ private:
     // An act's outcome; a core error, or an act on a control the form does
     // not know (a fault of the page), ends it with an error message
     // rather than an exception the page cannot read.
-    template <typename Act>
-    val Run(Act act) {
+    template <typename Act> val Run(Act act) {
         Outcome outcome;
         try {
             return OutcomeValue(act());
@@ -356,15 +356,16 @@ EMSCRIPTEN_BINDINGS(kelmark_form) {
         .function("save", &PageForm::Save)
         .function("memoryMap", &PageForm::MemoryMap)
         .function("mail", &PageForm::Mail);
-    emscripten::function("isOneMailAddress",
-                         +[](const std::string& text) { return IsOneMailAddress(text); });
+    emscripten::function(
+        "isOneMailAddress", +[](const std::string& text) { return IsOneMailAddress(text); });
     // Open's rules for a file the page reads: a message refusing one too
     // large to be a project file (null when it may be opened), and how
     // many of its first bytes Open takes.
-    emscripten::function("oversizedFileMessage", +[](double size, const std::string& name) {
-        const auto message = OversizedFileMessage(static_cast<std::uint64_t>(size), name);
-        return message ? val(*message) : val::null();
-    });
+    emscripten::function(
+        "oversizedFileMessage", +[](double size, const std::string& name) {
+            const auto message = OversizedFileMessage(static_cast<std::uint64_t>(size), name);
+            return message ? val(*message) : val::null();
+        });
     emscripten::constant("bytesOpened", static_cast<int>(kMaxBytesRead));
     // A field's limit when it has none of its own.
     emscripten::constant("noLimit", kNoLimit);

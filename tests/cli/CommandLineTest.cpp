@@ -137,8 +137,8 @@ TEST_P(WrongUseTest, OneLineAndAHint) {
     const Outcome outcome = RunProgram(GetParam().arguments, kNoDisplay,
                                        {{"HOME", home}, {"XDG_CONFIG_HOME", home + "/config"}});
     EXPECT_EQ(outcome.exitCode, 2);
-    EXPECT_EQ(outcome.err, "kelmark-setup: " + GetParam().problem +
-                               "\nTry 'kelmark-setup --help'.\n");
+    EXPECT_EQ(outcome.err,
+              "kelmark-setup: " + GetParam().problem + "\nTry 'kelmark-setup --help'.\n");
     EXPECT_TRUE(outcome.out.empty()) << outcome.out;
     EXPECT_FALSE(std::ifstream(home + "/config/Kelmark/Project Setup.conf").good());
     EXPECT_EQ(std::system(("rm -rf '" + home + "'").c_str()), 0);
@@ -152,10 +152,12 @@ INSTANTIATE_TEST_SUITE_P(
         WrongUseCase{{"-help"}, "unknown option '-help'"},
         WrongUseCase{{"--bogus", "--help"}, "unknown option '--bogus'"},
         WrongUseCase{{"--set-access-codes=A"}, "unknown option '--set-access-codes=A'"},
-        WrongUseCase{{"--set-access-code"}, "option '--set-access-code' needs a letter (A, B or C)"},
+        WrongUseCase{{"--set-access-code"},
+                     "option '--set-access-code' needs a letter (A, B or C)"},
         WrongUseCase{{"--set-access-code", "D"}, "--set-access-code takes A, B or C"},
         WrongUseCase{{"--set-access-code", "AB"}, "--set-access-code takes A, B or C"},
-        WrongUseCase{{"--set-order-address"}, "option '--set-order-address' needs an e-mail address"},
+        WrongUseCase{{"--set-order-address"},
+                     "option '--set-order-address' needs an e-mail address"},
         WrongUseCase{{"--set-order-address", "orders@kelmark.example, sales@kelmark.example"},
                      "--set-order-address takes one e-mail address, such as orders@example.com"},
         WrongUseCase{{"--set-order-address=Orders <orders@kelmark.example>"},
@@ -328,7 +330,8 @@ TEST_F(OrderAddressOptionTest, StoresTheAddressAndSaysWhere) {
           {"--set-order-address=orders@kelmark.example"}}) {
         const Outcome outcome = Set(arguments);
         EXPECT_EQ(outcome.exitCode, 0) << outcome.err;
-        const std::string address = arguments.back().substr(arguments.back().find_last_of(" =") + 1);
+        const std::string address =
+            arguments.back().substr(arguments.back().find_last_of(" =") + 1);
         EXPECT_EQ(outcome.err, "Order address " + address + " stored in " + SettingsPath() + ".\n");
         EXPECT_NE(SettingsText().find("[Orders]\nAddress=" + address + "\n"), std::string::npos)
             << SettingsText();

@@ -103,8 +103,7 @@ INSTANTIATE_TEST_SUITE_P(
                     {"Text 1 (characters) put aside until it is chosen again.",
                      "Text 2 (characters) put aside until it is chosen again. Text 1 "
                      "(characters) back.",
-                     "Text 2 (characters) back",
-                     "Text 1 (characters) back."}},
+                     "Text 2 (characters) back", "Text 1 (characters) back."}},
         ExploreCase{"OmitAndBackWithHexTexts",
                     [](WizardForm& f) { TextPageWithBothTexts(f, 1); },
                     {Choose(C::RadioGroupTxtChoices, 0), Choose(C::RadioGroupTxtChoices, 3)},
@@ -131,8 +130,8 @@ INSTANTIATE_TEST_SUITE_P(
                     },
                     {Step(-1), Step(-1), Step(+1), Step(+1)},
                     {"Serialization starting number cut to 123456: 6 digits fit. 78 comes back",
-                     "cut to 1234: 4 digits fit. 5678 comes back",
-                     "cut to 123456", "Serialization starting number 12345678 back."}},
+                     "cut to 1234: 4 digits fit. 5678 comes back", "cut to 123456",
+                     "Serialization starting number 12345678 back."}},
         ExploreCase{"DecimalAsciiAndBack",
                     [](WizardForm& f) {
                         f.ChooseItem(C::ComboBoxCountStyle, 1);
@@ -299,9 +298,9 @@ INSTANTIATE_TEST_SUITE_P(
         LeftOutCase{"PasteIntoAFullText", C::EditCText1, std::string(20, 'a'), "more",
                     std::string(20, 'a'),
                     "\"more\" left out of Text 1 (characters): the file size has no more room."},
-        LeftOutCase{"LetterInADecimalStartNumber", C::EditSerialStartNum, "12", "3A",
-                    "123", "\"A\" left out of Serialization starting number: Decimal (BCD) "
-                           "takes digits only."},
+        LeftOutCase{"LetterInADecimalStartNumber", C::EditSerialStartNum, "12", "3A", "123",
+                    "\"A\" left out of Serialization starting number: Decimal (BCD) "
+                    "takes digits only."},
         LeftOutCase{"EverythingFits", C::EditCity, "", "Zürich", "Zürich", ""}),
     CaseName<LeftOutCase>);
 
@@ -350,8 +349,7 @@ TEST(FormKeepsTheOrder, SaveSaysAnOddHexTextGetsALeadingZero) {
     form.ChooseItem(C::RadioGroupTxtChoices, 1);
     form.ChooseItem(C::ComboBoxTextType, 1);
     Type(form, C::MemoHText1, "ABC");
-    EXPECT_EQ(form.SaveNotes(),
-              "Text 1 (hexadecimal) ABC was written as 0ABC, in whole bytes.");
+    EXPECT_EQ(form.SaveNotes(), "Text 1 (hexadecimal) ABC was written as 0ABC, in whole bytes.");
 }
 
 TEST(FormKeepsTheOrder, ADamagedFileOpensAndSaysWhatTheCheckFound) {

@@ -275,8 +275,8 @@ TEST(FormOpen, AnOrderOpensTheSameWhateverWasOpenBefore) {
     auto open = [](WizardForm& form, const std::string& file) {
         return form.Open(file, static_cast<int>(std::min<std::size_t>(file.size(), 600)));
     };
-    for (const auto& [name, file] : {std::pair{"directory_16k.0", directory},
-                                     std::pair{"raw_64k.0", raw}}) {
+    for (const auto& [name, file] :
+         {std::pair{"directory_16k.0", directory}, std::pair{"raw_64k.0", raw}}) {
         WizardForm fresh;
         open(fresh, file);
         WizardForm reused;

@@ -334,9 +334,9 @@ TEST(FormFilters, AnEditMayDeleteButNotBringInWhatTheFieldRefuses) {
 // its buttons; the Save page has only the view's buttons).
 TEST(FormFirstInput, EachPageStartsAtItsFirstInput) {
     WizardForm form;
-    const Control expected[] = {Control::EditCompanyName,      Control::ComboBoxDeviceSelect,
+    const Control expected[] = {Control::EditCompanyName,        Control::ComboBoxDeviceSelect,
                                 Control::FileSize1024RadioGroup, Control::ComboBoxCountStyle,
-                                Control::RadioGroupTxtChoices, Control::None};
+                                Control::RadioGroupTxtChoices,   Control::None};
     for (int page = 0; page < kelmark::form::kPageCount; ++page) {
         EXPECT_EQ(NameOf(form.FirstInput(page)), NameOf(expected[page])) << page;
     }

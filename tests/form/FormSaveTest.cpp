@@ -65,8 +65,8 @@ TEST(FormSave, SavedReportsWhatSaveFilledIn) {
     EXPECT_FALSE(form.Modified());
 
     Type(form, Control::EditCompanyName, "y");
-    const auto messages = form.Saved("ORDR.7 in your downloads", "Save filled in the extension 0.")
-                              .messages;
+    const auto messages =
+        form.Saved("ORDR.7 in your downloads", "Save filled in the extension 0.").messages;
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_EQ(messages[0].kind, MessageKind::Information);
     EXPECT_EQ(messages[0].text,

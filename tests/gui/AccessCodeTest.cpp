@@ -3,12 +3,12 @@
 
 #include <QApplication>
 #include <QComboBox>
-#include <QFontMetrics>
-#include <QLabel>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QFontMetrics>
+#include <QLabel>
 #include <QPushButton>
 #include <QSettings>
 #include <QSignalSpy>
@@ -147,9 +147,8 @@ TEST_F(AccessCodeTest, TheDialogIsWideEnoughForItsTitle) {
     QFont bold = QApplication::font();
     bold.setBold(true);
     EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Device Selection Password"));
-    EXPECT_GE(dialog->width(),
-              QFontMetrics(bold).horizontalAdvance(dialog->windowTitle()) +
-                  6 * QFontMetrics(bold).height());
+    EXPECT_GE(dialog->width(), QFontMetrics(bold).horizontalAdvance(dialog->windowTitle()) +
+                                   6 * QFontMetrics(bold).height());
 }
 
 // A stored hash may ask for a million iterations: the window goes on

@@ -2,8 +2,8 @@
 // names, roles, states and values of the inputs, and the events this
 // program raises when a choice or a count changes.
 
-#include "WizardFixture.h"
 #include "Accessibility.h"
+#include "WizardFixture.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -58,9 +58,7 @@ protected:
         accessibility::SetObserver(nullptr);
         WizardTest::TearDown();
     }
-    void ShowPage(int page) {
-        Control<Notebook>(w, "TabBook")->setCurrentIndex(page - 1);
-    }
+    void ShowPage(int page) { Control<Notebook>(w, "TabBook")->setCurrentIndex(page - 1); }
     std::vector<RecordedEvent> EventsOf(QObject* object, QAccessible::Event type) const {
         std::vector<RecordedEvent> found;
         for (const RecordedEvent& event : events) {
@@ -81,11 +79,10 @@ TEST_F(AccessibilityTest, NamesAreUniqueAmongAPagesInputs) {
         std::set<QString> names;
         int inputs = 0;
         for (QWidget* widget : page->findChildren<QWidget*>()) {
-            const bool input = qobject_cast<QLineEdit*>(widget) ||
-                               qobject_cast<QComboBox*>(widget) ||
-                               (qobject_cast<QPlainTextEdit*>(widget) &&
-                                !qobject_cast<TextPanel*>(widget)) ||
-                               qobject_cast<QAbstractButton*>(widget);
+            const bool input =
+                qobject_cast<QLineEdit*>(widget) || qobject_cast<QComboBox*>(widget) ||
+                (qobject_cast<QPlainTextEdit*>(widget) && !qobject_cast<TextPanel*>(widget)) ||
+                qobject_cast<QAbstractButton*>(widget);
             if (!input || widget->objectName().isEmpty() ||
                 widget->objectName().startsWith("qt_")) {
                 continue;
@@ -109,8 +106,7 @@ struct NamedField {
     const char* description;
 };
 
-class FieldNameTest : public AccessibilityTest,
-                      public ::testing::WithParamInterface<NamedField> {};
+class FieldNameTest : public AccessibilityTest, public ::testing::WithParamInterface<NamedField> {};
 
 TEST_P(FieldNameTest, NameAndRequiredOrOptional) {
     QWidget* field = Control<QWidget>(w, GetParam().objectName);
@@ -145,8 +141,9 @@ TEST_F(AccessibilityTest, ComboBoxesReportTheirChosenRow) {
         Choose(combo, 1);
         EXPECT_EQ(accessible->text(QAccessible::Value), combo->itemText(1)) << name;
         ASSERT_NE(accessible->textInterface(), nullptr) << name;
-        EXPECT_EQ(accessible->textInterface()->text(0, accessible->textInterface()->characterCount()),
-                  combo->itemText(1))
+        EXPECT_EQ(
+            accessible->textInterface()->text(0, accessible->textInterface()->characterCount()),
+            combo->itemText(1))
             << name;
         ASSERT_EQ(accessible->childCount(), combo->count()) << name;
         QAccessibleInterface* row = accessible->child(1);
@@ -230,8 +227,9 @@ TEST_F(AccessibilityTest, SteppedCountIsTold) {
         told.push_back(event.value.toInt());
     }
     EXPECT_EQ(told, (std::vector<int>{5, 4, 3}));
-    EXPECT_EQ(Accessible(Control<QToolButton>(w, "SpinButtonPg4Up"))->text(QAccessible::Description),
-              "3 bytes");
+    EXPECT_EQ(
+        Accessible(Control<QToolButton>(w, "SpinButtonPg4Up"))->text(QAccessible::Description),
+        "3 bytes");
 }
 
 // The instructions are one paragraph to a reader; the panel keeps its lines.
@@ -316,8 +314,7 @@ TEST_F(AccessibilityTest, APagesTextIsNotReadAgainAfterADialog) {
     ShowPage(6);
     auto* intro = Control<QWidget>(w, "MemoSave");
     auto labelsPage = [&] {
-        for (const auto& [other, relation] :
-             Accessible(intro)->relations(QAccessible::Labelled)) {
+        for (const auto& [other, relation] : Accessible(intro)->relations(QAccessible::Labelled)) {
             if (other->object()->inherits("WizardPage") &&
                 static_cast<QWidget*>(other->object())->isAncestorOf(intro)) {
                 return true;
@@ -421,14 +418,13 @@ TEST_F(AccessibilityTest, NothingIsSaidTwiceOrAsStrayText) {
         EXPECT_EQ(accessible->text(QAccessible::Name), name);
         EXPECT_TRUE(accessible->relations().isEmpty()) << group;
     }
-    for (const char* caption : {"LabelMailStop", "LabelCompName", "LabelPg1Note1",
-                                "LabelPg1Note2", "LabelFax", "LabelFileSize", "LabelFileName"}) {
+    for (const char* caption : {"LabelMailStop", "LabelCompName", "LabelPg1Note1", "LabelPg1Note2",
+                                "LabelFax", "LabelFileSize", "LabelFileName"}) {
         EXPECT_TRUE(Accessible(Control<QLabel>(w, caption))->state().invisible) << caption;
     }
     // A caption is read without its mnemonic mark.
     EXPECT_EQ(Name(Control<QLabel>(w, "LabelDevice")), "Select Kelmark Device:");
-    EXPECT_EQ(Accessible(Control<QLabel>(w, "LabelTextNotice"))->role(),
-              QAccessible::Notification);
+    EXPECT_EQ(Accessible(Control<QLabel>(w, "LabelTextNotice"))->role(), QAccessible::Notification);
 }
 
 // Tab goes through the page's fields to Back and Next, with no stop on the

@@ -76,8 +76,8 @@ Session RunSession(const char* file, const char* script, const QStringList& scri
     session.setProcessChannelMode(QProcess::MergedChannels);
     session.start(QStringLiteral("xvfb-run"),
                   QStringList{"-a", "-s", "-screen 0 1280x1000x24", "dbus-launch",
-                              "--exit-with-session", KELMARK_ATSPI_DIR "/session.sh",
-                              KELMARK_SETUP, file, script} +
+                              "--exit-with-session", KELMARK_ATSPI_DIR "/session.sh", KELMARK_SETUP,
+                              file, script} +
                       scriptArguments);
     EXPECT_TRUE(session.waitForStarted(10000));
     if (!session.waitForFinished(90000)) {
@@ -87,7 +87,8 @@ Session RunSession(const char* file, const char* script, const QStringList& scri
         return result;
     }
     result.output = QString::fromLocal8Bit(session.readAll());
-    if (result.output.contains("xvfb-run: error") || result.output.contains("Failed to connect to")) {
+    if (result.output.contains("xvfb-run: error") ||
+        result.output.contains("Failed to connect to")) {
         result.skipped = QStringLiteral("no X server or session bus here: ") + result.output;
     }
     return result;
@@ -100,8 +101,10 @@ TEST(AtSpiProcessTest, ChosenDeviceIsReadThroughTheAccessibilityBus) {
         GTEST_SKIP() << session.skipped.toStdString();
     }
     const QString& output = session.output;
-    EXPECT_TRUE(output.contains("OPENED=16K-bits Kelmark (KM-16A/KM-16B)\n")) << output.toStdString();
-    EXPECT_TRUE(output.contains("CHOSEN=64K-bits Kelmark (KM-64A/KM-64B)\n")) << output.toStdString();
+    EXPECT_TRUE(output.contains("OPENED=16K-bits Kelmark (KM-16A/KM-16B)\n"))
+        << output.toStdString();
+    EXPECT_TRUE(output.contains("CHOSEN=64K-bits Kelmark (KM-64A/KM-64B)\n"))
+        << output.toStdString();
 }
 
 // A reader hears the focus of a field before any caret event of it (or it
@@ -148,9 +151,9 @@ TEST(AtSpiProcessTest, TheFocusFollowsTheCursorInAnOpenList) {
 // while the processor is busy and a screen reader listens: one that finds
 // no active window falls silent although the keys still reach the fields.
 TEST(AtSpiProcessTest, TheWindowIsActiveAgainAfterEachFileDialog) {
-    const Session session = RunSession("-", KELMARK_ATSPI_DIR "/file_dialog.py",
-                                       {KELMARK_TEST_DATA "/directory_16k.0"},
-                                       Desktop::WithScreenReader);
+    const Session session =
+        RunSession("-", KELMARK_ATSPI_DIR "/file_dialog.py", {KELMARK_TEST_DATA "/directory_16k.0"},
+                   Desktop::WithScreenReader);
     if (!session.skipped.isEmpty()) {
         GTEST_SKIP() << session.skipped.toStdString();
     }

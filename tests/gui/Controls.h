@@ -2,14 +2,14 @@
 // Tests reach the window's controls the way tools and screen readers do: by
 // object name.
 
-#include "PasswordDialog.h"
-#include "WizardPage.h"
 #include "MemoryMapView.h"
 #include "Notebook.h"
+#include "PasswordDialog.h"
 #include "RadioGroup.h"
 #include "TextPanel.h"
 #include "WizardLineEdit.h"
 #include "WizardMemo.h"
+#include "WizardPage.h"
 
 #include <QAction>
 #include <QCheckBox>

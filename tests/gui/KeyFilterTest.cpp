@@ -106,8 +106,9 @@ TEST_F(KeyFilterBehaviourTest, WhatIsLeftOutIsNamedOnTheNoticeLine) {
     EXPECT_EQ(city->text(), QString::fromUtf8("ód"));
     auto* notice = Control<QLabel>(w, "LabelAddressNotice");
     EXPECT_TRUE(notice->isVisible());
-    EXPECT_EQ(notice->text(),
-              QString::fromUtf8("\"Ł\" and \"ź\" left out of City: a project file cannot hold them."));
+    EXPECT_EQ(
+        notice->text(),
+        QString::fromUtf8("\"Ł\" and \"ź\" left out of City: a project file cannot hold them."));
     // Nothing at all went in: said all the same.
     auto* area = Control<WizardLineEdit>(w, "EditPAreaCode");
     area->setFocus();

@@ -36,7 +36,7 @@ TEST_F(KeyboardTest, FileCommandsHaveThePlatformsKeys) {
     QTest::keyClick(field, Qt::Key_O, Qt::ControlModifier);
     QTest::keyClick(field, Qt::Key_S, Qt::ControlModifier);
     ASSERT_EQ(dialogs.fileRequests.size(), 2u);
-    EXPECT_EQ(dialogs.fileRequests[0].defaultSuffix, "0");      // the open dialog
+    EXPECT_EQ(dialogs.fileRequests[0].defaultSuffix, "0");     // the open dialog
     EXPECT_EQ(dialogs.fileRequests[1].proposedName, "IDNR.0"); // the save dialog
     QTest::keyClick(field, Qt::Key_Q, Qt::ControlModifier);
     EXPECT_FALSE(w->isVisible());
@@ -117,8 +117,8 @@ TEST_P(EnterTest, EnterOnTheFocusedSendButtonSendsAfterSaving) {
     EXPECT_EQ(dialogs.fileRequests.size(), 1u);
 }
 
-INSTANTIATE_TEST_SUITE_P(ReturnAndEnter, EnterTest, ::testing::Values(Qt::Key_Return, Qt::Key_Enter),
-                         [](const auto& info) {
+INSTANTIATE_TEST_SUITE_P(ReturnAndEnter, EnterTest,
+                         ::testing::Values(Qt::Key_Return, Qt::Key_Enter), [](const auto& info) {
                              return std::string(info.param == Qt::Key_Return ? "Return" : "Enter");
                          });
 

@@ -465,9 +465,9 @@ TEST_F(OpenCommandTest, StartNumberErrorLeavesItsFieldOpen) {
         SCOPED_TRACE(std::string(style) + "/" + cod);
         Recreate();
         dialogs.errors.clear();
-        Open(WriteBytes(RawFile("DV:5D\rLEN:"s + static_cast<char>(bytes) + "\rCNT:" + style +
-                                "\rCOD:" + cod + "\rSTART#:" +
-                                std::string(static_cast<std::size_t>(bytes), '\x01') + "\r")));
+        Open(WriteBytes(
+            RawFile("DV:5D\rLEN:"s + static_cast<char>(bytes) + "\rCNT:" + style + "\rCOD:" + cod +
+                    "\rSTART#:" + std::string(static_cast<std::size_t>(bytes), '\x01') + "\r")));
         EXPECT_EQ(dialogs.errors, QStringList{kRange});
         EXPECT_EQ(Control<QComboBox>(w, "ComboBoxCountStyle")->currentIndex(), row);
         WizardLineEdit* start = Control<WizardLineEdit>(w, "EditSerialStartNum");

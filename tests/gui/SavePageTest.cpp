@@ -265,10 +265,9 @@ TEST_F(SendByEmailTest, OrderAddressIsTheRecipient) {
     // end of the last line.
     const QString body = args.mid(5, args.size() - 9).join('\n');
     EXPECT_EQ(args[args.size() - 4], "--attach");
-    for (const char* named : {"Company: Acme Devices", "Contact: Jo Smith",
-                              "Device: 64K-bits Kelmark (KM-64A/KM-64B)",
-                              "Serial field: 4 bytes, Decimal (ASCII), starting at 0",
-                              "File: ORDR.7"}) {
+    for (const char* named :
+         {"Company: Acme Devices", "Contact: Jo Smith", "Device: 64K-bits Kelmark (KM-64A/KM-64B)",
+          "Serial field: 4 bytes, Decimal (ASCII), starting at 0", "File: ORDR.7"}) {
         EXPECT_TRUE(body.contains(QLatin1String(named))) << named << " in " << body.toStdString();
     }
     EXPECT_EQ(args[args.size() - 2], "orders@kelmark.example"); // the recipient, last

@@ -4,15 +4,15 @@
 // Run on the tests' own screen and, by CTest, on one 1280 x 1000 pixels at
 // scale 1.5 (KELMARK_TEST_SCREEN says which, so the check sees it got it).
 
-#include "WizardFixture.h"
 #include "PageScroller.h"
+#include "WizardFixture.h"
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QFileDialog>
 #include <QScreen>
-#include <QTimer>
 #include <QScrollBar>
+#include <QTimer>
 
 #include <cmath>
 #include <cstdlib>
@@ -63,8 +63,8 @@ TEST_F(ScreenFitTest, AtSixteenPointsTheWindowAndBackAndNextLieInsideTheScreen) 
     const QRect screen = w->screen()->availableGeometry();
     EXPECT_TRUE(screen.contains(w->frameGeometry()))
         << "window " << w->frameGeometry().width() << "x" << w->frameGeometry().height() << "+"
-        << w->frameGeometry().x() << "+" << w->frameGeometry().y() << ", screen "
-        << screen.width() << "x" << screen.height();
+        << w->frameGeometry().x() << "+" << w->frameGeometry().y() << ", screen " << screen.width()
+        << "x" << screen.height();
     for (const char* name : {"SpeedButtonBack", "SpeedButtonNext"}) {
         auto* button = Control<QPushButton>(w, name);
         EXPECT_TRUE(button->isVisible()) << name;

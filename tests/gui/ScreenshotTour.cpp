@@ -9,10 +9,10 @@
 #include "Clock.h"
 #include "Controls.h"
 #include "Palettes.h"
-#include "ProgramInfo.h"
-#include "WizardWindow.h"
 #include "PasswordDialog.h"
+#include "ProgramInfo.h"
 #include "UserDialogs.h"
+#include "WizardWindow.h"
 
 #include <QApplication>
 #include <QComboBox>

@@ -5,8 +5,8 @@
 
 #include "Inspection.h"
 #include "RunFiles.h"
-#include "WizardFixture.h"
 #include "UserDialogs.h"
+#include "WizardFixture.h"
 #include "summary/PdfTools.h"
 
 #include <QPrintDialog>
@@ -107,8 +107,9 @@ TEST_F(SummaryCommandTest, ExportedPdfCarriesTheSavedFile) {
     EXPECT_EQ(dialogs.fileRequests[1].proposedName, QStringLiteral("IDNR.0.pdf"));
     EXPECT_EQ(dialogs.fileRequests[1].filter, QStringLiteral("PDF documents (*.pdf)"));
     EXPECT_EQ(PdfAttachment(pdf, dir.path()), ReadFile(project));
-    EXPECT_EQ(Control<QLabel>(w, "LabelAddressNotice")->text(),
-              QStringLiteral("The summary was written to %1.").arg(QFileInfo(pdf).absoluteFilePath()));
+    EXPECT_EQ(
+        Control<QLabel>(w, "LabelAddressNotice")->text(),
+        QStringLiteral("The summary was written to %1.").arg(QFileInfo(pdf).absoluteFilePath()));
 
     // An opened file, unchanged, is attached as it is, without a save.
     const QString opened = OpenFixture("raw_64k.0");

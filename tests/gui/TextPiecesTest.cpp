@@ -1,8 +1,8 @@
 // The pieces of a field's text a screen reader asks for by offset: every
 // offset up to the end has an answer, and a field of the window gives them.
 
-#include "WizardFixture.h"
 #include "TextBoundaries.h"
+#include "WizardFixture.h"
 #include "WizardMemo.h"
 
 #include <QAccessible>
@@ -88,18 +88,18 @@ INSTANTIATE_TEST_SUITE_P(
 
 // Spaces before the first word, an empty text, a character of two code
 // units ("\xF0\x9F\x98\x80" is one emoji).
-INSTANTIATE_TEST_SUITE_P(
-    Edges, TextPieceTest,
-    ::testing::Values(PieceCase{"  ab", 0, Word, Where::At, "  ", 0, 2},
-                      PieceCase{"  ab", 4, Word, Where::At, "ab", 2, 4},
-                      PieceCase{"  ab", 4, Word, Where::Before, "  ", 0, 2},
-                      PieceCase{"", 0, Word, Where::At, "", 0, 0},
-                      PieceCase{"", 0, Char, Where::At, "", 0, 0},
-                      PieceCase{"", 0, Sentence, Where::Before, "", -1, -1},
-                      PieceCase{"", 0, Line, Where::After, "", -1, -1},
-                      PieceCase{"a\xF0\x9F\x98\x80", 1, Char, Where::At, "\xF0\x9F\x98\x80", 1, 3},
-                      PieceCase{"a\xF0\x9F\x98\x80", 3, Char, Where::Before, "\xF0\x9F\x98\x80", 1,
-                                3}));
+INSTANTIATE_TEST_SUITE_P(Edges, TextPieceTest,
+                         ::testing::Values(PieceCase{"  ab", 0, Word, Where::At, "  ", 0, 2},
+                                           PieceCase{"  ab", 4, Word, Where::At, "ab", 2, 4},
+                                           PieceCase{"  ab", 4, Word, Where::Before, "  ", 0, 2},
+                                           PieceCase{"", 0, Word, Where::At, "", 0, 0},
+                                           PieceCase{"", 0, Char, Where::At, "", 0, 0},
+                                           PieceCase{"", 0, Sentence, Where::Before, "", -1, -1},
+                                           PieceCase{"", 0, Line, Where::After, "", -1, -1},
+                                           PieceCase{"a\xF0\x9F\x98\x80", 1, Char, Where::At,
+                                                     "\xF0\x9F\x98\x80", 1, 3},
+                                           PieceCase{"a\xF0\x9F\x98\x80", 3, Char, Where::Before,
+                                                     "\xF0\x9F\x98\x80", 1, 3}));
 
 class FieldTextTest : public WizardTest {};
 
@@ -192,4 +192,3 @@ TEST(MemoTextTest, AFilledMemoAnswersAtItsEnd) {
 }
 
 } // namespace
-

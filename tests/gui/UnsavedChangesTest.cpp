@@ -33,9 +33,7 @@ protected:
         file.write(bytes.data(), static_cast<qsizetype>(bytes.size()));
         return file.fileName();
     }
-    QString CompanyName() const {
-        return Control<WizardLineEdit>(w, "EditCompanyName")->text();
-    }
+    QString CompanyName() const { return Control<WizardLineEdit>(w, "EditCompanyName")->text(); }
 };
 
 TEST_F(UnsavedChangesTest, NewOrderHasTheProgramsTitleAndClosesWithoutAQuestion) {
@@ -178,8 +176,8 @@ TEST_P(SetAsideTest, AsksFirstAndFollowsTheAnswer) {
         EXPECT_TRUE(w->isVisible());
         EXPECT_EQ(CompanyName(), goesOn ? "Acme Devices" : "Typed");
         EXPECT_EQ(Changed(), !goesOn);
-        EXPECT_EQ(w->windowTitle(), goesOn ? QStringLiteral("IDNR.3[*] \u2014 Kelmark Project Setup")
-                                           : kTitle);
+        EXPECT_EQ(w->windowTitle(),
+                  goesOn ? QStringLiteral("IDNR.3[*] \u2014 Kelmark Project Setup") : kTitle);
     } else {
         EXPECT_EQ(w->isVisible(), !goesOn);
         EXPECT_EQ(CompanyName(), "Typed");
@@ -269,7 +267,8 @@ TEST(QtUserDialogsTest, PlainMessagesCarryNoIcon) {
         }
     });
     close.start(10);
-    dialogs.ShowMessage(QStringLiteral("You have not filled out all required fields for this page."));
+    dialogs.ShowMessage(
+        QStringLiteral("You have not filled out all required fields for this page."));
     EXPECT_EQ(icon, QMessageBox::NoIcon);
 }
 

@@ -2,10 +2,10 @@
 // its control, no two controls overlap, and every text reads against what
 // is painted behind it.
 
+#include "Colours.h"
 #include "Palettes.h"
 #include "ProgramInfo.h"
 #include "WizardFixture.h"
-#include "Colours.h"
 
 #include <QAbstractScrollArea>
 #include <QApplication>

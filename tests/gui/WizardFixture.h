@@ -4,9 +4,9 @@
 
 #include "Clock.h"
 #include "Controls.h"
-#include "WizardWindow.h"
 #include "PasswordDialog.h"
 #include "UserDialogs.h"
+#include "WizardWindow.h"
 
 #include <QAbstractButton>
 #include <QAction>

@@ -16,14 +16,16 @@ inline bool HavePdfTools() {
 
 inline QString PdfText(const QString& pdf) {
     QProcess process;
-    process.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    process.start(QStringLiteral("pdftotext"),
+                  {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
     process.waitForFinished(30000);
     return QString::fromUtf8(process.readAllStandardOutput());
 }
 
 // The one attachment of pdf, extracted into folder; empty when there is not
 // exactly one.
-inline QByteArray PdfAttachment(const QString& pdf, const QString& folder, QString* name = nullptr) {
+inline QByteArray PdfAttachment(const QString& pdf, const QString& folder,
+                                QString* name = nullptr) {
     QProcess list;
     list.start(QStringLiteral("pdfdetach"), {QStringLiteral("-list"), pdf});
     list.waitForFinished(30000);

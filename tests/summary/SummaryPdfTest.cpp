@@ -48,7 +48,8 @@ TEST_P(SummaryPdfTest, HoldsEveryFieldTheCodeAndTheFile) {
     WizardEntries entries = c.order;
     const QByteArray file = Bytes(BuildProjectFile(entries, c.time));
     const QString code = QString::fromStdString(FileCheckCode(file.toStdString()).value());
-    const summary::OrderSummary order = summary::SummarizeOrder(file, QStringLiteral("ORDR.7"), 250);
+    const summary::OrderSummary order =
+        summary::SummarizeOrder(file, QStringLiteral("ORDR.7"), 250);
     EXPECT_EQ(order.checkCode, code);
 
     const QString pdf = dir.filePath(QStringLiteral("summary.pdf"));
@@ -61,7 +62,8 @@ TEST_P(SummaryPdfTest, HoldsEveryFieldTheCodeAndTheFile) {
     EXPECT_TRUE(text.contains(QStringLiteral("Check code"))) << text.toStdString();
     EXPECT_TRUE(text.contains(code)) << text.toStdString();
     for (const QString& expected : c.expected) {
-        EXPECT_TRUE(text.contains(expected)) << expected.toStdString() << "\n" << text.toStdString();
+        EXPECT_TRUE(text.contains(expected)) << expected.toStdString() << "\n"
+                                             << text.toStdString();
     }
     QString name;
     EXPECT_EQ(PdfAttachment(pdf, dir.path(), &name), file);
@@ -98,26 +100,50 @@ WizardEntries NamedAndProtected() {
 INSTANTIATE_TEST_SUITE_P(
     Orders, SummaryPdfTest,
     ::testing::Values(
-        SummaryCase{"Directory", DirectoryFixtureOrder(), kDirectoryFixtureTime,
-                    {"K0KF-ZFP5", "Acme Devices", "Jo Smith", "1 Main Street", "Springfield, IL, 62701",
-                     "USA", "(217) 555-0100", "16K-bits Kelmark (KM-16A/KM-16B) (code 5E)",
-                     "Directory, file IDNR.0", "3 bytes", "Hexadecimal", "ABCDEF",
-                     // ABCDEF + 249 = ABCEE8
-                     "Last number for 250 units:", "ABCEE8", "FFFFFF", "ORDR.7",
-                     "2003-06-15 14:05:09, version 4.00", "Memory map", "serial field",
-                     "bytes used"}},
-        SummaryCase{"Raw", RawFixtureOrder(), kRawFixtureTime,
-                    {"WZC8-FWE3", "Zentrova Test Lab", "Kade 5", "MS-12", "Delft, 2611",
-                     "Netherlands", "+31 15-2000000", "+31 15-2000001",
-                     "64K-bits Kelmark (KM-64A/KM-64B) (code 6D)", "Raw (no file name)",
-                     "6 bytes", "Decimal (ASCII)", "1234", "1483", "Hello", "48 65 6C 6C 6F",
-                     "World!", "57 6F 72 6C 64 21", "2026-12-31 23:59:58", "Text 1", "Text 2"}},
-        SummaryCase{"HexTextsBcd", HexTexts(), StampTime{2024, 2, 29, 7, 8, 9},
+        SummaryCase{
+            "Directory",
+            DirectoryFixtureOrder(),
+            kDirectoryFixtureTime,
+            {"K0KF-ZFP5", "Acme Devices", "Jo Smith", "1 Main Street", "Springfield, IL, 62701",
+             "USA", "(217) 555-0100", "16K-bits Kelmark (KM-16A/KM-16B) (code 5E)",
+             "Directory, file IDNR.0", "3 bytes", "Hexadecimal", "ABCDEF",
+             // ABCDEF + 249 = ABCEE8
+             "Last number for 250 units:", "ABCEE8", "FFFFFF", "ORDR.7",
+             "2003-06-15 14:05:09, version 4.00", "Memory map", "serial field", "bytes used"}},
+        SummaryCase{"Raw",
+                    RawFixtureOrder(),
+                    kRawFixtureTime,
+                    {"WZC8-FWE3",
+                     "Zentrova Test Lab",
+                     "Kade 5",
+                     "MS-12",
+                     "Delft, 2611",
+                     "Netherlands",
+                     "+31 15-2000000",
+                     "+31 15-2000001",
+                     "64K-bits Kelmark (KM-64A/KM-64B) (code 6D)",
+                     "Raw (no file name)",
+                     "6 bytes",
+                     "Decimal (ASCII)",
+                     "1234",
+                     "1483",
+                     "Hello",
+                     "48 65 6C 6C 6F",
+                     "World!",
+                     "57 6F 72 6C 64 21",
+                     "2026-12-31 23:59:58",
+                     "Text 1",
+                     "Text 2"}},
+        SummaryCase{"HexTextsBcd",
+                    HexTexts(),
+                    StampTime{2024, 2, 29, 7, 8, 9},
                     {"Decimal (BCD)", "99999990", "does not fit the field", "99999999",
                      "00 FF 0D 41", "7E", "Hexadecimal", "2024-02-29 07:08:09"}},
-        SummaryCase{"NamedAndProtected", NamedAndProtected(), kDirectoryFixtureTime,
-                    {"file SER1.42", "Write protection:", "Yes", "Lot 7", "4C 6F 74 20 37",
-                     "B-12", "(217) 555-0101"}}),
+        SummaryCase{"NamedAndProtected",
+                    NamedAndProtected(),
+                    kDirectoryFixtureTime,
+                    {"file SER1.42", "Write protection:", "Yes", "Lot 7", "4C 6F 74 20 37", "B-12",
+                     "(217) 555-0101"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // The maker's copy: kelmark-inspect writes the same summary from a received
@@ -140,7 +166,8 @@ TEST(InspectPdfTest, MakesTheSummaryOfAReceivedFile) {
     EXPECT_TRUE(text.contains(QStringLiteral("Last number for 500 units:"))) << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("1733")));
     QString name;
-    EXPECT_EQ(PdfAttachment(pdf, dir.path(), &name), QByteArray::fromStdString(ReadFixture("raw_64k.0")));
+    EXPECT_EQ(PdfAttachment(pdf, dir.path(), &name),
+              QByteArray::fromStdString(ReadFixture("raw_64k.0")));
     EXPECT_EQ(name, QStringLiteral("raw_64k.0"));
 
     // One byte changed: no summary, and no PDF.
@@ -162,7 +189,8 @@ TEST(InspectPdfTest, MakesTheSummaryOfAReceivedFile) {
 }
 
 TEST(PaperTest, LetterWhereTheLocalePrintsOnLetter) {
-    EXPECT_EQ(summary::PaperFor(QLocale(QLocale::English, QLocale::UnitedStates)), QPageSize::Letter);
+    EXPECT_EQ(summary::PaperFor(QLocale(QLocale::English, QLocale::UnitedStates)),
+              QPageSize::Letter);
     EXPECT_EQ(summary::PaperFor(QLocale(QLocale::French, QLocale::Canada)), QPageSize::Letter);
     EXPECT_EQ(summary::PaperFor(QLocale(QLocale::Dutch, QLocale::Netherlands)), QPageSize::A4);
     EXPECT_EQ(summary::PaperFor(QLocale(QLocale::English, QLocale::UnitedKingdom)), QPageSize::A4);

@@ -45,11 +45,11 @@ TEST(AccessHashesTest, OneMailAddress) {
     for (const char* address : {"orders@kelmark.example", "a.b+c_d-e@x-y.example.org"}) {
         EXPECT_TRUE(IsOneMailAddress(address)) << address;
     }
-    for (const char* text : {"", "orders", "@kelmark.example", "orders@kelmark", "a@b@c.example",
-                             "-x@kelmark.example", "a..b@kelmark.example", "a@-kelmark.example",
-                             "Orders <orders@kelmark.example>", "a@kelmark.example,b@x.example",
-                             "a@kelmark.example\nBcc: b@x.example", "a@10.0.0.1",
-                             "a@kelmark.example?body=x"}) {
+    for (const char* text :
+         {"", "orders", "@kelmark.example", "orders@kelmark", "a@b@c.example", "-x@kelmark.example",
+          "a..b@kelmark.example", "a@-kelmark.example", "Orders <orders@kelmark.example>",
+          "a@kelmark.example,b@x.example", "a@kelmark.example\nBcc: b@x.example", "a@10.0.0.1",
+          "a@kelmark.example?body=x"}) {
         EXPECT_FALSE(IsOneMailAddress(text)) << text;
     }
 }

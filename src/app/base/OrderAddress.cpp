@@ -20,8 +20,8 @@ bool IsAsciiLetterOrDigit(QChar c) {
 // underscores, plus and hyphen signs (a hyphen not first, so the address can
 // never pass for a command's option).
 bool IsLocalPart(const QString& local) {
-    if (local.isEmpty() || local.size() > 64 || local.startsWith(u'.') ||
-        local.endsWith(u'.') || local.startsWith(u'-') || local.contains(QLatin1String(".."))) {
+    if (local.isEmpty() || local.size() > 64 || local.startsWith(u'.') || local.endsWith(u'.') ||
+        local.startsWith(u'-') || local.contains(QLatin1String(".."))) {
         return false;
     }
     for (QChar c : local) {
@@ -91,6 +91,5 @@ StoreResult StoreOrderAddress(const QString& address) {
     settings.sync();
     ::umask(previous);
     QFile::setPermissions(settings.fileName(), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    return settings.status() == QSettings::NoError ? StoreResult::Stored
-                                                   : StoreResult::WriteFailed;
+    return settings.status() == QSettings::NoError ? StoreResult::Stored : StoreResult::WriteFailed;
 }

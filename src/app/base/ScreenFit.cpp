@@ -14,8 +14,8 @@ ScreenFit::ScreenFit(QWidget& window) : QObject(&window), window_(window) {
 }
 
 void ScreenFit::Fit() {
-    QScreen* screen = window_.screen() != nullptr ? window_.screen()
-                                                  : QGuiApplication::primaryScreen();
+    QScreen* screen =
+        window_.screen() != nullptr ? window_.screen() : QGuiApplication::primaryScreen();
     if (screen == nullptr) {
         return;
     }

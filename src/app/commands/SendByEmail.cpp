@@ -1,8 +1,8 @@
 #include "SendByEmail.h"
 
 #include "OrderAddress.h"
-#include "OrderSummary.h"
 #include "OrderMail.h"
+#include "OrderSummary.h"
 #include "SaveCommand.h"
 #include "TextCodec.h"
 #include "UserDialogs.h"
@@ -64,8 +64,9 @@ void SendByEmail::Run() {
     // Every value is an argument of its own: no shell reads them. The
     // address is checked to be one plain address when it is stored and
     // again when it is read, so it cannot be taken for an option.
-    QStringList arguments{QStringLiteral("--attach"), path, QStringLiteral("--subject"), subject,
-                          QStringLiteral("--body"), OrderMailBody(entries, fileName)};
+    QStringList arguments{QStringLiteral("--attach"),  path,
+                          QStringLiteral("--subject"), subject,
+                          QStringLiteral("--body"),    OrderMailBody(entries, fileName)};
     // The printed summary too, for mail programs that take a second
     // attachment (xdg-email hands each on).
     if (const QString summaryPdf = WriteMailSummary(path); !summaryPdf.isEmpty()) {
@@ -82,7 +83,8 @@ void SendByEmail::Run() {
     // while one that starts a mail program is not waited for. Every value
     // is still an argument of its own ("$@"): the shell reads none of them.
     auto folder = std::make_shared<QTemporaryDir>();
-    const QString status = folder->isValid() ? folder->filePath(QStringLiteral("status")) : QString();
+    const QString status =
+        folder->isValid() ? folder->filePath(QStringLiteral("status")) : QString();
     QProcess mailer;
     if (status.isEmpty()) {
         mailer.setProgram(QStringLiteral("xdg-email"));

@@ -69,10 +69,11 @@ void SummaryCommand::Print() {
         dialogs_.ShowMessage(QStringLiteral("The summary could not be printed."));
         return;
     }
-    form_.Tell(printer.outputFileName().isEmpty()
-                   ? QStringLiteral("The summary went to the printer %1.").arg(printer.printerName())
-                   : QStringLiteral("The summary was written to %1.")
-                         .arg(QDir::toNativeSeparators(printer.outputFileName())));
+    form_.Tell(
+        printer.outputFileName().isEmpty()
+            ? QStringLiteral("The summary went to the printer %1.").arg(printer.printerName())
+            : QStringLiteral("The summary was written to %1.")
+                  .arg(QDir::toNativeSeparators(printer.outputFileName())));
 }
 
 std::optional<QString> SummaryCommand::ExportPdf() {
@@ -85,7 +86,8 @@ std::optional<QString> SummaryCommand::ExportPdf() {
         }
         source = SavedSource();
         if (!source) {
-            dialogs_.ShowMessage(QStringLiteral("The saved file %1 could not be read.").arg(*saved));
+            dialogs_.ShowMessage(
+                QStringLiteral("The saved file %1 could not be read.").arg(*saved));
             return std::nullopt;
         }
     }

@@ -3,8 +3,8 @@
 #include "ProgramInfo.h"
 #include "ScreenFit.h"
 
-#include <QDir>
 #include <QComboBox>
+#include <QDir>
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QPrintDialog>
@@ -54,10 +54,9 @@ bool QtUserDialogs::AskYesNo(const QString& text) {
 // Enter saves and Escape (or the close box) cancels: no key alone throws
 // the changes away.
 SaveChangesAnswer QtUserDialogs::AskSaveChanges(const QString& text) {
-    const auto box =
-        CreateMessageBox(parent_, QMessageBox::Question, text,
-                         QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel,
-                         QMessageBox::Save);
+    const auto box = CreateMessageBox(
+        parent_, QMessageBox::Question, text,
+        QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, QMessageBox::Save);
     box->setEscapeButton(QMessageBox::Cancel);
     switch (box->exec()) {
     case QMessageBox::Save:

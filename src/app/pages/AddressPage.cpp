@@ -1,8 +1,8 @@
 #include "AddressPage.h"
 
+#include "Accessibility.h"
 #include "FormBinding.h"
 #include "PageLayout.h"
-#include "Accessibility.h"
 
 #include <QGridLayout>
 #include <QLabel>

@@ -1,8 +1,8 @@
 #include "SavePage.h"
 
+#include "MemoryMapView.h"
 #include "OrderAddress.h"
 #include "PageLayout.h"
-#include "MemoryMapView.h"
 #include "TextPanel.h"
 
 #include <QLabel>

@@ -1,7 +1,7 @@
 #include "WizardPage.h"
 
-#include "PageLayout.h"
 #include "Accessibility.h"
+#include "PageLayout.h"
 #include "TextPanel.h"
 
 #include <QAbstractButton>
@@ -23,9 +23,9 @@ WizardPage::WizardPage(const char* objectName, QString tabCaption)
     notice_->setWordWrap(true);
     // Set apart from the fields, in the palette's colours (light, dark,
     // high contrast alike).
-    notice_->setStyleSheet(QStringLiteral(
-        "QLabel { background: palette(alternate-base); color: palette(text);"
-        " border-left: 3px solid palette(highlight); padding: 4px 8px; }"));
+    notice_->setStyleSheet(
+        QStringLiteral("QLabel { background: palette(alternate-base); color: palette(text);"
+                       " border-left: 3px solid palette(highlight); padding: 4px 8px; }"));
     accessibility::MakeNotice(notice_);
 }
 

@@ -4,15 +4,15 @@
 #include "RadioGroup.h"
 #include "TextPanel.h"
 
-#include <QAccessible>
 #include <QAbstractItemView>
+#include <QAccessible>
 #include <QAccessibleWidget>
 #include <QApplication>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
-#include <QPointer>
 #include <QLineEdit>
+#include <QPointer>
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QTextDocument>
@@ -255,14 +255,15 @@ const ShownInterface::Kind kCaption{QAccessible::StaticText, &LabelText, nullptr
 // group at is labelled by it, and a reader says that name with the item;
 // as a filler rather than a panel it is not said again as the place the
 // focus entered.
-const ShownInterface::Kind kRadioGroup{
-    QAccessible::Client,
-    [](const QWidget* widget) {
-        const auto* group = static_cast<const QGroupBox*>(widget);
-        return group->accessibleName().isEmpty() ? group->title().trimmed()
-                                                 : group->accessibleName();
-    },
-    nullptr, false, false};
+const ShownInterface::Kind kRadioGroup{QAccessible::Client,
+                                       [](const QWidget* widget) {
+                                           const auto* group =
+                                               static_cast<const QGroupBox*>(widget);
+                                           return group->accessibleName().isEmpty()
+                                                      ? group->title().trimmed()
+                                                      : group->accessibleName();
+                                       },
+                                       nullptr, false, false};
 
 // A page of the wizard, and the notebook's stack of pages: panes.
 const ShownInterface::Kind kPane{QAccessible::Pane, nullptr, nullptr, false, false};
@@ -318,12 +319,13 @@ public:
         }
         const auto* label = qobject_cast<const QLabel*>(widget());
         if (label != nullptr && label->buddy() != nullptr) {
-            related.append({QAccessible::queryAccessibleInterface(label->buddy()),
-                            QAccessible::Labelled});
+            related.append(
+                {QAccessible::queryAccessibleInterface(label->buddy()), QAccessible::Labelled});
         }
         if (FocusCameFromAnotherWindow()) {
             if (QWidget* page = PageOf(widget())) {
-                related.append({QAccessible::queryAccessibleInterface(page), QAccessible::Labelled});
+                related.append(
+                    {QAccessible::queryAccessibleInterface(page), QAccessible::Labelled});
             }
         }
         return related;
@@ -500,9 +502,8 @@ void MakeNotice(QWidget* label, NoticeShown shown) {
     policy.setRetainSizeWhenHidden(true);
     label->setSizePolicy(policy);
     label->setVisible(false);
-    Remake(label, [](QAccessibleInterface* made) {
-        return made->role() == QAccessible::Notification;
-    });
+    Remake(label,
+           [](QAccessibleInterface* made) { return made->role() == QAccessible::Notification; });
 }
 
 void Notify(QWidget* label, const QString& text) {

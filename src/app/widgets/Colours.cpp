@@ -18,4 +18,3 @@ double ContrastRatio(const QColor& first, const QColor& second) {
     const double b = RelativeLuminance(second);
     return (std::max(a, b) + 0.05) / (std::min(a, b) + 0.05);
 }
-

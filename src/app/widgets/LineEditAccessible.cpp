@@ -156,8 +156,8 @@ public:
     }
 
 private:
-    QString Piece(int offset, QAccessible::TextBoundaryType boundary, Where where,
-                  int* startOffset, int* endOffset) const {
+    QString Piece(int offset, QAccessible::TextBoundaryType boundary, Where where, int* startOffset,
+                  int* endOffset) const {
         if (offset == -2) { // the caret, as assistive technologies may write it
             offset = cursorPosition();
         }

@@ -82,7 +82,8 @@ int MemoryMapView::Gutter() const {
 
 int MemoryMapView::Rows() const {
     const int cells = empty_ ? 0 : static_cast<int>(map_.roles.size());
-    const int overflowRows = (std::max(0, cells - kImageRows * kRowBytes) + kRowBytes - 1) / kRowBytes;
+    const int overflowRows =
+        (std::max(0, cells - kImageRows * kRowBytes) + kRowBytes - 1) / kRowBytes;
     return kImageRows + std::min(overflowRows, kOverflowRows);
 }
 
@@ -99,8 +100,7 @@ QSize MemoryMapView::SizeFor(int rows, int legendRows) const {
     const int width =
         Gutter() + std::max(kRowBytes * CellSize() + 1, kLegendColumns * LegendColumnWidth());
     // The rows, the legend, then the line of bytes used.
-    const int height =
-        CellSize() * rows + line / 2 + legendRows * line + line / 2 + line;
+    const int height = CellSize() * rows + line / 2 + legendRows * line + line / 2 + line;
     return {width, height};
 }
 

@@ -65,9 +65,9 @@ private:
     QSize SizeFor(int rows, int legendRows) const;
     int IndexAt(QPoint pos) const;
     int CellCount() const;
-    // Makes index the current cell and tells what it holds: a reader is told of it at once, or, as the
-    // map takes the focus, once it has heard of the map itself (Qt tells
-    // the widget's focus after its focus-in event).
+    // Makes index the current cell and tells what it holds: a reader is told of it at once, or, as
+    // the map takes the focus, once it has heard of the map itself (Qt tells the widget's focus
+    // after its focus-in event).
     enum class Tell { Now, AfterFocus };
     void MoveTo(int index, Tell tell = Tell::Now);
 

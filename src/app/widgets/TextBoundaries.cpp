@@ -61,8 +61,9 @@ Piece Find(const QString& text, int offset, QAccessible::TextBoundaryType bounda
     const int pieces = static_cast<int>(starts.size()) - 1;
     // The piece the offset is in; at the end the last one, but for a
     // character the empty piece after it.
-    int piece = static_cast<int>(std::upper_bound(starts.begin(), starts.end(), offset) -
-                                 starts.begin()) - 1;
+    int piece =
+        static_cast<int>(std::upper_bound(starts.begin(), starts.end(), offset) - starts.begin()) -
+        1;
     if (offset == length) {
         piece = boundary == QAccessible::CharBoundary ? pieces : pieces - 1;
     }

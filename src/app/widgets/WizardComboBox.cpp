@@ -31,8 +31,8 @@ public:
         state.focusable = true;
         const bool chosen = isValid() && combo_->currentIndex() == Index();
         state.selected = chosen;
-        state.focused = isValid() && static_cast<WizardComboBox*>(combo_.data())->FocusedRow() ==
-                                         Index();
+        state.focused =
+            isValid() && static_cast<WizardComboBox*>(combo_.data())->FocusedRow() == Index();
         state.invisible = !chosen && !combo_->view()->isVisible();
         return state;
     }
