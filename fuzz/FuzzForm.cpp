@@ -41,15 +41,15 @@ private:
 };
 
 const std::vector<Control> kTextFields = {
-    Control::EditCompanyName,    Control::EditMailStop,  Control::EditPAreaCode,
-    Control::EditFNumber,        Control::EditFile2Name, Control::EditFile2Ext,
-    Control::EditSerialStartNum, Control::EditCText1,    Control::EditCText2,
-    Control::MemoHText1,         Control::MemoHText2,    Control::EditNum};
-const std::vector<Control> kChoices = {Control::ComboBoxDeviceSelect,
-                                       Control::FileSize1024RadioGroup, Control::ComboBoxCountStyle,
-                                       Control::RadioGroupTxtChoices, Control::ComboBoxTextType};
-const std::vector<Control> kTicks = {Control::RadioButtonIDNR, Control::RadioButtonFileName,
-                                     Control::CheckBoxWriteProtect};
+    Control::CompanyName, Control::MailStop,        Control::PhoneAreaCode,
+    Control::FaxNumber,   Control::FileName,        Control::FileExtension,
+    Control::StartNumber, Control::Text1Characters, Control::Text2Characters,
+    Control::Text1Hex,    Control::Text2Hex,        Control::SerialByteCount};
+const std::vector<Control> kChoices = {Control::Device, Control::FileSizeLargeDevice,
+                                       Control::CountingStyle, Control::TextSections,
+                                       Control::TextType};
+const std::vector<Control> kTicks = {Control::DefaultFileName, Control::OwnFileName,
+                                     Control::WriteProtect};
 // Pieces of typed or pasted text: every set the filters know, and what
 // none of them takes.
 const std::array<const char*, 16> kPieces = {
@@ -116,7 +116,7 @@ int BytesRead(const ByteString& file) {
 // default style may come after the digits); every other field's is fixed.
 void CheckFilters(const WizardForm& form) {
     for (Control field : kTextFields) {
-        if (field == Control::EditSerialStartNum) {
+        if (field == Control::StartNumber) {
             for (char32_t c : CodePoints(form.State(field).text)) {
                 Require(IsStorableCharacter(c));
             }
@@ -250,8 +250,8 @@ std::string Text(Bytes& in) {
 void Act(WizardForm& form, Bytes& in, WizardEntries& lastChecked, Reopening& reopening) {
     const unsigned op = in.Next() % 11;
     if (op == 7) { // a code typed into the dialog, then OK
-        form.ShowAccessCodeDialog();
-        form.EditText(Control::Password, in.Next() % 2 == 0 ? "code" : "cod");
+        form.OpenAccessCodeDialog();
+        form.EditText(Control::AccessCode, in.Next() % 2 == 0 ? "code" : "cod");
     }
     static States before;
     CopyStates(form, before);
@@ -300,14 +300,14 @@ void Act(WizardForm& form, Bytes& in, WizardEntries& lastChecked, Reopening& reo
         outcome = form.RequestPage(static_cast<int>(in.Next() % 8) - 1);
         break;
     case 6:
-        outcome = form.Enter(Control::RadioGroupTxtChoices);
+        outcome = form.FocusEntered(Control::TextSections);
         break;
     case 7:
         outcome = form.ConfirmAccessCode();
         program = true;
         break;
     case 8:
-        outcome = form.ShowSaveDefaults();
+        outcome = form.FillInSaveDefaults();
         program = true;
         break;
     case 9:

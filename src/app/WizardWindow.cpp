@@ -135,7 +135,7 @@ void WizardWindow::BuildMenu() {
     }));
     connect(exit, &QAction::triggered, this, &QWidget::close);
     connect(settings, &QAction::triggered, this,
-            [this] { binding_->Run([this] { return form_.ShowAccessCodeDialog(); }); });
+            [this] { binding_->Run([this] { return form_.OpenAccessCodeDialog(); }); });
     connect(about, &QAction::triggered, this, [this] { dialogs_.ShowInformation(AboutText()); });
 }
 
@@ -159,7 +159,7 @@ void WizardWindow::BuildFrame() {
     connect(TabBook, &Notebook::PageShown, this, &WizardWindow::FocusShownPage);
     connect(TabBook, &QTabWidget::currentChanged, this, [this](int index) {
         if (index >= 0 && form_.PageShown() != index) {
-            binding_->Run([&] { return form_.ShowPage(index); });
+            binding_->Run([&] { return form_.TurnToPage(index); });
         }
         pages_.at(static_cast<std::size_t>(index))->Shown();
     });
@@ -211,8 +211,8 @@ bool WizardWindow::TabBookChange(int requestedIndex) {
 void WizardWindow::BindAccessCodeDialog() {
     passwords_ = new PasswordDialog(
         [](const std::string& typed) { return StoredAccessCodes().Check(typed); }, this);
-    binding_->Bind(kelmark::form::Control::Password, passwords_->PasswordField());
-    binding_->Bind(kelmark::form::Control::PasswordDlg, passwords_);
+    binding_->Bind(kelmark::form::Control::AccessCode, passwords_->PasswordField());
+    binding_->Bind(kelmark::form::Control::AccessCodeDialog, passwords_);
     connect(passwords_, &PasswordDialog::Checked, this,
             [this](const kelmark::form::AccessCodeAnswer& answer) {
                 binding_->Run([&] { return form_.AccessCodeChecked(answer); });
@@ -338,7 +338,7 @@ QString WizardWindow::ProposedFileName() const {
     return FromForm(form_.ProposedFileName());
 }
 
-std::optional<OrderForm::SaveFile> WizardWindow::BuildSave(const StampTime& time) {
+std::optional<OrderWindow::SaveFile> WizardWindow::BuildSave(const StampTime& time) {
     form::SaveBuild build;
     binding_->Run([&] {
         build = form_.BuildSave(time);

@@ -8,7 +8,7 @@
 #include "DeviceSizing.h"
 #include "FileFolder.h"
 #include "OpenCommand.h"
-#include "OrderForm.h"
+#include "OrderWindow.h"
 #include "SaveCommand.h"
 #include "SummaryCommand.h"
 #include "WizardForm.h"
@@ -29,7 +29,7 @@ class SendByEmail;
 class UserDialogs;
 class WizardPage;
 
-class WizardWindow : public QMainWindow, private OrderForm {
+class WizardWindow : public QMainWindow, private OrderWindow {
     Q_OBJECT
 public:
     WizardWindow(UserDialogs& dialogs, const Clock& clock, QWidget* parent = nullptr);

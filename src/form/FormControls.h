@@ -17,48 +17,51 @@
 
 namespace kelmark::form {
 
+// Each control is named for what it holds; the object name a view gives
+// its widget (InfoOf(control).name, kept for tests, tools and screen
+// readers) follows in the comment.
 enum class Control : int {
-    // The window: the notebook's selected item is the page shown (0 to 5).
-    TabBook,
+    // The notebook: its selected item is the page shown, 0 to 5 (TabBook).
+    Pages,
     // Page 1, "Address (1)", in the order of the tab chain.
-    EditCompanyName,
-    EditContact,
-    EditStreetAddress,
-    EditMailStop,
-    EditCity,
-    EditState,
-    EditZip,
-    EditCountry,
-    EditPAreaCode,
-    EditPNumber,
-    EditFAreaCode,
-    EditFNumber,
-    // Page 2, "Device (2)".
-    ComboBoxDeviceSelect,
+    CompanyName,   // EditCompanyName
+    Contact,       // EditContact
+    StreetAddress, // EditStreetAddress
+    MailStop,      // EditMailStop
+    City,          // EditCity
+    State,         // EditState
+    Zip,           // EditZip
+    Country,       // EditCountry
+    PhoneAreaCode, // EditPAreaCode
+    PhoneNumber,   // EditPNumber
+    FaxAreaCode,   // EditFAreaCode
+    FaxNumber,     // EditFNumber
+    // Page 2, "Device (2)": the device chosen from the list (ComboBoxDeviceSelect).
+    Device,
     // Page 3, "Global Specs (3)".
-    FileSize1024RadioGroup,
-    FileSize512RadioGroup,
-    RadioButtonIDNR,
-    RadioButtonFileName,
-    EditFile2Name,
-    EditFile2Ext,
-    CheckBoxWriteProtect,
-    // Page 4, "Serialization (4)". EditNum's text is the serial byte count.
-    EditNum,
-    ComboBoxCountStyle,
-    LabelHex,
-    EditSerialStartNum,
+    FileSizeLargeDevice, // the file sizes of 1024-bit and larger devices (FileSize1024RadioGroup)
+    FileSizeSmallDevice, // the file sizes of the 512-bit device (FileSize512RadioGroup)
+    DefaultFileName,     // the name IDNR.0 chosen (RadioButtonIDNR)
+    OwnFileName,         // a name of the person's own chosen (RadioButtonFileName)
+    FileName,            // that name (EditFile2Name)
+    FileExtension,       // its extension, a number (EditFile2Ext)
+    WriteProtect,        // the file write-protected (CheckBoxWriteProtect)
+    // Page 4, "Serialization (4)".
+    SerialByteCount, // the serial field's byte count, stepped (EditNum)
+    CountingStyle,   // hexadecimal, decimal BCD or decimal ASCII (ComboBoxCountStyle)
+    HexSign,         // the "0x" shown before a hexadecimal start number (LabelHex)
+    StartNumber,     // the serial start number (EditSerialStartNum)
     // Page 5, "Text (5)".
-    RadioGroupTxtChoices,
-    ComboBoxTextType,
-    EditCText1,
-    EditCText2,
-    MemoHText1,
-    MemoHText2,
-    // The access-code dialog: shown or hidden, and its secret field (whose
-    // text is never put in a message or an announcement).
-    PasswordDlg,
-    Password,
+    TextSections,    // which text sections the file holds (RadioGroupTxtChoices)
+    TextType,        // characters or hexadecimal digits (ComboBoxTextType)
+    Text1Characters, // EditCText1
+    Text2Characters, // EditCText2
+    Text1Hex,        // MemoHText1
+    Text2Hex,        // MemoHText2
+    // The access-code dialog, shown or hidden (PasswordDlg), and the code
+    // typed, a secret never put in a message or an announcement (Password).
+    AccessCodeDialog,
+    AccessCode,
     // Not a control: "none" where an act names no control (no focus).
     None
 };
@@ -72,7 +75,7 @@ enum class ControlKind {
     RadioGroup,   // items, selected (-1 none)
     RadioButton,  // checked
     CheckBox,     // checked
-    CountField,   // EditNum: a read-only edit stepped up and down
+    CountField,   // SerialByteCount: a read-only edit stepped up and down
     Label,        // shown or hidden
     Dialog,       // shown or hidden
     SecretEdit,   // Password: masked, never echoed
@@ -114,7 +117,7 @@ const ControlInfo& InfoOf(Control control);
 std::string_view NameOf(Control control);
 // The control of an object name; std::nullopt for a name the form has not.
 std::optional<Control> ControlNamed(std::string_view name);
-// Every control in order (TabBook first), for a view that binds them all.
+// Every control in order (Pages first), for a view that binds them all.
 const std::vector<Control>& AllControls();
 
 // The caption of page index 0 to 5 ("Address (1)" ... "Save (6)").

@@ -16,8 +16,6 @@
 
 namespace kelmark::form {
 
-using C = Control;
-
 inline constexpr int kTextStartLimit = 121;
 inline constexpr int kMemoStartLimit = 100;
 
@@ -38,18 +36,18 @@ struct AddressField {
     ByteString WizardEntries::*entry;
 };
 inline const AddressField kAddressFields[] = {
-    {C::EditCompanyName, 40, false, &WizardEntries::companyName},
-    {C::EditContact, 40, false, &WizardEntries::contact},
-    {C::EditStreetAddress, 40, false, &WizardEntries::streetAddress},
-    {C::EditMailStop, 10, false, &WizardEntries::mailStop},
-    {C::EditCity, 30, false, &WizardEntries::city},
-    {C::EditState, 10, false, &WizardEntries::state},
-    {C::EditZip, 10, false, &WizardEntries::zip},
-    {C::EditCountry, 20, false, &WizardEntries::country},
-    {C::EditPAreaCode, 10, true, &WizardEntries::phoneAreaCode},
-    {C::EditPNumber, 10, true, &WizardEntries::phoneNumber},
-    {C::EditFAreaCode, 10, true, &WizardEntries::faxAreaCode},
-    {C::EditFNumber, 10, true, &WizardEntries::faxNumber},
+    {Control::CompanyName, 40, false, &WizardEntries::companyName},
+    {Control::Contact, 40, false, &WizardEntries::contact},
+    {Control::StreetAddress, 40, false, &WizardEntries::streetAddress},
+    {Control::MailStop, 10, false, &WizardEntries::mailStop},
+    {Control::City, 30, false, &WizardEntries::city},
+    {Control::State, 10, false, &WizardEntries::state},
+    {Control::Zip, 10, false, &WizardEntries::zip},
+    {Control::Country, 20, false, &WizardEntries::country},
+    {Control::PhoneAreaCode, 10, true, &WizardEntries::phoneAreaCode},
+    {Control::PhoneNumber, 10, true, &WizardEntries::phoneNumber},
+    {Control::FaxAreaCode, 10, true, &WizardEntries::faxAreaCode},
+    {Control::FaxNumber, 10, true, &WizardEntries::faxNumber},
 };
 
 // The four text fields of page 5: section 1 or 2, characters or hex digits.
@@ -59,10 +57,10 @@ struct TextField {
     bool hex;
 };
 inline const TextField kTextFields[] = {
-    {C::EditCText1, 1, false},
-    {C::EditCText2, 2, false},
-    {C::MemoHText1, 1, true},
-    {C::MemoHText2, 2, true},
+    {Control::Text1Characters, 1, false},
+    {Control::Text2Characters, 2, false},
+    {Control::Text1Hex, 1, true},
+    {Control::Text2Hex, 2, true},
 };
 
 // How a notice names a control ("Phone number").
@@ -120,7 +118,8 @@ inline bool IsTextControl(Control c) {
 
 // Controls whose value is part of the order (a change marks it modified).
 inline bool IsEntry(Control c) {
-    return c != C::TabBook && c != C::PasswordDlg && c != C::Password && c != C::LabelHex;
+    return c != Control::Pages && c != Control::AccessCodeDialog && c != Control::AccessCode &&
+           c != Control::HexSign;
 }
 
 // Who is changing the controls: a person (the order is modified), the
@@ -240,13 +239,13 @@ public:
     }
     void TextChanged(Control c) {
         switch (c) {
-        case C::EditNum:
+        case Control::SerialByteCount:
             OnPg4Change();
             break;
-        case C::EditCText1:
-        case C::EditCText2:
-        case C::MemoHText1:
-        case C::MemoHText2:
+        case Control::Text1Characters:
+        case Control::Text2Characters:
+        case Control::Text1Hex:
+        case Control::Text2Hex:
             OnPg5Change();
             break;
         default:
@@ -316,9 +315,9 @@ public:
         }
     }
     void GroupClicked(Control c) {
-        if (c == C::FileSize1024RadioGroup || c == C::FileSize512RadioGroup) {
+        if (c == Control::FileSizeLargeDevice || c == Control::FileSizeSmallDevice) {
             SelectFileSize();
-        } else if (c == C::RadioGroupTxtChoices) {
+        } else if (c == Control::TextSections) {
             SelectText();
         }
     }
@@ -333,14 +332,14 @@ public:
         if (!checked) {
             return;
         }
-        if (c == C::RadioButtonIDNR || c == C::RadioButtonFileName) {
+        if (c == Control::DefaultFileName || c == Control::OwnFileName) {
             const Control other =
-                c == C::RadioButtonIDNR ? C::RadioButtonFileName : C::RadioButtonIDNR;
+                c == Control::DefaultFileName ? Control::OwnFileName : Control::DefaultFileName;
             if (S(other).checked) {
                 Touch(other, true);
                 S(other).checked = false;
             }
-            OpenNameFields(c == C::RadioButtonFileName);
+            OpenNameFields(c == Control::OwnFileName);
         }
     }
     std::string_view SelectedItem(Control c) const {
@@ -367,7 +366,7 @@ public:
     // name the default puts out of use is said, and so is its return.
     void TellNameInUse(bool inUse);
 
-    int SerialByteCount() const { return ParseInteger(Bytes(C::EditNum)); }
+    int SerialByteCount() const { return ParseInteger(Bytes(Control::SerialByteCount)); }
 
     void StepCount(int step);
     void OnPg4Change();
@@ -376,13 +375,13 @@ public:
     // holds, set aside while the style cannot take its characters.
     void FitStartNumber(std::string_view style, int digits);
     void KeepStartNumber(Control c, const ByteString& bytes) {
-        if (c == C::EditSerialStartNum && !fittingStart_) {
+        if (c == Control::StartNumber && !fittingStart_) {
             startAsTyped_ = bytes;
         }
     }
 
     // ---- Page 5 ----
-    int TextChoice() const { return S(C::RadioGroupTxtChoices).selected; }
+    int TextChoice() const { return S(Control::TextSections).selected; }
 
     // The choice or the type changed: opens the fields they name. A field
     // of the type not chosen keeps its text aside until its type is chosen
@@ -393,7 +392,7 @@ public:
     void OnPg5Change();
 
     // ---- Devices and access codes ----
-    void InstallDeviceList(DeviceList list) { SetItems(C::ComboBoxDeviceSelect, DeviceRows(list)); }
+    void InstallDeviceList(DeviceList list) { SetItems(Control::Device, DeviceRows(list)); }
     // A list granted by an access code: the device chosen stays chosen
     // where the new list offers it too; otherwise it is cleared, and said.
     void GrantDeviceList(DeviceList list);

@@ -9,7 +9,7 @@
 namespace kelmark::form {
 
 void WizardForm::Rules::Start() {
-    ControlState& book = S(C::TabBook);
+    ControlState& book = S(Control::Pages);
     for (int page = 0; page < kPageCount; ++page) {
         book.items.emplace_back(PageCaption(page));
     }
@@ -17,86 +17,86 @@ void WizardForm::Rules::Start() {
     for (const AddressField& field : kAddressFields) {
         S(field.control).limit = field.limit;
     }
-    S(C::ComboBoxDeviceSelect).items = Strings(DeviceRows(DeviceList::Default));
-    S(C::FileSize1024RadioGroup).items = Captions(kFileSizes1024);
-    S(C::FileSize512RadioGroup).items = Captions(kFileSizes512);
-    S(C::FileSize512RadioGroup).shown = false;
-    S(C::FileSize512RadioGroup).enabled = false;
-    for (Control c : {C::EditFile2Name, C::EditFile2Ext}) {
+    S(Control::Device).items = Strings(DeviceRows(DeviceList::Default));
+    S(Control::FileSizeLargeDevice).items = Captions(kFileSizes1024);
+    S(Control::FileSizeSmallDevice).items = Captions(kFileSizes512);
+    S(Control::FileSizeSmallDevice).shown = false;
+    S(Control::FileSizeSmallDevice).enabled = false;
+    for (Control c : {Control::FileName, Control::FileExtension}) {
         S(c).enabled = false;
         S(c).colour = Colour::Parent;
     }
-    S(C::EditFile2Name).limit = 4;
-    S(C::EditFile2Ext).limit = 2;
-    S(C::EditNum).readOnly = true;
-    S(C::EditNum).limit = 2;
-    S(C::ComboBoxCountStyle).items = Strings(kCountStyles);
-    S(C::LabelHex).shown = false;
-    S(C::LabelHex).text.assign(1, '$');
-    S(C::EditSerialStartNum).limit = 48;
-    S(C::RadioGroupTxtChoices).items = Strings(kTextChoices);
-    S(C::ComboBoxTextType).items = Strings(kTextTypes);
+    S(Control::FileName).limit = 4;
+    S(Control::FileExtension).limit = 2;
+    S(Control::SerialByteCount).readOnly = true;
+    S(Control::SerialByteCount).limit = 2;
+    S(Control::CountingStyle).items = Strings(kCountStyles);
+    S(Control::HexSign).shown = false;
+    S(Control::HexSign).text.assign(1, '$');
+    S(Control::StartNumber).limit = 48;
+    S(Control::TextSections).items = Strings(kTextChoices);
+    S(Control::TextType).items = Strings(kTextTypes);
     for (const TextField& field : kTextFields) {
         S(field.control).enabled = false;
         S(field.control).colour = Colour::Parent;
         S(field.control).limit = field.hex ? kMemoStartLimit : kTextStartLimit;
     }
-    S(C::PasswordDlg).shown = false;
+    S(Control::AccessCodeDialog).shown = false;
     // The count of a new order; the start number waits for a style.
-    SetText(C::EditNum, ByteString(kDefaultSerialByteCount));
+    SetText(Control::SerialByteCount, ByteString(kDefaultSerialByteCount));
 }
 
 void WizardForm::Rules::DeviceSelectChange() {
     if (HandlersHeld()) {
         return;
     }
-    SetEnabled(C::FileSize512RadioGroup, false);
-    Select(C::FileSize512RadioGroup, -1);
-    SetEnabled(C::FileSize1024RadioGroup, true);
+    SetEnabled(Control::FileSizeSmallDevice, false);
+    Select(Control::FileSizeSmallDevice, -1);
+    SetEnabled(Control::FileSizeLargeDevice, true);
 }
 
 void WizardForm::Rules::SelectFileSize() {
-    const bool noFileName = IsSizeWithoutFileName(S(C::FileSize1024RadioGroup).selected,
-                                                  S(C::FileSize512RadioGroup).selected);
-    SetEnabled(C::RadioButtonIDNR, !noFileName);
-    SetEnabled(C::RadioButtonFileName, !noFileName);
+    const bool noFileName = IsSizeWithoutFileName(S(Control::FileSizeLargeDevice).selected,
+                                                  S(Control::FileSizeSmallDevice).selected);
+    SetEnabled(Control::DefaultFileName, !noFileName);
+    SetEnabled(Control::OwnFileName, !noFileName);
     if (noFileName) {
         PutNameAside();
-        SetChecked(C::RadioButtonIDNR, false);
-        SetChecked(C::RadioButtonFileName, false);
-        SetText(C::EditFile2Name, {});
-        SetText(C::EditFile2Ext, {});
+        SetChecked(Control::DefaultFileName, false);
+        SetChecked(Control::OwnFileName, false);
+        SetText(Control::FileName, {});
+        SetText(Control::FileExtension, {});
         OpenNameFields(false);
-        SetChecked(C::CheckBoxWriteProtect, false);
+        SetChecked(Control::WriteProtect, false);
     }
-    SetEnabled(C::CheckBoxWriteProtect, !noFileName);
+    SetEnabled(Control::WriteProtect, !noFileName);
     if (!noFileName) {
         BringNameBack();
     }
 }
 
 void WizardForm::Rules::OpenNameFields(bool open) {
-    OpenField(C::EditFile2Name, open);
-    OpenField(C::EditFile2Ext, open);
+    OpenField(Control::FileName, open);
+    OpenField(Control::FileExtension, open);
 }
 
 std::string WizardForm::Rules::TypedFileName() const {
-    if (Bytes(C::EditFile2Name).empty() && Bytes(C::EditFile2Ext).empty()) {
+    if (Bytes(Control::FileName).empty() && Bytes(Control::FileExtension).empty()) {
         return {};
     }
-    return S(C::EditFile2Name).text + "." + S(C::EditFile2Ext).text;
+    return S(Control::FileName).text + "." + S(Control::FileExtension).text;
 }
 
 std::vector<std::string> WizardForm::Rules::NameParts(const NameAside& aside) const {
     std::vector<std::string> parts;
     if (aside.defaultName) {
-        parts.emplace_back(SpokenOf(C::RadioButtonIDNR));
+        parts.emplace_back(SpokenOf(Control::DefaultFileName));
     }
     if (!aside.name.empty() || !aside.extension.empty()) {
         parts.push_back("the name " + FromFileBytes(aside.name) + "." +
                         FromFileBytes(aside.extension));
     } else if (aside.specifiedName) {
-        parts.emplace_back(SpokenOf(C::RadioButtonFileName));
+        parts.emplace_back(SpokenOf(Control::OwnFileName));
     }
     if (aside.writeProtect) {
         parts.emplace_back("write protection");
@@ -108,19 +108,20 @@ std::vector<std::string> WizardForm::Rules::NameParts(const NameAside& aside) co
 // write protection; what they held waits for a size with a file name.
 void WizardForm::Rules::PutNameAside() {
     NameAside aside;
-    aside.defaultName = S(C::RadioButtonIDNR).checked;
-    aside.specifiedName = S(C::RadioButtonFileName).checked;
-    aside.writeProtect = S(C::CheckBoxWriteProtect).checked;
-    aside.name = Bytes(C::EditFile2Name);
-    aside.extension = Bytes(C::EditFile2Ext);
+    aside.defaultName = S(Control::DefaultFileName).checked;
+    aside.specifiedName = S(Control::OwnFileName).checked;
+    aside.writeProtect = S(Control::WriteProtect).checked;
+    aside.name = Bytes(Control::FileName);
+    aside.extension = Bytes(Control::FileExtension);
     const std::vector<std::string> parts = NameParts(aside);
     if (!Telling() || parts.empty()) {
         return;
     }
     aside.held = true;
     nameAside_ = aside;
-    const Control group = S(C::FileSize512RadioGroup).selected >= 0 ? C::FileSize512RadioGroup
-                                                                    : C::FileSize1024RadioGroup;
+    const Control group = S(Control::FileSizeSmallDevice).selected >= 0
+                              ? Control::FileSizeSmallDevice
+                              : Control::FileSizeLargeDevice;
     std::string notice = Capitalised(JoinedNames(parts));
     notice += " put aside: \"";
     notice += SelectedItem(group);
@@ -137,14 +138,14 @@ void WizardForm::Rules::BringNameBack() {
     const NameAside aside = nameAside_;
     nameAside_ = {};
     if (aside.defaultName) {
-        SetChecked(C::RadioButtonIDNR, true);
+        SetChecked(Control::DefaultFileName, true);
     }
-    SetText(C::EditFile2Name, aside.name);
-    SetText(C::EditFile2Ext, aside.extension);
+    SetText(Control::FileName, aside.name);
+    SetText(Control::FileExtension, aside.extension);
     if (aside.specifiedName) {
-        SetChecked(C::RadioButtonFileName, true);
+        SetChecked(Control::OwnFileName, true);
     }
-    SetChecked(C::CheckBoxWriteProtect, aside.writeProtect);
+    SetChecked(Control::WriteProtect, aside.writeProtect);
     Say(Capitalised(JoinedNames(NameParts(aside))) + " back.");
 }
 
@@ -158,7 +159,7 @@ void WizardForm::Rules::TellNameInUse(bool inUse) {
         notice += " is used again.";
     } else {
         notice += " is kept but not used: the file is named IDNR.0. It comes back with \"";
-        notice += SpokenOf(C::RadioButtonFileName);
+        notice += SpokenOf(Control::OwnFileName);
         notice += "\".";
     }
     Say(std::move(notice));
@@ -167,7 +168,7 @@ void WizardForm::Rules::TellNameInUse(bool inUse) {
 void WizardForm::Rules::StepCount(int step) {
     const int count = SerialByteCount();
     if (step > 0 ? count < kMostSerialBytes : count > kFewestSerialBytes) {
-        SetText(C::EditNum, std::to_string(count + (step > 0 ? 1 : -1)));
+        SetText(Control::SerialByteCount, std::to_string(count + (step > 0 ? 1 : -1)));
     } else if (count == (step > 0 ? kMostSerialBytes : kFewestSerialBytes)) {
         // A step the count cannot take is said, not only ignored.
         Say(step > 0 ? "The serial field has its most bytes: " + std::to_string(count) + "."
@@ -179,17 +180,17 @@ void WizardForm::Rules::OnPg4Change() {
     if (HandlersHeld()) {
         return;
     }
-    SetShown(C::LabelHex, false);
-    if (Bytes(C::EditNum).empty()) {
-        SetText(C::EditNum, "0"); // runs this handler once more, nested
+    SetShown(Control::HexSign, false);
+    if (Bytes(Control::SerialByteCount).empty()) {
+        SetText(Control::SerialByteCount, "0"); // runs this handler once more, nested
     }
     const auto n = static_cast<std::int16_t>(SerialByteCount());
-    const std::string_view style = SelectedItem(C::ComboBoxCountStyle);
+    const std::string_view style = SelectedItem(Control::CountingStyle);
     const int digits = StartNumberDigits(style, n);
-    SetLimit(C::EditSerialStartNum, digits);
-    SetEnabled(C::EditSerialStartNum, S(C::ComboBoxCountStyle).selected >= 0);
+    SetLimit(Control::StartNumber, digits);
+    SetEnabled(Control::StartNumber, S(Control::CountingStyle).selected >= 0);
     if (style == kStyleHexadecimal) {
-        SetShown(C::LabelHex, true);
+        SetShown(Control::HexSign, true);
     }
     if (style == kStyleHexadecimal || IsDecimalStyle(style)) {
         FitStartNumber(style, digits);
@@ -207,14 +208,14 @@ void WizardForm::Rules::FitStartNumber(std::string_view style, int digits) {
     if (IsDecimalStyle(style) && letters) {
         fitted.clear();
     }
-    if (fitted == Bytes(C::EditSerialStartNum)) {
+    if (fitted == Bytes(Control::StartNumber)) {
         return;
     }
     fittingStart_ = true;
-    SetText(C::EditSerialStartNum, fitted);
+    SetText(Control::StartNumber, fitted);
     fittingStart_ = false;
 
-    const std::string name(SpokenOf(C::EditSerialStartNum));
+    const std::string name(SpokenOf(Control::StartNumber));
     const std::string whole = FromFileBytes(typed);
     std::string notice;
     if (fitted.empty() && IsDecimalStyle(style) && letters) {
@@ -233,7 +234,7 @@ void WizardForm::Rules::FitStartNumber(std::string_view style, int digits) {
 
 void WizardForm::Rules::SelectText() {
     const int choice = TextChoice();
-    const std::string_view type = SelectedItem(C::ComboBoxTextType);
+    const std::string_view type = SelectedItem(Control::TextType);
     const bool characters = type == kTextTypeCharacters;
     const bool hexadecimal = type == kTextTypeHexadecimal;
     if (choice < 0 || (choice > 0 && !characters && !hexadecimal)) {
@@ -329,16 +330,16 @@ void WizardForm::Rules::OnPg5Change() {
     const WizardEntries entries = f_.Entries();
     int hexLength1 = static_cast<int>(entries.hexText1.size());
     int hexLength2 = static_cast<int>(entries.hexText2.size());
-    const std::string_view type = SelectedItem(C::ComboBoxTextType);
+    const std::string_view type = SelectedItem(Control::TextType);
     if (type == kTextTypeCharacters) {
         const int room = FreeTextRoom(entries);
-        LimitField(C::EditCText1, Length(C::EditCText1) + room);
-        LimitField(C::EditCText2, Length(C::EditCText2) + room);
+        LimitField(Control::Text1Characters, Length(Control::Text1Characters) + room);
+        LimitField(Control::Text2Characters, Length(Control::Text2Characters) + room);
     }
     if (type == kTextTypeHexadecimal) {
         const int freeRoom = FreeHexRoom(entries);
-        LimitField(C::MemoHText1, hexLength1 + freeRoom + 2);
-        LimitField(C::MemoHText2, hexLength2 + freeRoom);
+        LimitField(Control::Text1Hex, hexLength1 + freeRoom + 2);
+        LimitField(Control::Text2Hex, hexLength2 + freeRoom);
         // A digit that used up the last room and left an odd count is
         // taken back again, from whichever memo it was typed into.
         if (freeRoom == 0 && TextChoice() == 3 && hexLength1 % 2 != 0) {
@@ -355,10 +356,10 @@ void WizardForm::Rules::OnPg5Change() {
                 SetText(memo, padded.substr(1, padded.size() - 2));
             };
             if (hexLength1 > lastHexLen1_) {
-                dropLastDigit(C::MemoHText1, hexLength1);
+                dropLastDigit(Control::Text1Hex, hexLength1);
             }
             if (hexLength2 > lastHexLen2_) {
-                dropLastDigit(C::MemoHText2, hexLength2);
+                dropLastDigit(Control::Text2Hex, hexLength2);
             }
         }
     }
@@ -406,19 +407,19 @@ std::string CharacterName(char32_t c) {
 // Why a field refuses a character its set lacks.
 std::string RefusalReason(Control c, std::string_view countStyle, bool several) {
     switch (c) {
-    case Control::EditPAreaCode:
-    case Control::EditPNumber:
-    case Control::EditFAreaCode:
-    case Control::EditFNumber:
+    case Control::PhoneAreaCode:
+    case Control::PhoneNumber:
+    case Control::FaxAreaCode:
+    case Control::FaxNumber:
         return "it takes digits, (, ), + and - only";
-    case Control::EditFile2Name:
+    case Control::FileName:
         return "it takes letters A to Z and digits only";
-    case Control::EditFile2Ext:
+    case Control::FileExtension:
         return "it takes digits only";
-    case Control::MemoHText1:
-    case Control::MemoHText2:
+    case Control::Text1Hex:
+    case Control::Text2Hex:
         return "it takes hex digits 0 to 9 and A to F only";
-    case Control::EditSerialStartNum:
+    case Control::StartNumber:
         if (countStyle == kStyleHexadecimal) {
             return "Hexadecimal takes hex digits 0 to 9 and A to F only";
         }
@@ -467,7 +468,7 @@ std::string WizardForm::Rules::LeftOutNotice(Control c, std::string_view offered
         notice += " left out of ";
         notice += field;
         notice += ": ";
-        notice += RefusalReason(c, SelectedItem(C::ComboBoxCountStyle), refused.size() > 1);
+        notice += RefusalReason(c, SelectedItem(Control::CountingStyle), refused.size() > 1);
         notice += ".";
     }
     if (!overflow.empty()) {
@@ -500,25 +501,25 @@ std::string WizardForm::Rules::LeftOutNotice(Control c, std::string_view offered
 
 bool WizardForm::Rules::Accepts(Control c, char32_t ch) const {
     switch (c) {
-    case C::EditPAreaCode:
-    case C::EditPNumber:
-    case C::EditFAreaCode:
-    case C::EditFNumber:
+    case Control::PhoneAreaCode:
+    case Control::PhoneNumber:
+    case Control::FaxAreaCode:
+    case Control::FaxNumber:
         return IsPhoneCharacter(ch);
-    case C::EditFile2Name:
+    case Control::FileName:
         return IsNameCharacter(ch);
-    case C::EditFile2Ext:
+    case Control::FileExtension:
         return IsDigit(ch);
-    case C::MemoHText1:
-    case C::MemoHText2:
+    case Control::Text1Hex:
+    case Control::Text2Hex:
         return IsHexDigit(ch);
-    case C::EditSerialStartNum:
-        return IsStartNumberCharacter(ch, SelectedItem(C::ComboBoxCountStyle));
-    case C::EditCText1:
-    case C::EditCText2:
-    case C::EditNum:
+    case Control::StartNumber:
+        return IsStartNumberCharacter(ch, SelectedItem(Control::CountingStyle));
+    case Control::Text1Characters:
+    case Control::Text2Characters:
+    case Control::SerialByteCount:
         return IsStorableCharacter(ch);
-    case C::Password:
+    case Control::AccessCode:
         return ch >= 0x20 && ch != 0x7F;
     default:
         break;
@@ -593,7 +594,7 @@ Outcome WizardForm::EditText(Control field, std::string_view utf8) {
                                          out.accepted = false;
                                          return;
                                      }
-                                     if (field == Control::Password) {
+                                     if (field == Control::AccessCode) {
                                          rules_->SetTypedText(field, utf8, ByteString(utf8));
                                          return;
                                      }
@@ -642,7 +643,7 @@ Outcome WizardForm::TypeText(Control field, int selectionStart, int selectionEnd
                 after += insertedPoints;
                 after += text.substr(static_cast<std::size_t>(end));
                 const std::string afterUtf8 = Utf8(after);
-                if (field == Control::Password) {
+                if (field == Control::AccessCode) {
                     rules_->SetTypedText(field, afterUtf8, ByteString(afterUtf8));
                 } else {
                     rules_->SetTypedText(field, afterUtf8, *ToFileBytes(afterUtf8));
@@ -673,13 +674,13 @@ Outcome WizardForm::ChooseItem(Control control, int index) {
         // A drop-down list's change event follows every pick.
         rules_->Select(control, index);
         switch (control) {
-        case Control::ComboBoxDeviceSelect:
+        case Control::Device:
             rules_->DeviceSelectChange();
             break;
-        case Control::ComboBoxCountStyle:
+        case Control::CountingStyle:
             rules_->OnPg4Change();
             break;
-        case Control::ComboBoxTextType:
+        case Control::TextType:
             rules_->SelectText();
             break;
         default:
@@ -688,9 +689,9 @@ Outcome WizardForm::ChooseItem(Control control, int index) {
     });
 }
 
-Outcome WizardForm::Enter(Control control) {
+Outcome WizardForm::FocusEntered(Control control) {
     return rules_->Act(Actor::Person, [&] {
-        if (control == Control::RadioGroupTxtChoices && State(control).enabled) {
+        if (control == Control::TextSections && State(control).enabled) {
             rules_->SelectText();
         }
     });
@@ -709,7 +710,7 @@ Outcome WizardForm::Check(Control control, bool checked) {
         const bool newChoice = button && !State(control).checked;
         rules_->SetChecked(control, checked);
         if (newChoice) {
-            rules_->TellNameInUse(control == Control::RadioButtonFileName);
+            rules_->TellNameInUse(control == Control::OwnFileName);
         }
     });
 }
@@ -737,17 +738,17 @@ Outcome WizardForm::RequestPage(int index) {
             out.focus = FirstMissingInput(leaving);
             return;
         }
-        rules_->Select(Control::TabBook, index);
+        rules_->Select(Control::Pages, index);
     });
 }
 
-Outcome WizardForm::ShowPage(int index) {
+Outcome WizardForm::TurnToPage(int index) {
     return rules_->Act(Actor::Program, [&] {
         if (index < 0 || index >= kPageCount) {
             rules_->out->accepted = false;
             return;
         }
-        rules_->Select(Control::TabBook, index);
+        rules_->Select(Control::Pages, index);
     });
 }
 
@@ -787,29 +788,26 @@ Control WizardForm::FirstMissingInput(int page) const {
         }
         return Control::None;
     case 1:
-        return State(Control::ComboBoxDeviceSelect).selected < 0 ? Control::ComboBoxDeviceSelect
-                                                                 : Control::None;
+        return State(Control::Device).selected < 0 ? Control::Device : Control::None;
     case 2: {
-        const ControlState& size1024 = State(Control::FileSize1024RadioGroup);
-        const ControlState& size512 = State(Control::FileSize512RadioGroup);
+        const ControlState& size1024 = State(Control::FileSizeLargeDevice);
+        const ControlState& size512 = State(Control::FileSizeSmallDevice);
         if (IsSizeWithoutFileName(size1024.selected, size512.selected)) {
             return Control::None;
         }
         if (size1024.selected < 0 && size512.selected < 0) {
-            return size512.enabled && size512.shown ? Control::FileSize512RadioGroup
-                                                    : Control::FileSize1024RadioGroup;
+            return size512.enabled && size512.shown ? Control::FileSizeSmallDevice
+                                                    : Control::FileSizeLargeDevice;
         }
-        if (State(Control::RadioButtonIDNR).checked ||
-            State(Control::RadioButtonFileName).checked) {
+        if (State(Control::DefaultFileName).checked || State(Control::OwnFileName).checked) {
             return Control::None;
         }
-        return Control::RadioButtonIDNR;
+        return Control::DefaultFileName;
     }
     case 3:
-        return State(Control::ComboBoxCountStyle).selected < 0 ? Control::ComboBoxCountStyle
-                                                               : Control::None;
+        return State(Control::CountingStyle).selected < 0 ? Control::CountingStyle : Control::None;
     case 4:
-        return rules_->TextChoice() < 0 ? Control::RadioGroupTxtChoices : Control::None;
+        return rules_->TextChoice() < 0 ? Control::TextSections : Control::None;
     default:
         return Control::None;
     }

@@ -127,7 +127,7 @@ public:
     WizardForm& operator=(const WizardForm&) = delete;
 
     const ControlState& State(Control control) const;
-    int PageShown() const { return State(Control::TabBook).selected; }
+    int PageShown() const { return State(Control::Pages).selected; }
 
     // Whether a person changed an entry since the start, the last Open or
     // MarkUnmodified (a Save). What the program fills in does not count.
@@ -148,7 +148,7 @@ public:
     // A row picked in a drop-down list, an item clicked in a radio group.
     Outcome ChooseItem(Control control, int index);
     // The focus entered a control (the text choices select the text again).
-    Outcome Enter(Control control);
+    Outcome FocusEntered(Control control);
     // A radio button or check box ticked (true) or cleared.
     Outcome Check(Control control, bool checked);
     // One step of the serial byte count (+1 up, -1 down).
@@ -158,9 +158,9 @@ public:
     Outcome RequestPage(int index);
     // The view turned to page index 0 to 5 without a request (the program
     // shows a page of its own accord): no page check.
-    Outcome ShowPage(int index);
+    Outcome TurnToPage(int index);
     // Edit, Settings...: the access-code dialog is shown.
-    Outcome ShowAccessCodeDialog();
+    Outcome OpenAccessCodeDialog();
     // OK and Cancel of the access-code dialog. OK checks the code typed with
     // the AccessCodeCheck given: a valid one installs its device list and
     // closes the dialog, a wrong one is reported and the dialog stays for
@@ -190,13 +190,13 @@ public:
     // What Save builds from: with its defaults for choices not made.
     WizardEntries EntriesAsSaved() const;
     // Save makes its default choices: the pages show them.
-    Outcome ShowSaveDefaults();
+    Outcome FillInSaveDefaults();
     // Save wrote these entries (it may have named the file itself).
-    Outcome ShowWrittenEntries(const WizardEntries& written);
+    Outcome TakeWrittenEntries(const WizardEntries& written);
     // What Save would fill in or write otherwise than the pages show it
     // (its defaults, a hex text's odd digit count), as a sentence for the
     // message that reports the save; empty when it writes the pages as
-    // they are. Asked before ShowSaveDefaults.
+    // they are. Asked before FillInSaveDefaults.
     std::string SaveNotes() const;
 
     // ---- Save ----

@@ -16,20 +16,20 @@ void WizardForm::Rules::Reset() {
         SetText(field.control, {});
     }
     InstallDeviceList(DeviceList::Default);
-    Select(C::FileSize512RadioGroup, -1);
-    Select(C::FileSize1024RadioGroup, -1);
-    SetChecked(C::RadioButtonIDNR, false);
-    SetChecked(C::RadioButtonFileName, false);
-    for (Control c : {C::EditFile2Name, C::EditFile2Ext}) {
+    Select(Control::FileSizeSmallDevice, -1);
+    Select(Control::FileSizeLargeDevice, -1);
+    SetChecked(Control::DefaultFileName, false);
+    SetChecked(Control::OwnFileName, false);
+    for (Control c : {Control::FileName, Control::FileExtension}) {
         SetText(c, {});
         OpenField(c, false);
     }
-    SetChecked(C::CheckBoxWriteProtect, false);
-    SetText(C::EditNum, ByteString(kDefaultSerialByteCount));
-    SetItems(C::ComboBoxCountStyle, kCountStyles);
-    SetText(C::EditSerialStartNum, {});
-    Select(C::RadioGroupTxtChoices, -1);
-    SetItems(C::ComboBoxTextType, kTextTypes);
+    SetChecked(Control::WriteProtect, false);
+    SetText(Control::SerialByteCount, ByteString(kDefaultSerialByteCount));
+    SetItems(Control::CountingStyle, kCountStyles);
+    SetText(Control::StartNumber, {});
+    Select(Control::TextSections, -1);
+    SetItems(Control::TextType, kTextTypes);
     for (const TextField& field : kTextFields) {
         SetText(field.control, {}, !field.hex);
         OpenField(field.control, false);
@@ -55,14 +55,14 @@ void WizardForm::Rules::Load(OrderStage stage, const StoredOrder& order) {
         break;
     case OrderStage::Texts:
         // Runs SelectText, as a click would.
-        SetItemIndex(C::RadioGroupTxtChoices, order.textChoice);
+        SetItemIndex(Control::TextSections, order.textChoice);
         // The start number is open before its own step: a step that
         // fails leaves it usable for the style shown.
-        SetEnabled(C::EditSerialStartNum, true);
+        SetEnabled(Control::StartNumber, true);
         break;
     case OrderStage::Start:
-        SetEnabled(C::EditSerialStartNum, true);
-        SetText(C::EditSerialStartNum, order.startNumber);
+        SetEnabled(Control::StartNumber, true);
+        SetText(Control::StartNumber, order.startNumber);
         break;
     case OrderStage::PageCodes:
         LoadTextType(order);
@@ -71,8 +71,8 @@ void WizardForm::Rules::Load(OrderStage stage, const StoredOrder& order) {
         LoadTexts(order);
         // A raw image has no directory to protect.
         if (!order.directoryLayout) {
-            SetChecked(C::CheckBoxWriteProtect, false);
-            SetEnabled(C::CheckBoxWriteProtect, false);
+            SetChecked(Control::WriteProtect, false);
+            SetEnabled(Control::WriteProtect, false);
         }
         break;
     }
@@ -80,15 +80,15 @@ void WizardForm::Rules::Load(OrderStage stage, const StoredOrder& order) {
 
 void WizardForm::Rules::LoadDirectory(const DirectoryEntry& entry) {
     if (entry.isDefaultName) {
-        SetChecked(C::RadioButtonIDNR, true);
+        SetChecked(Control::DefaultFileName, true);
         return;
     }
-    OpenField(C::EditFile2Name, true);
-    SetText(C::EditFile2Name, entry.name);
-    OpenField(C::EditFile2Ext, true);
-    SetText(C::EditFile2Ext, entry.extensionText);
-    SetChecked(C::RadioButtonFileName, true);
-    SetEnabled(C::RadioButtonFileName, true);
+    OpenField(Control::FileName, true);
+    SetText(Control::FileName, entry.name);
+    OpenField(Control::FileExtension, true);
+    SetText(Control::FileExtension, entry.extensionText);
+    SetChecked(Control::OwnFileName, true);
+    SetEnabled(Control::OwnFileName, true);
 }
 
 void WizardForm::Rules::LoadContact(const StoredOrder& order) {
@@ -101,11 +101,13 @@ void WizardForm::Rules::LoadContact(const StoredOrder& order) {
     if (order.deviceRow.list == DeviceListChoice::Extended) {
         InstallDeviceList(DeviceList::C);
     }
-    Select(C::ComboBoxDeviceSelect, order.deviceRow.row);
+    Select(Control::Device, order.deviceRow.row);
 
     const FileSizeChoice& size = order.fileSize;
-    const Control chosen = size.use512Group ? C::FileSize512RadioGroup : C::FileSize1024RadioGroup;
-    const Control other = size.use512Group ? C::FileSize1024RadioGroup : C::FileSize512RadioGroup;
+    const Control chosen =
+        size.use512Group ? Control::FileSizeSmallDevice : Control::FileSizeLargeDevice;
+    const Control other =
+        size.use512Group ? Control::FileSizeLargeDevice : Control::FileSizeSmallDevice;
     SetEnabled(chosen, true);
     if (size.use512Group || size.item >= 0) {
         SetItemIndex(chosen, size.item);
@@ -113,24 +115,24 @@ void WizardForm::Rules::LoadContact(const StoredOrder& order) {
     SetEnabled(other, false);
     SetItemIndex(other, -1);
     if (order.writeProtected) {
-        SetEnabled(C::CheckBoxWriteProtect, true);
-        SetChecked(C::CheckBoxWriteProtect, true);
+        SetEnabled(Control::WriteProtect, true);
+        SetChecked(Control::WriteProtect, true);
     }
     if (!order.settingsTextType.empty()) {
-        SetEnabled(C::ComboBoxTextType, true);
-        Select(C::ComboBoxTextType, order.settingsTextType == kTextTypeCharacters ? 0 : 1);
+        SetEnabled(Control::TextType, true);
+        Select(Control::TextType, order.settingsTextType == kTextTypeCharacters ? 0 : 1);
     }
 }
 
 void WizardForm::Rules::LoadSerial(const StoredOrder& order) {
-    SetShown(C::LabelHex, false);
+    SetShown(Control::HexSign, false);
     const int count = order.serialByteCount;
-    SetText(C::EditNum, std::to_string(count));
+    SetText(Control::SerialByteCount, std::to_string(count));
     const std::string_view style = order.countStyle;
     if (!style.empty()) {
-        Select(C::ComboBoxCountStyle, RowOf(kCountStyles, style));
-        SetShown(C::LabelHex, style == kStyleHexadecimal);
-        SetLimit(C::EditSerialStartNum, StartNumberDigits(style, count));
+        Select(Control::CountingStyle, RowOf(kCountStyles, style));
+        SetShown(Control::HexSign, style == kStyleHexadecimal);
+        SetLimit(Control::StartNumber, StartNumberDigits(style, count));
     }
 }
 
@@ -139,15 +141,15 @@ void WizardForm::Rules::LoadTextType(const StoredOrder& order) {
         // No text shows the type; the raw image's page code still names the
         // one chosen, and no field opens for it.
         if (const std::string_view type = NoTextType(order.pageCodes, order.directoryLayout);
-            !type.empty() && SelectedItem(C::ComboBoxTextType).empty()) {
-            SetEnabled(C::ComboBoxTextType, true);
-            Select(C::ComboBoxTextType, RowOf(kTextTypes, type));
+            !type.empty() && SelectedItem(Control::TextType).empty()) {
+            SetEnabled(Control::TextType, true);
+            Select(Control::TextType, RowOf(kTextTypes, type));
         }
         return;
     }
     // Selects the text type and opens its fields for the sections that exist.
     auto openType = [&](std::string_view type, Control field1, Control field2) {
-        Select(C::ComboBoxTextType, RowOf(kTextTypes, type));
+        Select(Control::TextType, RowOf(kTextTypes, type));
         if (HasText1(order.textChoice)) {
             OpenField(field1, true);
         }
@@ -157,17 +159,17 @@ void WizardForm::Rules::LoadTextType(const StoredOrder& order) {
     };
     const PageTextTypes types = TextTypesOfPages(order.pageCodes, order.directoryLayout);
     if (types.characters) {
-        openType(kTextTypeCharacters, C::EditCText1, C::EditCText2);
+        openType(kTextTypeCharacters, Control::Text1Characters, Control::Text2Characters);
     }
     if (types.hexadecimal) {
-        openType(kTextTypeHexadecimal, C::MemoHText1, C::MemoHText2);
+        openType(kTextTypeHexadecimal, Control::Text1Hex, Control::Text2Hex);
     }
 }
 
 void WizardForm::Rules::LoadTexts(const StoredOrder& order) {
-    if (SelectedItem(C::ComboBoxTextType) == kTextTypeCharacters) {
-        SetText(C::EditCText1, order.shownText1);
-        SetText(C::EditCText2, order.shownText2);
+    if (SelectedItem(Control::TextType) == kTextTypeCharacters) {
+        SetText(Control::Text1Characters, order.shownText1);
+        SetText(Control::Text2Characters, order.shownText2);
         return;
     }
     auto place = [this](Control memo, const ByteString& hex, int& lastLength) {
@@ -180,14 +182,14 @@ void WizardForm::Rules::LoadTexts(const StoredOrder& order) {
         SetText(memo, hex);
         lastLength = static_cast<int>(hex.size());
     };
-    place(C::MemoHText1, order.shownText1, lastHexLen1_);
-    place(C::MemoHText2, order.shownText2, lastHexLen2_);
+    place(Control::Text1Hex, order.shownText1, lastHexLen1_);
+    place(Control::Text2Hex, order.shownText2, lastHexLen2_);
     // A full file: no field takes more than it holds.
     if (FreeTextRoom(f_.Entries()) <= 0) {
-        SetLimit(C::EditCText1, static_cast<int>(order.texts.text1.size()));
-        SetLimit(C::EditCText2, static_cast<int>(order.texts.text2.size()));
-        SetLimit(C::MemoHText1, static_cast<int>(order.shownText1.size()));
-        SetLimit(C::MemoHText2, static_cast<int>(order.shownText2.size()));
+        SetLimit(Control::Text1Characters, static_cast<int>(order.texts.text1.size()));
+        SetLimit(Control::Text2Characters, static_cast<int>(order.texts.text2.size()));
+        SetLimit(Control::Text1Hex, static_cast<int>(order.shownText1.size()));
+        SetLimit(Control::Text2Hex, static_cast<int>(order.shownText2.size()));
     }
 }
 
@@ -254,27 +256,27 @@ WizardEntries WizardForm::Entries() const {
     for (const AddressField& field : kAddressFields) {
         entries.*field.entry = r.Bytes(field.control);
     }
-    entries.deviceText = ByteString(r.SelectedItem(Control::ComboBoxDeviceSelect));
-    entries.fileSize1024Index = State(Control::FileSize1024RadioGroup).selected;
-    entries.fileSize512Index = State(Control::FileSize512RadioGroup).selected;
-    entries.defaultNameChecked = State(Control::RadioButtonIDNR).checked;
-    entries.specifiedNameChecked = State(Control::RadioButtonFileName).checked;
-    entries.fileName = r.Bytes(Control::EditFile2Name);
-    entries.fileExtension = r.Bytes(Control::EditFile2Ext);
-    entries.writeProtect = State(Control::CheckBoxWriteProtect).checked;
-    entries.serialByteCount = r.Bytes(Control::EditNum);
-    entries.countStyle = ByteString(r.SelectedItem(Control::ComboBoxCountStyle));
-    entries.serialStartNumber = r.Bytes(Control::EditSerialStartNum);
-    entries.textType = ByteString(r.SelectedItem(Control::ComboBoxTextType));
-    entries.charText1 = r.Bytes(Control::EditCText1);
-    entries.charText2 = r.Bytes(Control::EditCText2);
-    entries.hexText1 = r.Bytes(Control::MemoHText1);
-    entries.hexText2 = r.Bytes(Control::MemoHText2);
+    entries.deviceText = ByteString(r.SelectedItem(Control::Device));
+    entries.fileSize1024Index = State(Control::FileSizeLargeDevice).selected;
+    entries.fileSize512Index = State(Control::FileSizeSmallDevice).selected;
+    entries.defaultNameChecked = State(Control::DefaultFileName).checked;
+    entries.specifiedNameChecked = State(Control::OwnFileName).checked;
+    entries.fileName = r.Bytes(Control::FileName);
+    entries.fileExtension = r.Bytes(Control::FileExtension);
+    entries.writeProtect = State(Control::WriteProtect).checked;
+    entries.serialByteCount = r.Bytes(Control::SerialByteCount);
+    entries.countStyle = ByteString(r.SelectedItem(Control::CountingStyle));
+    entries.serialStartNumber = r.Bytes(Control::StartNumber);
+    entries.textType = ByteString(r.SelectedItem(Control::TextType));
+    entries.charText1 = r.Bytes(Control::Text1Characters);
+    entries.charText2 = r.Bytes(Control::Text2Characters);
+    entries.hexText1 = r.Bytes(Control::Text1Hex);
+    entries.hexText2 = r.Bytes(Control::Text2Hex);
     return entries;
 }
 
 WizardEntries WizardForm::EntriesAsSaved() const {
-    const auto& devices = State(Control::ComboBoxDeviceSelect).items;
+    const auto& devices = State(Control::Device).items;
     return WithSaveDefaults(Entries(), devices.size() > 1 ? devices[1] : ByteString(),
                             rules_->TextChoice() >= 0);
 }
@@ -289,7 +291,7 @@ std::string WizardForm::SaveNotes() const {
     }
     if (now.fileSize1024Index < 0 && now.fileSize512Index < 0) {
         filled.push_back("the file size " +
-                         State(Control::FileSize1024RadioGroup)
+                         State(Control::FileSizeLargeDevice)
                              .items.at(static_cast<std::size_t>(saved.fileSize1024Index)));
     }
     if (!IsSizeWithoutFileName(saved.fileSize1024Index, saved.fileSize512Index)) {
@@ -315,7 +317,7 @@ std::string WizardForm::SaveNotes() const {
         notes = "Save filled in what was not chosen: " + JoinedNames(filled) + ".";
     }
     // Hex digits are stored in whole bytes: an odd count gets a leading zero.
-    for (Control memo : {Control::MemoHText1, Control::MemoHText2}) {
+    for (Control memo : {Control::Text1Hex, Control::Text2Hex}) {
         const ByteString& hex = r.Bytes(memo);
         if (hex.size() % 2 != 0) {
             if (!notes.empty()) {
@@ -328,38 +330,36 @@ std::string WizardForm::SaveNotes() const {
     return notes;
 }
 
-Outcome WizardForm::ShowSaveDefaults() {
+Outcome WizardForm::FillInSaveDefaults() {
     const WizardEntries saved = EntriesAsSaved();
     return rules_->Act(Actor::Program, [&] {
         Rules& r = *rules_;
-        if (State(Control::ComboBoxDeviceSelect).selected < 0) {
-            r.Select(Control::ComboBoxDeviceSelect,
-                     r.FindItem(Control::ComboBoxDeviceSelect, saved.deviceText));
+        if (State(Control::Device).selected < 0) {
+            r.Select(Control::Device, r.FindItem(Control::Device, saved.deviceText));
         }
-        if (State(Control::FileSize1024RadioGroup).selected < 0) {
-            r.SetItemIndex(Control::FileSize1024RadioGroup, saved.fileSize1024Index);
+        if (State(Control::FileSizeLargeDevice).selected < 0) {
+            r.SetItemIndex(Control::FileSizeLargeDevice, saved.fileSize1024Index);
         }
-        if (!State(Control::RadioButtonFileName).checked) {
-            r.SetChecked(Control::RadioButtonIDNR, saved.defaultNameChecked);
+        if (!State(Control::OwnFileName).checked) {
+            r.SetChecked(Control::DefaultFileName, saved.defaultNameChecked);
         }
-        if (State(Control::ComboBoxCountStyle).selected < 0) {
-            r.Select(Control::ComboBoxCountStyle,
-                     r.FindItem(Control::ComboBoxCountStyle, saved.countStyle));
+        if (State(Control::CountingStyle).selected < 0) {
+            r.Select(Control::CountingStyle, r.FindItem(Control::CountingStyle, saved.countStyle));
         }
-        if (r.Bytes(Control::EditSerialStartNum).empty()) {
-            r.SetText(Control::EditSerialStartNum, saved.serialStartNumber);
+        if (r.Bytes(Control::StartNumber).empty()) {
+            r.SetText(Control::StartNumber, saved.serialStartNumber);
         }
         if (r.TextChoice() < 0) {
-            r.SetItemIndex(Control::RadioGroupTxtChoices, 0); // omit: closes and empties the texts
+            r.SetItemIndex(Control::TextSections, 0); // omit: closes and empties the texts
         }
     });
 }
 
-Outcome WizardForm::ShowWrittenEntries(const WizardEntries& written) {
+Outcome WizardForm::TakeWrittenEntries(const WizardEntries& written) {
     return rules_->Act(Actor::Program, [&] {
-        if (State(Control::RadioButtonFileName).checked) {
-            rules_->SetText(Control::EditFile2Name, written.fileName);
-            rules_->SetText(Control::EditFile2Ext, written.fileExtension);
+        if (State(Control::OwnFileName).checked) {
+            rules_->SetText(Control::FileName, written.fileName);
+            rules_->SetText(Control::FileExtension, written.fileExtension);
         }
     });
 }

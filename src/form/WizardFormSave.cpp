@@ -46,7 +46,7 @@ SavePreview WizardForm::PreviewSave(const StampTime& time) const {
 SaveBuild WizardForm::BuildSave(const StampTime& time) {
     SaveBuild save;
     save.notes = SaveNotes();
-    save.outcome = ShowSaveDefaults();
+    save.outcome = FillInSaveDefaults();
     WizardEntries entries = Entries();
     try {
         ByteString file = BuildProjectFile(entries, time);
@@ -55,7 +55,7 @@ SaveBuild WizardForm::BuildSave(const StampTime& time) {
             save.outcome.messages.push_back({MessageKind::Message, FromFileBytes(*problem)});
             return save;
         }
-        Join(save.outcome, ShowWrittenEntries(entries));
+        Join(save.outcome, TakeWrittenEntries(entries));
         save.file = std::move(file);
     } catch (const EntriesTooLargeError& error) {
         save.outcome.messages.push_back({MessageKind::Message, FromFileBytes(error.what())});

@@ -211,8 +211,8 @@ public:
     val ChooseItem(const std::string& name, int index) {
         return Run([&] { return form_.ChooseItem(Named(name), index); });
     }
-    val Enter(const std::string& name) {
-        return Run([&] { return form_.Enter(Named(name)); });
+    val FocusEntered(const std::string& name) {
+        return Run([&] { return form_.FocusEntered(Named(name)); });
     }
     val Check(const std::string& name, bool checked) {
         return Run([&] { return form_.Check(Named(name), checked); });
@@ -223,8 +223,8 @@ public:
     val RequestPage(int index) {
         return Run([&] { return form_.RequestPage(index); });
     }
-    val ShowAccessCodeDialog() {
-        return Run([&] { return form_.ShowAccessCodeDialog(); });
+    val OpenAccessCodeDialog() {
+        return Run([&] { return form_.OpenAccessCodeDialog(); });
     }
     val ConfirmAccessCode() {
         return Run([&] { return form_.ConfirmAccessCode(); });
@@ -334,18 +334,18 @@ private:
 } // namespace
 
 EMSCRIPTEN_BINDINGS(kelmark_form) {
-    emscripten::class_<PageForm>("OrderForm")
+    emscripten::class_<PageForm>("WizardForm")
         .constructor<val, std::string>()
         .function("controls", &PageForm::Controls)
         .function("state", &PageForm::State)
         .function("editText", &PageForm::EditText)
         .function("typeText", &PageForm::TypeText)
         .function("chooseItem", &PageForm::ChooseItem)
-        .function("enter", &PageForm::Enter)
+        .function("focusEntered", &PageForm::FocusEntered)
         .function("check", &PageForm::Check)
         .function("stepCount", &PageForm::StepCount)
         .function("requestPage", &PageForm::RequestPage)
-        .function("showAccessCodeDialog", &PageForm::ShowAccessCodeDialog)
+        .function("openAccessCodeDialog", &PageForm::OpenAccessCodeDialog)
         .function("confirmAccessCode", &PageForm::ConfirmAccessCode)
         .function("cancelAccessCode", &PageForm::CancelAccessCode)
         .function("open", &PageForm::Open)

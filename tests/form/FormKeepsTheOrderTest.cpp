@@ -10,7 +10,6 @@ using kelmark::form::AccessCodeAnswer;
 using kelmark::form::AllControls;
 using kelmark::form::ControlState;
 using kelmark::form::MessageKind;
-using C = Control;
 
 namespace {
 
@@ -45,11 +44,12 @@ void PrintTo(const ExploreCase& c, std::ostream* os) {
 }
 
 void TextPageWithBothTexts(WizardForm& f, int type) {
-    f.ChooseItem(C::FileSize1024RadioGroup, 1); // 52 bytes
-    f.ChooseItem(C::RadioGroupTxtChoices, 3);
-    f.ChooseItem(C::ComboBoxTextType, type);
-    Type(f, type == 0 ? C::EditCText1 : C::MemoHText1, type == 0 ? "Hello" : "48656C");
-    Type(f, type == 0 ? C::EditCText2 : C::MemoHText2, type == 0 ? "World" : "6C6F");
+    f.ChooseItem(Control::FileSizeLargeDevice, 1); // 52 bytes
+    f.ChooseItem(Control::TextSections, 3);
+    f.ChooseItem(Control::TextType, type);
+    Type(f, type == 0 ? Control::Text1Characters : Control::Text1Hex,
+         type == 0 ? "Hello" : "48656C");
+    Type(f, type == 0 ? Control::Text2Characters : Control::Text2Hex, type == 0 ? "World" : "6C6F");
 }
 
 auto Choose(Control c, int index) {
@@ -98,35 +98,35 @@ INSTANTIATE_TEST_SUITE_P(
         // Up, Up, Down, Down on the text choices.
         ExploreCase{"TextChoicesWithTwoTexts",
                     [](WizardForm& f) { TextPageWithBothTexts(f, 0); },
-                    {Choose(C::RadioGroupTxtChoices, 2), Choose(C::RadioGroupTxtChoices, 1),
-                     Choose(C::RadioGroupTxtChoices, 2), Choose(C::RadioGroupTxtChoices, 3)},
+                    {Choose(Control::TextSections, 2), Choose(Control::TextSections, 1),
+                     Choose(Control::TextSections, 2), Choose(Control::TextSections, 3)},
                     {"Text 1 (characters) put aside until it is chosen again.",
                      "Text 2 (characters) put aside until it is chosen again. Text 1 "
                      "(characters) back.",
                      "Text 2 (characters) back", "Text 1 (characters) back."}},
         ExploreCase{"OmitAndBackWithHexTexts",
                     [](WizardForm& f) { TextPageWithBothTexts(f, 1); },
-                    {Choose(C::RadioGroupTxtChoices, 0), Choose(C::RadioGroupTxtChoices, 3)},
+                    {Choose(Control::TextSections, 0), Choose(Control::TextSections, 3)},
                     {"Text 1 (hexadecimal) and Text 2 (hexadecimal) put aside until they are",
                      "Text 1 (hexadecimal) and Text 2 (hexadecimal) back."}},
         ExploreCase{"TextTypes",
                     [](WizardForm& f) { TextPageWithBothTexts(f, 0); },
-                    {Choose(C::ComboBoxTextType, 1), Choose(C::ComboBoxTextType, 0)},
+                    {Choose(Control::TextType, 1), Choose(Control::TextType, 0)},
                     {"put aside", "Text 1 (characters) and Text 2 (characters) back."}},
         // Down, then Up on the counting style.
         ExploreCase{"CountingStyleWithHexStartNumber",
                     [](WizardForm& f) {
-                        f.ChooseItem(C::ComboBoxCountStyle, 0);
-                        Type(f, C::EditSerialStartNum, "ABCDEF");
+                        f.ChooseItem(Control::CountingStyle, 0);
+                        Type(f, Control::StartNumber, "ABCDEF");
                     },
-                    {Choose(C::ComboBoxCountStyle, 1), Choose(C::ComboBoxCountStyle, 0)},
+                    {Choose(Control::CountingStyle, 1), Choose(Control::CountingStyle, 0)},
                     {"Serialization starting number ABCDEF put aside: Decimal (BCD) takes "
                      "digits only. It comes back with Hexadecimal.",
                      "Serialization starting number ABCDEF back."}},
         ExploreCase{"CountStepsUnderALongStartNumber",
                     [](WizardForm& f) {
-                        f.ChooseItem(C::ComboBoxCountStyle, 1);
-                        Type(f, C::EditSerialStartNum, "12345678");
+                        f.ChooseItem(Control::CountingStyle, 1);
+                        Type(f, Control::StartNumber, "12345678");
                     },
                     {Step(-1), Step(-1), Step(+1), Step(+1)},
                     {"Serialization starting number cut to 123456: 6 digits fit. 78 comes back",
@@ -134,31 +134,32 @@ INSTANTIATE_TEST_SUITE_P(
                      "Serialization starting number 12345678 back."}},
         ExploreCase{"DecimalAsciiAndBack",
                     [](WizardForm& f) {
-                        f.ChooseItem(C::ComboBoxCountStyle, 1);
-                        Type(f, C::EditSerialStartNum, "12345678");
+                        f.ChooseItem(Control::CountingStyle, 1);
+                        Type(f, Control::StartNumber, "12345678");
                     },
-                    {Choose(C::ComboBoxCountStyle, 2), Choose(C::ComboBoxCountStyle, 1)},
+                    {Choose(Control::CountingStyle, 2), Choose(Control::CountingStyle, 1)},
                     {"cut to 1234: 4 digits fit. 5678 comes back", "12345678 back."}},
-        ExploreCase{"SizeWithoutAFileName",
-                    [](WizardForm& f) {
-                        f.ChooseItem(C::FileSize1024RadioGroup, 0);
-                        f.Check(C::RadioButtonFileName, true);
-                        Type(f, C::EditFile2Name, "ORDR");
-                        Type(f, C::EditFile2Ext, "7");
-                        f.Check(C::CheckBoxWriteProtect, true);
-                    },
-                    {Choose(C::FileSize1024RadioGroup, 3), Choose(C::FileSize1024RadioGroup, 0)},
-                    {"The name ORDR.7 and write protection put aside: \"Up to 121 bytes (no file "
-                     "name)\" has no file name. They come back with a size that has one.",
-                     "The name ORDR.7 and write protection back."}},
+        ExploreCase{
+            "SizeWithoutAFileName",
+            [](WizardForm& f) {
+                f.ChooseItem(Control::FileSizeLargeDevice, 0);
+                f.Check(Control::OwnFileName, true);
+                Type(f, Control::FileName, "ORDR");
+                Type(f, Control::FileExtension, "7");
+                f.Check(Control::WriteProtect, true);
+            },
+            {Choose(Control::FileSizeLargeDevice, 3), Choose(Control::FileSizeLargeDevice, 0)},
+            {"The name ORDR.7 and write protection put aside: \"Up to 121 bytes (no file "
+             "name)\" has no file name. They come back with a size that has one.",
+             "The name ORDR.7 and write protection back."}},
         ExploreCase{"DefaultNameAndBack",
                     [](WizardForm& f) {
-                        f.ChooseItem(C::FileSize1024RadioGroup, 0);
-                        f.Check(C::RadioButtonFileName, true);
-                        Type(f, C::EditFile2Name, "ORDR");
-                        Type(f, C::EditFile2Ext, "7");
+                        f.ChooseItem(Control::FileSizeLargeDevice, 0);
+                        f.Check(Control::OwnFileName, true);
+                        Type(f, Control::FileName, "ORDR");
+                        Type(f, Control::FileExtension, "7");
                     },
-                    {Tick(C::RadioButtonIDNR), Tick(C::RadioButtonFileName)},
+                    {Tick(Control::DefaultFileName), Tick(Control::OwnFileName)},
                     {"The name ORDR.7 is kept but not used: the file is named IDNR.0.",
                      "The name ORDR.7 is used again."}}),
     CaseName<ExploreCase>);
@@ -168,30 +169,30 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(FormKeepsTheOrder, TextComesBackWholeBesideTheHexTextItReplaces) {
     for (int digits : {22, 42}) {
         WizardForm form;
-        form.ChooseItem(C::FileSize1024RadioGroup, 0); // 24 bytes, 4 of them serial
-        form.ChooseItem(C::RadioGroupTxtChoices, 3);
-        form.ChooseItem(C::ComboBoxTextType, 0);
-        Type(form, C::EditCText1, "ABCDEFGHIJ");
-        form.ChooseItem(C::ComboBoxTextType, 1);
-        Type(form, C::MemoHText1, std::string(static_cast<std::size_t>(digits), 'A'));
-        ASSERT_EQ(form.State(C::MemoHText1).text.size(), static_cast<std::size_t>(digits));
-        form.ChooseItem(C::ComboBoxTextType, 0);
-        EXPECT_EQ(form.State(C::EditCText1).text, "ABCDEFGHIJ") << digits << " digits";
+        form.ChooseItem(Control::FileSizeLargeDevice, 0); // 24 bytes, 4 of them serial
+        form.ChooseItem(Control::TextSections, 3);
+        form.ChooseItem(Control::TextType, 0);
+        Type(form, Control::Text1Characters, "ABCDEFGHIJ");
+        form.ChooseItem(Control::TextType, 1);
+        Type(form, Control::Text1Hex, std::string(static_cast<std::size_t>(digits), 'A'));
+        ASSERT_EQ(form.State(Control::Text1Hex).text.size(), static_cast<std::size_t>(digits));
+        form.ChooseItem(Control::TextType, 0);
+        EXPECT_EQ(form.State(Control::Text1Characters).text, "ABCDEFGHIJ") << digits << " digits";
         EXPECT_EQ(form.Entries().hexText1, "");
     }
 }
 
 TEST(FormKeepsTheOrder, TextThatNoLongerFitsComesBackCutAndSaysWhat) {
     WizardForm form;
-    form.ChooseItem(C::FileSize1024RadioGroup, 0);
-    form.ChooseItem(C::RadioGroupTxtChoices, 1);
-    form.ChooseItem(C::ComboBoxTextType, 0);
-    Type(form, C::EditCText1, "abcdefghijklmnopqrst"); // the 20 characters of room
-    form.ChooseItem(C::ComboBoxTextType, 1);
+    form.ChooseItem(Control::FileSizeLargeDevice, 0);
+    form.ChooseItem(Control::TextSections, 1);
+    form.ChooseItem(Control::TextType, 0);
+    Type(form, Control::Text1Characters, "abcdefghijklmnopqrst"); // the 20 characters of room
+    form.ChooseItem(Control::TextType, 1);
     form.StepCount(+1);
     form.StepCount(+1);
-    const Outcome back = form.ChooseItem(C::ComboBoxTextType, 0);
-    EXPECT_EQ(form.State(C::EditCText1).text, "abcdefghijklmnopqr");
+    const Outcome back = form.ChooseItem(Control::TextType, 0);
+    EXPECT_EQ(form.State(Control::Text1Characters).text, "abcdefghijklmnopqr");
     EXPECT_EQ(back.announcements,
               std::vector<std::string>{"Text 1 (characters) back without its end: the file size "
                                        "has no room for \"st\"."});
@@ -216,8 +217,8 @@ public:
 };
 
 Outcome EnterCode(WizardForm& form, const std::string& code) {
-    form.ShowAccessCodeDialog();
-    form.EditText(C::Password, code);
+    form.OpenAccessCodeDialog();
+    form.EditText(Control::AccessCode, code);
     return form.ConfirmAccessCode();
 }
 
@@ -226,11 +227,11 @@ TEST(FormKeepsTheOrder, AnAccessCodeKeepsTheDeviceItsListOffers) {
     const LetterCodes codes;
     for (const char* code : {"a", "b", "c"}) {
         WizardForm form(&codes);
-        form.ChooseItem(C::ComboBoxDeviceSelect, 2);
+        form.ChooseItem(Control::Device, 2);
         ASSERT_EQ(form.Entries().deviceText, device64);
         form.MarkUnmodified();
         const Outcome outcome = EnterCode(form, code);
-        EXPECT_GT(form.State(C::ComboBoxDeviceSelect).items.size(), 3u) << code;
+        EXPECT_GT(form.State(Control::Device).items.size(), 3u) << code;
         EXPECT_EQ(form.Entries().deviceText, device64) << code;
         EXPECT_TRUE(form.PageComplete(1));
         EXPECT_TRUE(outcome.announcements.empty()) << Said(outcome);
@@ -242,10 +243,10 @@ TEST(FormKeepsTheOrder, AnAccessCodeWhoseListLacksTheDeviceClearsItAndSaysSo) {
     const LetterCodes codes;
     WizardForm form(&codes);
     EnterCode(form, "b");
-    form.ChooseItem(C::ComboBoxDeviceSelect, 1); // the 8K-bit device, which list A lacks
+    form.ChooseItem(Control::Device, 1); // the 8K-bit device, which list A lacks
     ASSERT_EQ(form.Entries().deviceText, "8K-bits Kelmark (KM-8A/KM-8B)");
     const Outcome outcome = EnterCode(form, "a");
-    EXPECT_EQ(form.State(C::ComboBoxDeviceSelect).selected, -1);
+    EXPECT_EQ(form.State(Control::Device).selected, -1);
     EXPECT_FALSE(form.PageComplete(1));
     EXPECT_EQ(outcome.announcements,
               std::vector<std::string>{"The new device list does not offer 8K-bits Kelmark "
@@ -270,11 +271,11 @@ class LeftOut : public testing::TestWithParam<LeftOutCase> {};
 TEST_P(LeftOut, IsNamedWithTheReason) {
     const LeftOutCase& c = GetParam();
     WizardForm form;
-    form.ChooseItem(C::FileSize1024RadioGroup, 0);
-    form.Check(C::RadioButtonFileName, true);
-    form.ChooseItem(C::RadioGroupTxtChoices, 1);
-    form.ChooseItem(C::ComboBoxTextType, 0);
-    form.ChooseItem(C::ComboBoxCountStyle, 1);
+    form.ChooseItem(Control::FileSizeLargeDevice, 0);
+    form.Check(Control::OwnFileName, true);
+    form.ChooseItem(Control::TextSections, 1);
+    form.ChooseItem(Control::TextType, 0);
+    form.ChooseItem(Control::CountingStyle, 1);
     Type(form, c.field, c.before);
     const Outcome outcome = Type(form, c.field, c.offered);
     EXPECT_EQ(form.State(c.field).text, c.after);
@@ -283,25 +284,25 @@ TEST_P(LeftOut, IsNamedWithTheReason) {
 INSTANTIATE_TEST_SUITE_P(
     Form, LeftOut,
     testing::Values(
-        LeftOutCase{"AddressCharacterWithoutAByte", C::EditCity, "", "São Paulo", "So Paulo",
+        LeftOutCase{"AddressCharacterWithoutAByte", Control::City, "", "São Paulo", "So Paulo",
                     "\"ã\" left out of City: a project file cannot hold it."},
-        LeftOutCase{"SeveralNamedOnce", C::EditCity, "", "Łódź", "ód",
+        LeftOutCase{"SeveralNamedOnce", Control::City, "", "Łódź", "ód",
                     "\"Ł\" and \"ź\" left out of City: a project file cannot hold them."},
-        LeftOutCase{"PhoneExtension", C::EditPNumber, "", "555 0100 ext. 12", "555010012",
+        LeftOutCase{"PhoneExtension", Control::PhoneNumber, "", "555 0100 ext. 12", "555010012",
                     "space, \"e\", \"x\", \"t\" and \".\" left out of Phone number: it takes "
                     "digits, (, ), + and - only."},
-        LeftOutCase{"FifthNameCharacter", C::EditFile2Name, "ORDR", "X", "ORDR",
+        LeftOutCase{"FifthNameCharacter", Control::FileName, "ORDR", "X", "ORDR",
                     "\"X\" left out of File name: it holds 4 characters at most."},
-        LeftOutCase{"FilterAndLimitTogether", C::EditFile2Ext, "", "1-23", "12",
+        LeftOutCase{"FilterAndLimitTogether", Control::FileExtension, "", "1-23", "12",
                     "\"-\" left out of File extension: it takes digits only. \"3\" left out of "
                     "File extension: it holds 2 characters at most."},
-        LeftOutCase{"PasteIntoAFullText", C::EditCText1, std::string(20, 'a'), "more",
+        LeftOutCase{"PasteIntoAFullText", Control::Text1Characters, std::string(20, 'a'), "more",
                     std::string(20, 'a'),
                     "\"more\" left out of Text 1 (characters): the file size has no more room."},
-        LeftOutCase{"LetterInADecimalStartNumber", C::EditSerialStartNum, "12", "3A", "123",
+        LeftOutCase{"LetterInADecimalStartNumber", Control::StartNumber, "12", "3A", "123",
                     "\"A\" left out of Serialization starting number: Decimal (BCD) "
                     "takes digits only."},
-        LeftOutCase{"EverythingFits", C::EditCity, "", "Zürich", "Zürich", ""}),
+        LeftOutCase{"EverythingFits", Control::City, "", "Zürich", "Zürich", ""}),
     CaseName<LeftOutCase>);
 
 // A step the count cannot take is said, not only ignored.
@@ -323,8 +324,8 @@ TEST(FormKeepsTheOrder, TheCountSaysItsLimits) {
 
 TEST(FormKeepsTheOrder, ASecretIsNeverQuoted) {
     WizardForm form;
-    form.ShowAccessCodeDialog();
-    EXPECT_EQ(form.LeftOutNotice(C::Password, "se\ncret", 0), "");
+    form.OpenAccessCodeDialog();
+    EXPECT_EQ(form.LeftOutNotice(Control::AccessCode, "se\ncret", 0), "");
 }
 
 // ---- Save and Open say what they change ----
@@ -335,20 +336,20 @@ TEST(FormKeepsTheOrder, SaveNamesTheDefaultsItFillsIn) {
               "Save filled in what was not chosen: the device 16K-bits Kelmark (KM-16A/KM-16B), "
               "the file size Up to 24 bytes, the file name IDNR.0, the counting style Decimal "
               "(ASCII), the start number 0 and the text choice \"Omit additional text.\".");
-    form.ShowSaveDefaults();
+    form.FillInSaveDefaults();
     EXPECT_EQ(form.SaveNotes(), "");
 }
 
 TEST(FormKeepsTheOrder, SaveSaysAnOddHexTextGetsALeadingZero) {
     WizardForm form;
-    form.ChooseItem(C::ComboBoxDeviceSelect, 1);
-    form.ChooseItem(C::FileSize1024RadioGroup, 1);
-    form.Check(C::RadioButtonIDNR, true);
-    form.ChooseItem(C::ComboBoxCountStyle, 0);
-    Type(form, C::EditSerialStartNum, "1");
-    form.ChooseItem(C::RadioGroupTxtChoices, 1);
-    form.ChooseItem(C::ComboBoxTextType, 1);
-    Type(form, C::MemoHText1, "ABC");
+    form.ChooseItem(Control::Device, 1);
+    form.ChooseItem(Control::FileSizeLargeDevice, 1);
+    form.Check(Control::DefaultFileName, true);
+    form.ChooseItem(Control::CountingStyle, 0);
+    Type(form, Control::StartNumber, "1");
+    form.ChooseItem(Control::TextSections, 1);
+    form.ChooseItem(Control::TextType, 1);
+    Type(form, Control::Text1Hex, "ABC");
     EXPECT_EQ(form.SaveNotes(), "Text 1 (hexadecimal) ABC was written as 0ABC, in whole bytes.");
 }
 

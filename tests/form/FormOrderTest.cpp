@@ -15,7 +15,6 @@ using kelmark::form::AccessCodeAnswer;
 using kelmark::form::AccessCodeCheck;
 using kelmark::form::Message;
 using kelmark::form::MessageKind;
-using C = Control;
 
 namespace {
 
@@ -23,12 +22,12 @@ const Message kNotFilled{MessageKind::Message,
                          "You have not filled out all required fields for this page."};
 
 void FillAddress(WizardForm& f, const std::string& text) {
-    for (C c : {C::EditCompanyName, C::EditContact, C::EditStreetAddress, C::EditCity, C::EditZip,
-                C::EditCountry}) {
+    for (Control c : {Control::CompanyName, Control::Contact, Control::StreetAddress, Control::City,
+                      Control::Zip, Control::Country}) {
         Type(f, c, text);
     }
-    Type(f, C::EditPAreaCode, "1");
-    Type(f, C::EditPNumber, "2");
+    Type(f, Control::PhoneAreaCode, "1");
+    Type(f, Control::PhoneNumber, "2");
 }
 
 struct PageCase {
@@ -46,7 +45,7 @@ TEST_P(PageChanges, AreRefusedWhileThePageShownMissesAnEntry) {
     const PageCase& c = GetParam();
     WizardForm form;
     FillAddress(form, " ");
-    form.ChooseItem(C::ComboBoxDeviceSelect, 0);
+    form.ChooseItem(Control::Device, 0);
     ASSERT_TRUE(form.RequestPage(5).accepted);
     ASSERT_TRUE(form.RequestPage(c.from).accepted || c.from == 5);
     if (c.before) {
@@ -55,52 +54,53 @@ TEST_P(PageChanges, AreRefusedWhileThePageShownMissesAnEntry) {
     const Outcome outcome = form.RequestPage(c.to);
     EXPECT_EQ(outcome.accepted, c.allowed);
     EXPECT_EQ(form.PageShown(), c.allowed ? c.to : c.from);
-    EXPECT_EQ(Names(outcome.changed), c.allowed ? Names({C::TabBook}) : Names({}));
+    EXPECT_EQ(Names(outcome.changed), c.allowed ? Names({Control::Pages}) : Names({}));
     const bool refused = !c.allowed && c.to != c.from && c.to >= 0 && c.to < 6;
     EXPECT_EQ(outcome.messages,
               refused ? std::vector<Message>{kNotFilled} : std::vector<Message>{});
-    EXPECT_EQ(outcome.focus, refused ? c.focus : C::None);
+    EXPECT_EQ(outcome.focus, refused ? c.focus : Control::None);
 }
 INSTANTIATE_TEST_SUITE_P(
     Form, PageChanges,
     testing::Values(
-        PageCase{"AddressWithoutPhoneNumber", [](WizardForm& f) { f.EditText(C::EditPNumber, ""); },
-                 0, 1, false, C::EditPNumber},
-        PageCase{"AddressOfSpacesIsFilled", nullptr, 0, 1, true, C::None},
-        PageCase{"AddressLeadsStraightToSave", nullptr, 0, 5, true, C::None},
-        PageCase{"BackIsRefusedLikeNext", nullptr, 2, 1, false, C::FileSize1024RadioGroup},
+        PageCase{"AddressWithoutPhoneNumber",
+                 [](WizardForm& f) { f.EditText(Control::PhoneNumber, ""); }, 0, 1, false,
+                 Control::PhoneNumber},
+        PageCase{"AddressOfSpacesIsFilled", nullptr, 0, 1, true, Control::None},
+        PageCase{"AddressLeadsStraightToSave", nullptr, 0, 5, true, Control::None},
+        PageCase{"BackIsRefusedLikeNext", nullptr, 2, 1, false, Control::FileSizeLargeDevice},
         PageCase{"SizeWithoutNameButtonIsNotEnough",
-                 [](WizardForm& f) { f.ChooseItem(C::FileSize1024RadioGroup, 1); }, 2, 3, false,
-                 C::RadioButtonIDNR},
+                 [](WizardForm& f) { f.ChooseItem(Control::FileSizeLargeDevice, 1); }, 2, 3, false,
+                 Control::DefaultFileName},
         PageCase{"SizeWithDefaultName",
                  [](WizardForm& f) {
-                     f.ChooseItem(C::FileSize1024RadioGroup, 1);
-                     f.Check(C::RadioButtonIDNR, true);
+                     f.ChooseItem(Control::FileSizeLargeDevice, 1);
+                     f.Check(Control::DefaultFileName, true);
                  },
-                 2, 3, true, C::None},
-        PageCase{"NameWithoutSize", [](WizardForm& f) { f.Check(C::RadioButtonIDNR, true); }, 2, 3,
-                 false, C::FileSize1024RadioGroup},
+                 2, 3, true, Control::None},
+        PageCase{"NameWithoutSize", [](WizardForm& f) { f.Check(Control::DefaultFileName, true); },
+                 2, 3, false, Control::FileSizeLargeDevice},
         PageCase{"SizeWithoutFileNameAloneIsEnough",
-                 [](WizardForm& f) { f.ChooseItem(C::FileSize1024RadioGroup, 3); }, 2, 3, true,
-                 C::None},
+                 [](WizardForm& f) { f.ChooseItem(Control::FileSizeLargeDevice, 3); }, 2, 3, true,
+                 Control::None},
         PageCase{"SpecifiedNameMayBeEmpty",
                  [](WizardForm& f) {
-                     f.ChooseItem(C::FileSize1024RadioGroup, 1);
-                     f.Check(C::RadioButtonFileName, true);
+                     f.ChooseItem(Control::FileSizeLargeDevice, 1);
+                     f.Check(Control::OwnFileName, true);
                  },
-                 2, 3, true, C::None},
+                 2, 3, true, Control::None},
         PageCase{"CountStyleAloneCompletesTheSerialPage",
-                 [](WizardForm& f) { f.ChooseItem(C::ComboBoxCountStyle, 2); }, 3, 4, true,
-                 C::None},
-        PageCase{"SerialPageNeedsAStyle", nullptr, 3, 4, false, C::ComboBoxCountStyle},
-        PageCase{"TextPageNeedsAChoice", nullptr, 4, 5, false, C::RadioGroupTxtChoices},
+                 [](WizardForm& f) { f.ChooseItem(Control::CountingStyle, 2); }, 3, 4, true,
+                 Control::None},
+        PageCase{"SerialPageNeedsAStyle", nullptr, 3, 4, false, Control::CountingStyle},
+        PageCase{"TextPageNeedsAChoice", nullptr, 4, 5, false, Control::TextSections},
         PageCase{"OmitCompletesTheTextPage",
-                 [](WizardForm& f) { f.ChooseItem(C::RadioGroupTxtChoices, 0); }, 4, 5, true,
-                 C::None},
-        PageCase{"SaveReachesEveryPage", nullptr, 5, 2, true, C::None},
-        PageCase{"NextOnSaveDoesNothing", nullptr, 5, 6, false, C::None},
-        PageCase{"BackOnAddressDoesNothing", nullptr, 0, -1, false, C::None},
-        PageCase{"ThePageShownAgainDoesNothing", nullptr, 3, 3, false, C::None}),
+                 [](WizardForm& f) { f.ChooseItem(Control::TextSections, 0); }, 4, 5, true,
+                 Control::None},
+        PageCase{"SaveReachesEveryPage", nullptr, 5, 2, true, Control::None},
+        PageCase{"NextOnSaveDoesNothing", nullptr, 5, 6, false, Control::None},
+        PageCase{"BackOnAddressDoesNothing", nullptr, 0, -1, false, Control::None},
+        PageCase{"ThePageShownAgainDoesNothing", nullptr, 3, 3, false, Control::None}),
     CaseName<PageCase>);
 
 // ---- Access codes ----
@@ -136,25 +136,25 @@ class AccessCodes : public testing::TestWithParam<CodeCase> {};
 TEST_P(AccessCodes, InstallTheirListWithoutRepeatingTheCode) {
     const ScriptedCodes codes;
     WizardForm form(&codes);
-    form.ChooseItem(C::ComboBoxDeviceSelect, 1);
-    form.ShowAccessCodeDialog();
-    EXPECT_TRUE(form.State(C::PasswordDlg).shown);
-    Type(form, C::Password, GetParam().typed);
+    form.ChooseItem(Control::Device, 1);
+    form.OpenAccessCodeDialog();
+    EXPECT_TRUE(form.State(Control::AccessCodeDialog).shown);
+    Type(form, Control::AccessCode, GetParam().typed);
     const Outcome outcome = form.ConfirmAccessCode();
     EXPECT_EQ(outcome.messages, (std::vector<Message>{{GetParam().kind, GetParam().message}}));
     // A wrong code leaves the dialog for another try.
     const bool wrong = GetParam().rows == 0 && std::string(GetParam().typed) != "unreadable";
-    EXPECT_EQ(form.State(C::PasswordDlg).shown, wrong);
-    EXPECT_EQ(outcome.focus, wrong ? C::Password : C::None);
-    EXPECT_EQ(form.State(C::Password).text, GetParam().typed); // kept for the next time
-    const auto& devices = form.State(C::ComboBoxDeviceSelect);
+    EXPECT_EQ(form.State(Control::AccessCodeDialog).shown, wrong);
+    EXPECT_EQ(outcome.focus, wrong ? Control::AccessCode : Control::None);
+    EXPECT_EQ(form.State(Control::AccessCode).text, GetParam().typed); // kept for the next time
+    const auto& devices = form.State(Control::Device);
     EXPECT_EQ(devices.items.size(), GetParam().rows == 0 ? 3u : GetParam().rows);
     // The device chosen stays chosen: every list offers it.
     EXPECT_EQ(form.Entries().deviceText, "16K-bits Kelmark (KM-16A/KM-16B)");
     EXPECT_EQ(Names(outcome.changed), GetParam().rows > 0
-                                          ? Names({C::PasswordDlg, C::ComboBoxDeviceSelect})
+                                          ? Names({Control::AccessCodeDialog, Control::Device})
                                       : wrong ? Names({})
-                                              : Names({C::PasswordDlg}));
+                                              : Names({Control::AccessCodeDialog}));
 }
 INSTANTIATE_TEST_SUITE_P(
     Form, AccessCodes,
@@ -171,12 +171,12 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(FormAccessCodes, CancelClearsTheTypedCode) {
     WizardForm form;
-    form.ShowAccessCodeDialog();
-    Type(form, C::Password, "secret");
+    form.OpenAccessCodeDialog();
+    Type(form, Control::AccessCode, "secret");
     const Outcome outcome = form.CancelAccessCode();
-    EXPECT_EQ(form.State(C::Password).text, "");
-    EXPECT_FALSE(form.State(C::PasswordDlg).shown);
-    EXPECT_EQ(Names(outcome.changed), Names({C::Password, C::PasswordDlg}));
+    EXPECT_EQ(form.State(Control::AccessCode).text, "");
+    EXPECT_FALSE(form.State(Control::AccessCodeDialog).shown);
+    EXPECT_EQ(Names(outcome.changed), Names({Control::AccessCode, Control::AccessCodeDialog}));
     EXPECT_FALSE(form.Modified());
 }
 
@@ -186,30 +186,30 @@ TEST(FormReset, ClearsValuesButLeavesEnabledStates) {
     WizardForm form;
     const ScriptedCodes codes;
     FillAddress(form, "x");
-    form.ChooseItem(C::FileSize1024RadioGroup, 3); // disables the name buttons
+    form.ChooseItem(Control::FileSizeLargeDevice, 3); // disables the name buttons
     form.StepCount(+1);
     form.StepCount(+1);
     form.InstallDeviceList(kelmark::DeviceList::C);
     form.Reset();
-    EXPECT_EQ(form.State(C::EditCompanyName).text, "");
-    EXPECT_EQ(form.State(C::ComboBoxDeviceSelect).items.size(), 3u);
-    EXPECT_EQ(form.State(C::FileSize1024RadioGroup).selected, -1);
-    EXPECT_FALSE(form.State(C::RadioButtonIDNR).enabled);
-    EXPECT_EQ(form.State(C::EditNum).text, "4");
-    EXPECT_EQ(form.State(C::ComboBoxCountStyle).items.size(), 3u);
+    EXPECT_EQ(form.State(Control::CompanyName).text, "");
+    EXPECT_EQ(form.State(Control::Device).items.size(), 3u);
+    EXPECT_EQ(form.State(Control::FileSizeLargeDevice).selected, -1);
+    EXPECT_FALSE(form.State(Control::DefaultFileName).enabled);
+    EXPECT_EQ(form.State(Control::SerialByteCount).text, "4");
+    EXPECT_EQ(form.State(Control::CountingStyle).items.size(), 3u);
     form.StepCount(+1);
-    EXPECT_EQ(form.State(C::EditNum).text, "5");
+    EXPECT_EQ(form.State(Control::SerialByteCount).text, "5");
 }
 
 TEST(FormOpen, SomethingElseThanAProjectFileChangesNothing) {
     WizardForm form;
-    Type(form, C::EditCompanyName, "Mine");
+    Type(form, Control::CompanyName, "Mine");
     const Outcome outcome = form.Open(std::string(129, '\0') + "D\0V", 132);
     EXPECT_FALSE(outcome.accepted);
     EXPECT_EQ(outcome.messages,
               (std::vector<Message>{{MessageKind::Message, "This is not a valid Kelmark file."}}));
     EXPECT_TRUE(outcome.changed.empty());
-    EXPECT_EQ(form.State(C::EditCompanyName).text, "Mine");
+    EXPECT_EQ(form.State(Control::CompanyName).text, "Mine");
 }
 
 TEST(FormOpen, TheFixturesOpenAsTheirOrders) {
@@ -217,7 +217,7 @@ TEST(FormOpen, TheFixturesOpenAsTheirOrders) {
                                       std::pair{"raw_64k.0", RawFixtureOrder()}}) {
         const std::string bytes = ReadFixture(name);
         WizardForm form;
-        Type(form, C::EditCompanyName, "Replaced");
+        Type(form, Control::CompanyName, "Replaced");
         const Outcome outcome =
             form.Open(bytes, static_cast<int>(std::min<std::size_t>(bytes.size(), 600)));
         EXPECT_TRUE(outcome.accepted) << name;
@@ -248,13 +248,13 @@ TEST(FormOpen, AnErrorLeavesEarlierStepsAndAnOpenStartNumber) {
                                      std::string(65, '1') + "\r");
     const Outcome outcome = form.Open(file, static_cast<int>(file.size()));
     EXPECT_EQ(outcome.messages, (std::vector<Message>{{MessageKind::Error, "Range check error"}}));
-    EXPECT_EQ(form.State(C::EditCompanyName).text, "Kept");
-    EXPECT_EQ(form.State(C::ComboBoxCountStyle).selected, 2);
-    EXPECT_TRUE(form.State(C::EditSerialStartNum).enabled);
+    EXPECT_EQ(form.State(Control::CompanyName).text, "Kept");
+    EXPECT_EQ(form.State(Control::CountingStyle).selected, 2);
+    EXPECT_TRUE(form.State(Control::StartNumber).enabled);
     // The program goes on: a person's choice still runs the text page.
-    form.ChooseItem(C::RadioGroupTxtChoices, 1);
-    form.ChooseItem(C::ComboBoxTextType, 0);
-    EXPECT_TRUE(form.State(C::EditCText1).enabled);
+    form.ChooseItem(Control::TextSections, 1);
+    form.ChooseItem(Control::TextType, 0);
+    EXPECT_TRUE(form.State(Control::Text1Characters).enabled);
 }
 
 // Open resets the pages for the file's order: what an earlier order left
@@ -281,7 +281,8 @@ TEST(FormOpen, AnOrderOpensTheSameWhateverWasOpenBefore) {
         open(fresh, file);
         WizardForm reused;
         open(reused, full);
-        ASSERT_EQ(reused.State(C::MemoHText1).limit, static_cast<int>(fullOrder.hexText1.size()));
+        ASSERT_EQ(reused.State(Control::Text1Hex).limit,
+                  static_cast<int>(fullOrder.hexText1.size()));
         open(reused, file);
         for (Control c : kelmark::form::AllControls()) {
             EXPECT_EQ(reused.State(c), fresh.State(c))
@@ -294,28 +295,28 @@ TEST(FormOpen, TextFromAFileIsNotFiltered) {
     WizardForm form;
     const std::string file = RawFile("DV:6D\rPH:x y\r"s);
     form.Open(file, static_cast<int>(file.size()));
-    EXPECT_EQ(form.State(C::EditPAreaCode).text, "x");
-    EXPECT_EQ(form.State(C::EditPNumber).text, "y");
+    EXPECT_EQ(form.State(Control::PhoneAreaCode).text, "x");
+    EXPECT_EQ(form.State(Control::PhoneNumber).text, "y");
 }
 
 TEST(FormSave, DefaultsAreShownAndTheWrittenNameToo) {
     WizardForm form;
-    const Outcome outcome = form.ShowSaveDefaults();
-    EXPECT_EQ(form.State(C::ComboBoxDeviceSelect).selected, 1);
-    EXPECT_EQ(form.State(C::FileSize1024RadioGroup).selected,
+    const Outcome outcome = form.FillInSaveDefaults();
+    EXPECT_EQ(form.State(Control::Device).selected, 1);
+    EXPECT_EQ(form.State(Control::FileSizeLargeDevice).selected,
               form.EntriesAsSaved().fileSize1024Index);
     EXPECT_EQ(form.Entries(), form.EntriesAsSaved());
-    EXPECT_EQ(form.State(C::RadioGroupTxtChoices).selected, 0);
+    EXPECT_EQ(form.State(Control::TextSections).selected, 0);
     EXPECT_FALSE(form.Modified()); // the program's choices, not the person's
     EXPECT_FALSE(outcome.changed.empty());
 
-    form.Check(C::RadioButtonFileName, true);
+    form.Check(Control::OwnFileName, true);
     kelmark::WizardEntries written = form.Entries();
     written.fileName = "IDNR";
     written.fileExtension = "0";
-    form.ShowWrittenEntries(written);
-    EXPECT_EQ(form.State(C::EditFile2Name).text, "IDNR");
-    EXPECT_EQ(form.State(C::EditFile2Ext).text, "0");
+    form.TakeWrittenEntries(written);
+    EXPECT_EQ(form.State(Control::FileName).text, "IDNR");
+    EXPECT_EQ(form.State(Control::FileExtension).text, "0");
 }
 
 } // namespace

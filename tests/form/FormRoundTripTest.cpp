@@ -58,7 +58,6 @@ TEST(FormRoundTrip, EveryKeptFileSavesUnchangedToItsOwnBytes) {
 // ---- What the image keeps and the settings record does not ----
 
 using kelmark::form::Control;
-using C = Control;
 
 struct ReopenCase {
     const char* name;
@@ -88,8 +87,9 @@ std::function<void(const WizardForm&)> Shows(Control field, const std::string& t
 
 std::function<void(const WizardForm&)> TypeShown(int row) {
     return [=](const WizardForm& form) {
-        EXPECT_EQ(form.State(C::ComboBoxTextType).selected, row);
-        for (Control text : {C::EditCText1, C::EditCText2, C::MemoHText1, C::MemoHText2}) {
+        EXPECT_EQ(form.State(Control::TextType).selected, row);
+        for (Control text : {Control::Text1Characters, Control::Text2Characters, Control::Text1Hex,
+                             Control::Text2Hex}) {
             EXPECT_FALSE(form.State(text).enabled) << kelmark::form::NameOf(text);
         }
     };
@@ -112,11 +112,11 @@ INSTANTIATE_TEST_SUITE_P(
         // Raw layout: text 1, the four digits as typed, text 2.
         ReopenCase{"AsciiStartWithLeadingZeros",
                    [](WizardEntries& e) { AsciiStart(e, "4", "0007"); },
-                   Shows(C::EditSerialStartNum, "0007"), "Hello0007World!"},
+                   Shows(Control::StartNumber, "0007"), "Hello0007World!"},
         ReopenCase{"AsciiStartOfZerosOnly", [](WizardEntries& e) { AsciiStart(e, "4", "0000"); },
-                   Shows(C::EditSerialStartNum, "0000"), "Hello0000World!"},
+                   Shows(Control::StartNumber, "0000"), "Hello0000World!"},
         ReopenCase{"AsciiStartWithoutZeros", [](WizardEntries& e) { AsciiStart(e, "4", "7"); },
-                   Shows(C::EditSerialStartNum, "7"), "Hello   7World!"},
+                   Shows(Control::StartNumber, "7"), "Hello   7World!"},
         // Directory layout, text 1 of 20 bytes: the field starts at 57, the
         // first four digits fill page 1 before its continuation byte 02.
         ReopenCase{"AsciiStartAcrossTheFirstPageEnd",
@@ -126,7 +126,7 @@ INSTANTIATE_TEST_SUITE_P(
                        e.defaultNameChecked = true;
                        e.charText1 = "abcdefghijklmnopqrst";
                    },
-                   Shows(C::EditSerialStartNum, "000123"), "qrst0001\x02"},
+                   Shows(Control::StartNumber, "000123"), "qrst0001\x02"},
         ReopenCase{"HexadecimalChosenTextLeftEmpty",
                    [](WizardEntries& e) {
                        e = NoTexts(e);

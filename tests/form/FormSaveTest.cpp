@@ -59,12 +59,12 @@ TEST(FormSave, ThePreviewQuotesTheCodeOfTheFileSaveWrites) {
 TEST(FormSave, SavedReportsWhatSaveFilledIn) {
     WizardForm form;
     Open(form, "raw_64k.0");
-    Type(form, Control::EditCompanyName, "x");
+    Type(form, Control::CompanyName, "x");
     ASSERT_TRUE(form.Modified());
     EXPECT_TRUE(form.Saved("ORDR.7", "").messages.empty());
     EXPECT_FALSE(form.Modified());
 
-    Type(form, Control::EditCompanyName, "y");
+    Type(form, Control::CompanyName, "y");
     const auto messages =
         form.Saved("ORDR.7 in your downloads", "Save filled in the extension 0.").messages;
     ASSERT_EQ(messages.size(), 1u);
@@ -80,9 +80,9 @@ TEST(FormSave, SavedReportsWhatSaveFilledIn) {
 TEST(FormSave, ATextHoldingAKeyIsNotSaved) {
     WizardForm form;
     const OpenedFixture fixture = Open(form, "raw_64k.0");
-    form.ChooseItem(Control::RadioGroupTxtChoices, 1); // Text 1
-    form.ChooseItem(Control::ComboBoxTextType, 0);     // characters
-    Type(form, Control::EditCText1, "TEST:1");
+    form.ChooseItem(Control::TextSections, 1); // Text 1
+    form.ChooseItem(Control::TextType, 0);     // characters
+    Type(form, Control::Text1Characters, "TEST:1");
     ASSERT_TRUE(form.Modified());
     const SavePreview preview = form.PreviewSave(fixture.stamp);
     EXPECT_EQ(preview.problem, "Text 1 contains \"ST:\", which project files reserve for their "

@@ -58,7 +58,7 @@ protected:
         accessibility::SetObserver(nullptr);
         WizardTest::TearDown();
     }
-    void ShowPage(int page) { Control<Notebook>(w, "TabBook")->setCurrentIndex(page - 1); }
+    void TurnToPage(int page) { Control<Notebook>(w, "TabBook")->setCurrentIndex(page - 1); }
     std::vector<RecordedEvent> EventsOf(QObject* object, QAccessible::Event type) const {
         std::vector<RecordedEvent> found;
         for (const RecordedEvent& event : events) {
@@ -158,7 +158,7 @@ TEST_F(AccessibilityTest, ComboBoxesReportTheirChosenRow) {
 // arrow keys too, moves the reader's focus to that row.
 TEST_F(AccessibilityTest, ComboBoxTellsEachChangeWhileFocused) {
     FillAddressPage();
-    ShowPage(2);
+    TurnToPage(2);
     auto* combo = Control<QComboBox>(w, "ComboBoxDeviceSelect");
     combo->setFocus();
     ASSERT_TRUE(combo->hasFocus());
@@ -245,7 +245,7 @@ TEST_F(AccessibilityTest, SaveInstructionsAreOneParagraph) {
 // The map's arrow keys move its focused child, a cell named by what it holds.
 TEST_F(AccessibilityTest, MemoryMapCellIsItsFocusedChild) {
     FillAddressPage();
-    ShowPage(6);
+    TurnToPage(6);
     auto* map = Control<MemoryMapView>(w, "MemoryMapSave");
     map->setFocus();
     // The cell the focus enters at is told once the map's own focus is
@@ -286,7 +286,7 @@ bool LabelledBy(QObject* object, QObject* label) {
 // alone (a reader said the group's name with every item).
 TEST_F(AccessibilityTest, AGroupIsNamedWhereTheFocusEntersIt) {
     FillAddressPage();
-    ShowPage(5);
+    TurnToPage(5);
     auto* group = Control<RadioGroup>(w, "RadioGroupTxtChoices");
     Control<QWidget>(w, "SpeedButtonNext")->setFocus(Qt::TabFocusReason);
     group->Item(0)->setFocus(Qt::TabFocusReason);
@@ -311,7 +311,7 @@ TEST_F(AccessibilityTest, AGroupIsNamedWhereTheFocusEntersIt) {
 // labels the page and a reader does not read the whole page again.
 TEST_F(AccessibilityTest, APagesTextIsNotReadAgainAfterADialog) {
     FillAddressPage();
-    ShowPage(6);
+    TurnToPage(6);
     auto* intro = Control<QWidget>(w, "MemoSave");
     auto labelsPage = [&] {
         for (const auto& [other, relation] : Accessible(intro)->relations(QAccessible::Labelled)) {
@@ -360,7 +360,7 @@ TEST_P(MissingInputTest, FocusGoesToTheFirstMissingInput) {
         Control<WizardLineEdit>(w, "EditPNumber")->clear();
         Control<WizardLineEdit>(w, "EditCompanyName")->setFocus();
     } else {
-        ShowPage(GetParam().page);
+        TurnToPage(GetParam().page);
     }
     Next();
     EXPECT_EQ(Page(), GetParam().page);
@@ -387,7 +387,7 @@ TEST_F(AccessibilityTest, TheCountIsNamedOnceAndItsButtonsTakeEnter) {
     EXPECT_TRUE(Accessible(count)->relations(QAccessible::Label).isEmpty());
     EXPECT_EQ(Control<QLabel>(w, "LabelNumOfSerialBytes")->buddy(), nullptr);
     FillAddressPage();
-    ShowPage(4);
+    TurnToPage(4);
     auto* up = Control<QToolButton>(w, "SpinButtonPg4Up");
     up->setFocus(Qt::TabFocusReason);
     ASSERT_TRUE(up->hasFocus());

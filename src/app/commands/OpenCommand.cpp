@@ -2,7 +2,7 @@
 
 #include "FileAccess.h"
 #include "FileFolder.h"
-#include "OrderForm.h"
+#include "OrderWindow.h"
 #include "ProjectReader.h"
 #include "UserDialogs.h"
 #include "WizardForm.h"

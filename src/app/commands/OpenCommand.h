@@ -5,12 +5,12 @@
 #include <QString>
 
 class FileFolder;
-class OrderForm;
+class OrderWindow;
 class UserDialogs;
 
 class OpenCommand {
 public:
-    OpenCommand(OrderForm& form, UserDialogs& dialogs, FileFolder& folder)
+    OpenCommand(OrderWindow& form, UserDialogs& dialogs, FileFolder& folder)
         : form_(form), dialogs_(dialogs), folder_(folder) {}
 
     // Asks for a file and opens it.
@@ -23,7 +23,7 @@ private:
     // Everything Open does once a file is chosen.
     void OpenChosenFile(const QString& path);
 
-    OrderForm& form_;
+    OrderWindow& form_;
     UserDialogs& dialogs_;
     FileFolder& folder_;
 };

@@ -3,7 +3,7 @@
 #include "Clock.h"
 #include "FileAccess.h"
 #include "FileFolder.h"
-#include "OrderForm.h"
+#include "OrderWindow.h"
 #include "UserDialogs.h"
 
 #include <QSaveFile>
@@ -52,7 +52,7 @@ std::optional<QString> SaveCommand::Run() {
                            QStringLiteral(" already exists.  Do you want to overwrite?"))) {
         return std::nullopt;
     }
-    const std::optional<OrderForm::SaveFile> file = form_.BuildSave(clock_.Now());
+    const std::optional<OrderWindow::SaveFile> file = form_.BuildSave(clock_.Now());
     if (!file) {
         return std::nullopt; // the form said why
     }

@@ -7,12 +7,12 @@
 
 class Clock;
 class FileFolder;
-class OrderForm;
+class OrderWindow;
 class UserDialogs;
 
 class SaveCommand {
 public:
-    SaveCommand(OrderForm& form, UserDialogs& dialogs, const Clock& clock, FileFolder& folder)
+    SaveCommand(OrderWindow& form, UserDialogs& dialogs, const Clock& clock, FileFolder& folder)
         : form_(form), dialogs_(dialogs), clock_(clock), folder_(folder) {}
 
     // Asks where, writes the file, and reports its own failures. Returns the
@@ -20,7 +20,7 @@ public:
     std::optional<QString> Run();
 
 private:
-    OrderForm& form_;
+    OrderWindow& form_;
     UserDialogs& dialogs_;
     const Clock& clock_;
     FileFolder& folder_;

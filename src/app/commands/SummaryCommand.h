@@ -11,13 +11,13 @@
 
 class Clock;
 class FileFolder;
-class OrderForm;
+class OrderWindow;
 class SaveCommand;
 class UserDialogs;
 
 class SummaryCommand {
 public:
-    SummaryCommand(OrderForm& form, UserDialogs& dialogs, const Clock& clock, FileFolder& folder,
+    SummaryCommand(OrderWindow& form, UserDialogs& dialogs, const Clock& clock, FileFolder& folder,
                    SaveCommand& save)
         : form_(form), dialogs_(dialogs), clock_(clock), folder_(folder), save_(save) {}
 
@@ -40,7 +40,7 @@ private:
     // cannot be built (the message has been shown).
     std::optional<Source> UnsavedSource();
 
-    OrderForm& form_;
+    OrderWindow& form_;
     UserDialogs& dialogs_;
     const Clock& clock_;
     FileFolder& folder_;

@@ -37,7 +37,7 @@ DevicePage::DevicePage(FormBinding& binding)
     TextPanel* help = MakeHelp(this);
     QLabel* label = MakeLabel(this, "LabelDevice", QStringLiteral("Select Kelmark &Device:"));
     WizardComboBox* devices =
-        MakeDropDown(this, "ComboBoxDeviceSelect", Control::ComboBoxDeviceSelect, label, binding);
+        MakeDropDown(this, "ComboBoxDeviceSelect", Control::Device, label, binding);
 
     auto* column = new QVBoxLayout;
     column->setSpacing(0);

@@ -80,7 +80,7 @@ void FormBinding::Bind(Control control, QWidget* widget) {
         });
         connect(group, &RadioGroup::Entered, this, [this, control] {
             if (!showing_) {
-                Run([&] { return form_.Enter(control); });
+                Run([&] { return form_.FocusEntered(control); });
             }
         });
     } else if (auto* button = qobject_cast<QAbstractButton*>(widget)) {
@@ -168,7 +168,7 @@ void FormBinding::ShowAll() {
 
 void FormBinding::ShowControl(Control control) {
     QWidget* widget = WidgetOf(control);
-    if (widget == nullptr || control == Control::TabBook) {
+    if (widget == nullptr || control == Control::Pages) {
         return; // the notebook turns its own pages once the form allows it
     }
     const ControlState& state = form_.State(control);

@@ -30,9 +30,9 @@ LayoutPage::LayoutPage(FormBinding& binding)
     };
     RadioGroup* FileSize1024RadioGroup =
         sizeGroup("FileSize1024RadioGroup", QStringLiteral("1024-bit And Above Devices"),
-                  Control::FileSize1024RadioGroup);
+                  Control::FileSizeLargeDevice);
     RadioGroup* FileSize512RadioGroup = sizeGroup(
-        "FileSize512RadioGroup", QStringLiteral("512-bit Device"), Control::FileSize512RadioGroup);
+        "FileSize512RadioGroup", QStringLiteral("512-bit Device"), Control::FileSizeSmallDevice);
 
     QLabel* nameLabel = MakeLabel(this, "LabelFileName", QStringLiteral("Kelmark File Name:"));
     accessibility::CaptionOnly(nameLabel); // the name box's own name
@@ -82,11 +82,11 @@ QGroupBox* LayoutPage::MakeNameBox(FormBinding& binding) {
     auto* CheckBoxWriteProtect =
         Named(new QCheckBox(QStringLiteral("Write Protect Directory"), GroupBoxFileName),
               "CheckBoxWriteProtect");
-    binding.Bind(Control::RadioButtonIDNR, RadioButtonIDNR);
-    binding.Bind(Control::RadioButtonFileName, RadioButtonFileName);
-    binding.Bind(Control::EditFile2Name, EditFile2Name);
-    binding.Bind(Control::EditFile2Ext, EditFile2Ext);
-    binding.Bind(Control::CheckBoxWriteProtect, CheckBoxWriteProtect);
+    binding.Bind(Control::DefaultFileName, RadioButtonIDNR);
+    binding.Bind(Control::OwnFileName, RadioButtonFileName);
+    binding.Bind(Control::FileName, EditFile2Name);
+    binding.Bind(Control::FileExtension, EditFile2Ext);
+    binding.Bind(Control::WriteProtect, CheckBoxWriteProtect);
 
     // In the box: the two name buttons and the check box on one indent,
     // the name and extension edits right of their captions.

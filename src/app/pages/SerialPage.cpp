@@ -26,12 +26,12 @@ QHBoxLayout* MakeStartNumber(QWidget* page, QLabel* caption, FormBinding& bindin
     QSizePolicy hexPolicy = LabelHex->sizePolicy();
     hexPolicy.setRetainSizeWhenHidden(true);
     LabelHex->setSizePolicy(hexPolicy);
-    binding.Bind(Control::LabelHex, LabelHex);
+    binding.Bind(Control::HexSign, LabelHex);
     WizardLineEdit* EditSerialStartNum = MakeEdit(page, "EditSerialStartNum", 48);
     caption->setBuddy(EditSerialStartNum);
     accessibility::Describe(EditSerialStartNum, QStringLiteral("Serialization starting number"),
-                            Required(Control::EditSerialStartNum));
-    binding.Bind(Control::EditSerialStartNum, EditSerialStartNum);
+                            Required(Control::StartNumber));
+    binding.Bind(Control::StartNumber, EditSerialStartNum);
 
     auto* start = new QHBoxLayout;
     start->addWidget(LabelHex);
@@ -47,8 +47,8 @@ SerialPage::SerialPage(FormBinding& binding)
         MakeLabel(this, "LabelPage4Title", QStringLiteral("Kelmark File, Serialization Field:"));
     QLayout* count = MakeCount(binding);
     QLabel* styleLabel = MakeLabel(this, "LabelCountStyle", QStringLiteral("&Counting Style:"));
-    ComboBoxCountStyle = MakeDropDown(this, "ComboBoxCountStyle", Control::ComboBoxCountStyle,
-                                      styleLabel, binding, 3);
+    ComboBoxCountStyle =
+        MakeDropDown(this, "ComboBoxCountStyle", Control::CountingStyle, styleLabel, binding, 3);
     QLabel* startLabel = MakeLabel(this, "LabelSerialStartNum",
                                    QStringLiteral("Please Input Serialization &Starting Number:"));
     QLayout* start = MakeStartNumber(this, startLabel, binding);
@@ -76,7 +76,7 @@ QLayout* SerialPage::MakeCount(FormBinding& binding) {
     // say it twice.
     accessibility::ActAsSpinBox(EditNum, kFewestSerialBytes, kMostSerialBytes);
     EditNum->setAccessibleName(QStringLiteral("Number of bytes for serialization"));
-    binding.Bind(Control::EditNum, EditNum);
+    binding.Bind(Control::SerialByteCount, EditNum);
     connect(EditNum, &QLineEdit::textChanged, this, &SerialPage::TellByteCount);
 
     auto* spin = Named(new QWidget(this), "SpinButtonPg4");

@@ -23,14 +23,14 @@ namespace {
 RadioGroup* MakeChoices(QWidget* page, FormBinding& binding) {
     auto* RadioGroupTxtChoices =
         Named(new RadioGroup(QStringLiteral(" The Choices Are:  "),
-                             ItemsOf(binding, Control::RadioGroupTxtChoices), page),
+                             ItemsOf(binding, Control::TextSections), page),
               "RadioGroupTxtChoices");
     SetStyle(RadioGroupTxtChoices, true, false);
     for (int i = 0; i < RadioGroupTxtChoices->Count(); ++i) {
         SetStyle(RadioGroupTxtChoices->Item(i), false, false);
     }
-    accessibility::TellRequired(RadioGroupTxtChoices, Required(Control::RadioGroupTxtChoices));
-    binding.Bind(Control::RadioGroupTxtChoices, RadioGroupTxtChoices);
+    accessibility::TellRequired(RadioGroupTxtChoices, Required(Control::TextSections));
+    binding.Bind(Control::TextSections, RadioGroupTxtChoices);
     return RadioGroupTxtChoices;
 }
 
@@ -39,7 +39,7 @@ QHBoxLayout* MakeTypeRow(QWidget* page, FormBinding& binding) {
     QLabel* typeLabel =
         MakeLabel(page, "LabelTextType", QStringLiteral("Please select text &type:"));
     WizardComboBox* ComboBoxTextType =
-        MakeDropDown(page, "ComboBoxTextType", Control::ComboBoxTextType, typeLabel, binding, 2);
+        MakeDropDown(page, "ComboBoxTextType", Control::TextType, typeLabel, binding, 2);
 
     auto* typeRow = new QHBoxLayout;
     typeRow->addStretch(1);
@@ -101,10 +101,10 @@ QLayout* TextPage::MakeFields(FormBinding& binding) {
         memo->SetDisplaySize(52, 2);
         memo->setFont(FixedFont(font()));
     }
-    binding.Bind(Control::EditCText1, EditCText1);
-    binding.Bind(Control::EditCText2, EditCText2);
-    binding.Bind(Control::MemoHText1, MemoHText1);
-    binding.Bind(Control::MemoHText2, MemoHText2);
+    binding.Bind(Control::Text1Characters, EditCText1);
+    binding.Bind(Control::Text2Characters, EditCText2);
+    binding.Bind(Control::Text1Hex, MemoHText1);
+    binding.Bind(Control::Text2Hex, MemoHText2);
 
     auto* fields = new QGridLayout;
     fields->setVerticalSpacing(LineGap(this, 0.35));

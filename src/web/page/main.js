@@ -169,7 +169,7 @@ class PageView {
           this.act(this.form.chooseItem(name, Number(event.target.value)));
         });
         element.addEventListener('focusin', (event) => {
-          if (!element.contains(event.relatedTarget)) this.act(this.form.enter(name));
+          if (!element.contains(event.relatedTarget)) this.act(this.form.focusEntered(name));
         });
         return;
       case 'radio': case 'check':
@@ -239,7 +239,7 @@ class PageView {
     $('SpeedButtonBack').addEventListener('click', () => step(-1));
     $('SpeedButtonNext').addEventListener('click', () => step(1));
 
-    $('MenuItemSettings').addEventListener('click', () => this.act(this.form.showAccessCodeDialog()));
+    $('MenuItemSettings').addEventListener('click', () => this.act(this.form.openAccessCodeDialog()));
     $('PasswordForm').addEventListener('submit', (event) => {
       event.preventDefault();
       this.act(this.form.confirmAccessCode());
@@ -467,7 +467,7 @@ async function start() {
     const [core, settings] = await Promise.all([createKelmarkCore(), loadSettings()]);
     if (settings.orderAddress && !core.isOneMailAddress(settings.orderAddress)) settings.orderAddress = '';
     // The form puts the default hash where the settings give none.
-    const form = new core.OrderForm(settings.accessHashes, settings.fileName);
+    const form = new core.WizardForm(settings.accessHashes, settings.fileName);
     const view = new PageView(core, form, settings);
     view.start();
   } catch (error) {

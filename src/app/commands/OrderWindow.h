@@ -11,9 +11,9 @@
 #include <optional>
 #include <string>
 
-class OrderForm {
+class OrderWindow {
 public:
-    virtual ~OrderForm() = default;
+    virtual ~OrderWindow() = default;
 
     // What the file builders read: the pages as they are now.
     virtual kelmark::WizardEntries Entries() const = 0;
