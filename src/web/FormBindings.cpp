@@ -69,6 +69,15 @@ const char* KindName(ControlKind kind) {
     return "";
 }
 
+// Every kind's name, as src/web/page/form-contract.js lists them.
+val KindNames() {
+    val names = val::array();
+    for (int kind = 0; kind <= static_cast<int>(ControlKind::SecretEdit); ++kind) {
+        names.call<void>("push", std::string(KindName(static_cast<ControlKind>(kind))));
+    }
+    return names;
+}
+
 const char* MessageKindName(MessageKind kind) {
     switch (kind) {
     case MessageKind::Message:
@@ -79,6 +88,14 @@ const char* MessageKindName(MessageKind kind) {
         return "error";
     }
     return "";
+}
+
+val MessageKindNames() {
+    val names = val::array();
+    for (MessageKind kind : {MessageKind::Message, MessageKind::Information, MessageKind::Error}) {
+        names.call<void>("push", std::string(MessageKindName(kind)));
+    }
+    return names;
 }
 
 val OutcomeValue(const Outcome& outcome) {
@@ -356,6 +373,10 @@ EMSCRIPTEN_BINDINGS(kelmark_form) {
         .function("save", &PageForm::Save)
         .function("memoryMap", &PageForm::MemoryMap)
         .function("mail", &PageForm::Mail);
+    // The names of the kinds of controls and messages, which the page's
+    // form-contract.js lists too.
+    emscripten::function("controlKinds", &KindNames);
+    emscripten::function("messageKinds", &MessageKindNames);
     emscripten::function(
         "isOneMailAddress", +[](const std::string& text) { return IsOneMailAddress(text); });
     // Open's rules for a file the page reads: a message refusing one too

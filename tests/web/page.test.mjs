@@ -307,6 +307,36 @@ describe('orders typed through the page', () => {
     });
   }
 
+  test('the module answers in the names and fields that form-contract.js lists', async () => {
+    const page = await openWizard();
+    const file = [...readFileSync(join(kFixtures, 'directory_16k.0'))];
+    const found = await page.evaluate(async (file) => {
+      const contract = await import('./form-contract.js');
+      const core = await (await import('./kelmark-core.js')).default();
+      const form = new core.WizardForm(undefined, 'kelmark-settings.json');
+      const sorted = (list) => [...list].sort();
+      return {
+        kinds: [sorted(core.controlKinds()), sorted(Object.values(contract.ControlKinds))],
+        used: [sorted(new Set(form.controls().map((control) => control.kind))),
+          sorted(Object.values(contract.ControlKinds))],
+        messageKinds: [sorted(core.messageKinds()), sorted(Object.values(contract.MessageKinds))],
+        // A refused page change has every field, a message among them.
+        outcome: [sorted(Object.keys(form.requestPage(1))), sorted(contract.OutcomeFields)],
+        message: sorted(Object.keys(form.requestPage(1).messages[0])),
+        state: [sorted(Object.keys(form.state('EditNum'))), sorted(contract.StateFields)],
+        // The map of an order that can be built has every field.
+        map: [form.open(new Uint8Array(file)).accepted
+          && sorted(Object.keys(form.memoryMap({ year: 2026, month: 1, day: 2, hour: 3, minute: 4, second: 5 }))),
+        sorted(contract.MemoryMapFields)],
+      };
+    }, file);
+    for (const [what, [module, listed]] of Object.entries(found).filter(([key]) => key !== 'message')) {
+      assert.deepEqual(module, listed, what);
+    }
+    assert.deepEqual(found.message, ['kind', 'text']);
+    await closeWizard(page);
+  });
+
   test('a page with a required entry missing is not left; the focus goes to it', async () => {
     const page = await openWizard();
     await field(page, 'Company Name:').pressSequentially('Acme');

@@ -5,6 +5,7 @@ import createKelmarkCore from './kelmark-core.js';
 import { loadSettings } from './settings.js';
 import { MessageBox } from './messages.js';
 import { drawMemoryMap } from './memory-map.js';
+import { ControlKinds as Kind, MessageKinds } from './form-contract.js';
 
 const $ = (id) => document.getElementById(id);
 
@@ -53,16 +54,16 @@ class PageView {
     const state = this.state(name);
     const element = $(name);
     switch (control.kind) {
-      case 'notebook': this.drawNotebook(state); return;
-      case 'edit': case 'memo': case 'secret': case 'count': this.drawEdit(element, control, state); return;
-      case 'list': this.drawList(element, control, state); return;
-      case 'radio-group': this.drawRadioGroup(element, name, control, state); return;
-      case 'radio': case 'check':
+      case Kind.notebook: this.drawNotebook(state); return;
+      case Kind.edit: case Kind.memo: case Kind.secret: case Kind.count: this.drawEdit(element, control, state); return;
+      case Kind.list: this.drawList(element, control, state); return;
+      case Kind.radioGroup: this.drawRadioGroup(element, name, control, state); return;
+      case Kind.radio: case Kind.check:
         element.checked = state.checked;
         element.disabled = !state.enabled;
         return;
-      case 'label': element.style.visibility = state.shown ? 'visible' : 'hidden'; return;
-      case 'dialog': this.drawDialog(element, state); return;
+      case Kind.label: element.style.visibility = state.shown ? 'visible' : 'hidden'; return;
+      case Kind.dialog: this.drawDialog(element, state); return;
       default:
     }
   }
@@ -79,7 +80,6 @@ class PageView {
     });
     $('SpeedButtonBack').disabled = state.selected <= 0;
     $('SpeedButtonNext').disabled = state.selected >= this.tabs.length - 1;
-    if (state.selected === this.tabs.length - 1) this.drawSavePage();
   }
 
   drawEdit(element, control, state) {
@@ -87,11 +87,11 @@ class PageView {
     if (state.limit < this.core.noLimit) element.maxLength = Math.max(state.limit, 0);
     else element.removeAttribute('maxlength');
     element.disabled = !state.enabled;
-    element.readOnly = state.readOnly || control.kind === 'count';
+    element.readOnly = state.readOnly || control.kind === Kind.count;
     element.classList.toggle('closed', state.colour === 'parent');
     this.wrapperOf(element).hidden = !state.shown;
     if (control.required) element.setAttribute('aria-required', 'true');
-    if (control.kind === 'count') {
+    if (control.kind === Kind.count) {
       element.setAttribute('aria-valuenow', state.text);
       element.setAttribute('aria-valuetext', `${state.text} bytes`);
       $('SpinButtonPg4Up').disabled = !state.enabled;
@@ -159,12 +159,12 @@ class PageView {
     const control = this.controls.get(name);
     const element = $(name);
     switch (control.kind) {
-      case 'edit': case 'memo': case 'secret': this.bindText(element, name); return;
-      case 'count': this.bindCount(element); return;
-      case 'list':
+      case Kind.edit: case Kind.memo: case Kind.secret: this.bindText(element, name); return;
+      case Kind.count: this.bindCount(element); return;
+      case Kind.list:
         element.addEventListener('change', () => this.act(this.form.chooseItem(name, element.selectedIndex)));
         return;
-      case 'radio-group':
+      case Kind.radioGroup:
         element.addEventListener('change', (event) => {
           this.act(this.form.chooseItem(name, Number(event.target.value)));
         });
@@ -172,7 +172,7 @@ class PageView {
           if (!element.contains(event.relatedTarget)) this.act(this.form.focusEntered(name));
         });
         return;
-      case 'radio': case 'check':
+      case Kind.radio: case Kind.check:
         element.addEventListener('change', () => {
           this.act(this.form.check(name, element.checked));
           this.draw(name);
@@ -209,10 +209,11 @@ class PageView {
     });
   }
 
+  // The arrow keys step the count by one, as the desktop's do.
   bindCount(element) {
     const step = (by) => this.act(this.form.stepCount(by));
     element.addEventListener('keydown', (event) => {
-      const steps = { ArrowUp: 1, ArrowDown: -1, PageUp: 1, PageDown: -1 };
+      const steps = { ArrowUp: 1, ArrowDown: -1 };
       if (event.key in steps) {
         event.preventDefault();
         step(steps[event.key]);
@@ -250,15 +251,15 @@ class PageView {
       this.act(this.form.cancelAccessCode());
     });
 
-    $('MenuItemFileSave').addEventListener('click', () => this.save());
-    $('ButtonSave').addEventListener('click', () => this.save());
-    $('MenuItemFileSendEmail').addEventListener('click', () => this.sendByEmail());
-    $('ButtonSendEmail').addEventListener('click', () => this.sendByEmail());
-    $('MenuItemFileOpen').addEventListener('click', () => this.chooseFile());
+    $('MenuItemFileSave').addEventListener('click', () => this.handle(() => this.save()));
+    $('ButtonSave').addEventListener('click', () => this.handle(() => this.save()));
+    $('MenuItemFileSendEmail').addEventListener('click', () => this.handle(() => this.sendByEmail()));
+    $('ButtonSendEmail').addEventListener('click', () => this.handle(() => this.sendByEmail()));
+    $('MenuItemFileOpen').addEventListener('click', () => this.handle(() => this.chooseFile()));
     $('OpenFile').addEventListener('change', () => {
       const [file] = $('OpenFile').files;
       $('OpenFile').value = '';
-      if (file) this.openFile(file);
+      if (file) this.handle(() => this.openFile(file));
     });
     document.addEventListener('dragover', (event) => {
       if (event.dataTransfer?.types.includes('Files')) event.preventDefault();
@@ -267,7 +268,7 @@ class PageView {
       const file = event.dataTransfer?.files[0];
       if (!file) return;
       event.preventDefault();
-      this.setOrderAside().then((go) => go && this.openFile(file));
+      this.handle(async () => (await this.setOrderAside()) && this.openFile(file));
     });
     window.addEventListener('beforeunload', (event) => {
       if (this.form.modified()) event.preventDefault();
@@ -278,7 +279,17 @@ class PageView {
 
   // Redraws what changed, then shows the messages in turn, says what a
   // screen reader should hear and moves the focus where the form says.
+  // Never rejects: a fault of the page on the way is shown (see fault).
   async act(outcome) {
+    try {
+      return await this.show(outcome);
+    } catch (error) {
+      this.fault(error);
+      return outcome;
+    }
+  }
+
+  async show(outcome) {
     for (const name of outcome.changed) {
       this.draw(name);
       this.clearError(name);
@@ -297,6 +308,18 @@ class PageView {
     }
     if (outcome.focus) this.focusControl(outcome.focus);
     return outcome;
+  }
+
+  // What an event starts runs to its end; a fault of the page on the way
+  // is shown, never lost with a promise that no one waits for.
+  handle(work) {
+    (async () => work())().catch((error) => this.fault(error));
+  }
+
+  fault(error) {
+    console.error(error);
+    this.messages.show(`The page could not finish this step (${error?.message ?? error}). `
+      + 'Your order is kept as it was.', MessageKinds.error);
   }
 
   // The message of a page that cannot be left, tied to the input it leads
@@ -409,7 +432,7 @@ class PageView {
     await this.messages.show(
       `The order was saved as ${name} in your downloads.  Your mail program now opens a message`
       + `${address ? ` to ${address}` : ''}: please attach ${name} to it before you send it`
-      + ' (a web page cannot attach a file itself).', 'information');
+      + ' (a web page cannot attach a file itself).', MessageKinds.information);
     const link = `mailto:${address}?${query}`;
     $('MailLink').href = link;
     $('MailAgain').hidden = false;
@@ -444,14 +467,14 @@ class PageView {
   async readAndOpen(file) {
     const tooLarge = this.core.oversizedFileMessage(file.size, file.name);
     if (tooLarge !== null) {
-      await this.messages.show(tooLarge, 'message');
+      await this.messages.show(tooLarge, MessageKinds.message);
       return;
     }
     let bytes;
     try {
       bytes = new Uint8Array(await file.slice(0, this.core.bytesOpened).arrayBuffer());
     } catch {
-      await this.messages.show('Could Not Open Kelmark file.', 'message');
+      await this.messages.show('Could Not Open Kelmark file.', MessageKinds.message);
       return;
     }
     const outcome = this.form.open(bytes);

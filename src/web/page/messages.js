@@ -1,6 +1,12 @@
 // The page's message box: one modal dialog that shows the form's messages in
 // turn, and asks the one question of the page (save a changed order first?).
-const kTitles = { message: 'Kelmark Project Setup', information: 'Information', error: 'Error' };
+import { MessageKinds } from './form-contract.js';
+
+const kTitles = {
+  [MessageKinds.message]: 'Kelmark Project Setup',
+  [MessageKinds.information]: 'Information',
+  [MessageKinds.error]: 'Error',
+};
 
 export class MessageBox {
   constructor(dialog, title, text) {
@@ -12,7 +18,7 @@ export class MessageBox {
   }
 
   // Shows the text until OK (or Escape); resolves when it is closed.
-  show(text, kind = 'message') {
+  show(text, kind = MessageKinds.message) {
     return this.open(text, kTitles[kind] ?? kTitles.message, [['ok', 'OK']]);
   }
 
