@@ -23,6 +23,7 @@
 #include "TextCodec.h"
 #include "TextPage.h"
 #include "UserDialogs.h"
+#include "WindowTiming.h"
 
 #include <QAction>
 #include <QApplication>
@@ -397,8 +398,10 @@ void WizardWindow::dropEvent(QDropEvent* event) {
 void WizardWindow::changeEvent(QEvent* event) {
     QMainWindow::changeEvent(event);
     if (event->type() == QEvent::ActivationChange && !isActiveWindow() &&
-        sinceFileDialog_.isValid() && sinceFileDialog_.elapsed() < 2000) {
-        QTimer::singleShot(50, this, [this] { ReactivateAfterDialog(false); });
+        sinceFileDialog_.isValid() &&
+        sinceFileDialog_.elapsed() < window_timing::kFileDialogAftermathMs) {
+        QTimer::singleShot(window_timing::kReactivateDelayMs, this,
+                           [this] { ReactivateAfterDialog(false); });
     }
     if (event->type() == QEvent::PaletteChange && SpeedButtonNext != nullptr) {
         DrawNavigationGlyphs();

@@ -1,6 +1,7 @@
 #include "PasswordDialog.h"
 
 #include "Accessibility.h"
+#include "WindowTiming.h"
 
 #include <QApplication>
 #include <QFontMetrics>
@@ -107,7 +108,7 @@ void PasswordDialog::OKBtnClick() {
             // activation to the main window as it goes), the code selected.
             if (isVisible()) {
                 TakeBackTheKeyboard();
-                QTimer::singleShot(300, this, [this] {
+                QTimer::singleShot(window_timing::kSecondActivationMs, this, [this] {
                     if (isVisible() && !isActiveWindow() &&
                         QApplication::activeModalWidget() == nullptr) {
                         TakeBackTheKeyboard();

@@ -8,6 +8,8 @@ import { drawMemoryMap } from './memory-map.js';
 import { ControlKinds as Kind, MessageKinds } from './form-contract.js';
 
 const $ = (id) => document.getElementById(id);
+// The pause between emptying the live region and filling it again.
+const kAnnounceDelayMs = 50;
 
 // The browser's local time, as the file's date stamp holds it.
 function stampNow() {
@@ -352,10 +354,13 @@ class PageView {
     this.noticePage = text ? this.form.pageShown() : undefined;
   }
 
+  // The live region is emptied first and filled a moment later: screen
+  // readers tell a change of its text, so the same notice twice is told
+  // twice. kAnnounceDelayMs is the page's only wait on a browser's timing.
   announce(text) {
     const announcer = $('Announcer');
     announcer.textContent = '';
-    setTimeout(() => { announcer.textContent = text; }, 50);
+    setTimeout(() => { announcer.textContent = text; }, kAnnounceDelayMs);
   }
 
   focusControl(name) {
