@@ -43,6 +43,9 @@ public:
     void OpenProjectFile(const QString& path);
     // Offers the device rows of list, none chosen.
     void InstallDeviceList(kelmark::DeviceList list);
+    // The order form the window draws (for tests and tools that compare
+    // the widgets with it).
+    const kelmark::form::WizardForm& Form() const { return form_; }
 
 protected:
     void changeEvent(QEvent* event) override;

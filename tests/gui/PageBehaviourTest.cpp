@@ -1,3 +1,7 @@
+// The pages' own ways with the keyboard and the notice line: arrow keys on
+// lists and the count, typing into the memos up to the room left, deleting
+// where no room is left. That every widget shows the form after each act is
+// BindingTableTest's; the rules themselves are tested in tests/form.
 #include "WizardFixture.h"
 
 #include <QCheckBox>
@@ -14,44 +18,6 @@ protected:
     void Up() { Click(Control<QToolButton>(w, "SpinButtonPg4Up")); }
     void Down() { Click(Control<QToolButton>(w, "SpinButtonPg4Down")); }
 };
-
-TEST_F(SerialPageTest, SpinButtonsStayBetweenTwoAndTwentyFour) {
-    for (int i = 0; i < 25; ++i) {
-        Up();
-    }
-    EXPECT_EQ(Control<WizardLineEdit>(w, "EditNum")->text(), "24");
-    Choose(Control<QComboBox>(w, "ComboBoxCountStyle"), 0);
-    EXPECT_EQ(Control<WizardLineEdit>(w, "EditSerialStartNum")->Limit(), 48);
-    EXPECT_FALSE(Control<QLabel>(w, "LabelHex")->isHidden());
-    for (int i = 0; i < 25; ++i) {
-        Down();
-    }
-    EXPECT_EQ(Control<WizardLineEdit>(w, "EditNum")->text(), "2");
-    Choose(Control<QComboBox>(w, "ComboBoxCountStyle"), 2);
-    EXPECT_EQ(Control<WizardLineEdit>(w, "EditSerialStartNum")->Limit(), 2);
-    EXPECT_TRUE(Control<QLabel>(w, "LabelHex")->isHidden());
-}
-
-TEST_F(SerialPageTest, WithoutAStyleTheLimitFollowsButTheFieldStaysClosed) {
-    Up();
-    EXPECT_EQ(Control<WizardLineEdit>(w, "EditSerialStartNum")->Limit(), 10);
-    EXPECT_FALSE(Control<WizardLineEdit>(w, "EditSerialStartNum")->isEnabled());
-}
-
-TEST_F(SerialPageTest, SwitchingToBcdClearsLetters) {
-    Choose(Control<QComboBox>(w, "ComboBoxCountStyle"), 0);
-    Type(Control<WizardLineEdit>(w, "EditSerialStartNum"), "12AB34CD");
-    EXPECT_EQ(Control<WizardLineEdit>(w, "EditSerialStartNum")->text(), "12AB34CD");
-    Choose(Control<QComboBox>(w, "ComboBoxCountStyle"), 1);
-    EXPECT_TRUE(Control<WizardLineEdit>(w, "EditSerialStartNum")->text().isEmpty());
-
-    Choose(Control<QComboBox>(w, "ComboBoxCountStyle"), 0); // the letters come back
-    EXPECT_EQ(Control<WizardLineEdit>(w, "EditSerialStartNum")->text(), "12AB34CD");
-    Control<WizardLineEdit>(w, "EditSerialStartNum")->selectAll();
-    Type(Control<WizardLineEdit>(w, "EditSerialStartNum"), "12345678");
-    Choose(Control<QComboBox>(w, "ComboBoxCountStyle"), 1);
-    EXPECT_EQ(Control<WizardLineEdit>(w, "EditSerialStartNum")->text(), "12345678");
-}
 
 // Down, then Up on the counting style (a person exploring it) leaves the
 // start number as typed; the page's notice line says what each step did.
@@ -76,17 +42,6 @@ TEST_F(SerialPageTest, ExploringTheStylesWithArrowsKeepsTheStartNumber) {
     EXPECT_TRUE(notice->text().isEmpty());
 }
 
-TEST_F(SerialPageTest, FewerBytesCutTheStartNumber) {
-    Choose(Control<QComboBox>(w, "ComboBoxCountStyle"), 1);
-    Type(Control<WizardLineEdit>(w, "EditSerialStartNum"),
-         "123456789"); // the ninth digit does not fit
-    EXPECT_EQ(Control<WizardLineEdit>(w, "EditSerialStartNum")->text(), "12345678");
-    Down();
-    EXPECT_EQ(Control<WizardLineEdit>(w, "EditSerialStartNum")->text(), "123456");
-    Choose(Control<QComboBox>(w, "ComboBoxCountStyle"), 2);
-    EXPECT_EQ(Control<WizardLineEdit>(w, "EditSerialStartNum")->text(), "123");
-}
-
 TEST_F(SerialPageTest, ArrowKeysInTheCountFieldStep) {
     Control<WizardLineEdit>(w, "EditNum")->setFocus();
     QTest::keyClick(Control<WizardLineEdit>(w, "EditNum"), Qt::Key_Up);
@@ -94,48 +49,6 @@ TEST_F(SerialPageTest, ArrowKeysInTheCountFieldStep) {
     QTest::keyClick(Control<WizardLineEdit>(w, "EditNum"), Qt::Key_Down);
     QTest::keyClick(Control<WizardLineEdit>(w, "EditNum"), Qt::Key_Down);
     EXPECT_EQ(Control<WizardLineEdit>(w, "EditNum")->text(), "3");
-}
-
-class SpecsPageTest : public WizardTest {};
-
-TEST_F(SpecsPageTest, SizeWithoutNameClosesTheNameControls) {
-    Control<RadioGroup>(w, "FileSize1024RadioGroup")->Item(0)->click();
-    Control<QRadioButton>(w, "RadioButtonFileName")->click();
-    EXPECT_TRUE(Control<WizardLineEdit>(w, "EditFile2Name")->isEnabled());
-    Type(Control<WizardLineEdit>(w, "EditFile2Name"), "AB");
-    Type(Control<WizardLineEdit>(w, "EditFile2Ext"), "7");
-    Control<QCheckBox>(w, "CheckBoxWriteProtect")->click();
-
-    Control<RadioGroup>(w, "FileSize1024RadioGroup")->Item(3)->click();
-    EXPECT_FALSE(Control<QRadioButton>(w, "RadioButtonIDNR")->isChecked() ||
-                 Control<QRadioButton>(w, "RadioButtonFileName")->isChecked());
-    EXPECT_FALSE(Control<QRadioButton>(w, "RadioButtonIDNR")->isEnabled() ||
-                 Control<QRadioButton>(w, "RadioButtonFileName")->isEnabled());
-    EXPECT_TRUE(Control<WizardLineEdit>(w, "EditFile2Name")->text().isEmpty() &&
-                Control<WizardLineEdit>(w, "EditFile2Ext")->text().isEmpty());
-    EXPECT_FALSE(Control<WizardLineEdit>(w, "EditFile2Name")->isEnabled() ||
-                 Control<WizardLineEdit>(w, "EditFile2Ext")->isEnabled());
-    EXPECT_FALSE(Control<QCheckBox>(w, "CheckBoxWriteProtect")->isChecked() ||
-                 Control<QCheckBox>(w, "CheckBoxWriteProtect")->isEnabled());
-
-    // A size with a file name brings back what the other put aside.
-    Control<RadioGroup>(w, "FileSize1024RadioGroup")->Item(0)->click();
-    EXPECT_TRUE(Control<QRadioButton>(w, "RadioButtonIDNR")->isEnabled() &&
-                Control<QRadioButton>(w, "RadioButtonFileName")->isEnabled());
-    EXPECT_TRUE(Control<QCheckBox>(w, "CheckBoxWriteProtect")->isEnabled() &&
-                Control<QCheckBox>(w, "CheckBoxWriteProtect")->isChecked());
-    EXPECT_TRUE(Control<QRadioButton>(w, "RadioButtonFileName")->isChecked());
-    EXPECT_TRUE(Control<WizardLineEdit>(w, "EditFile2Name")->isEnabled());
-    EXPECT_EQ(Control<WizardLineEdit>(w, "EditFile2Name")->text(), "AB");
-    EXPECT_EQ(Control<WizardLineEdit>(w, "EditFile2Ext")->text(), "7");
-}
-
-TEST_F(SpecsPageTest, DefaultNameKeepsTheTypedName) {
-    Control<QRadioButton>(w, "RadioButtonFileName")->click();
-    Type(Control<WizardLineEdit>(w, "EditFile2Name"), "AB");
-    Control<QRadioButton>(w, "RadioButtonIDNR")->click();
-    EXPECT_FALSE(Control<WizardLineEdit>(w, "EditFile2Name")->isEnabled());
-    EXPECT_EQ(Control<WizardLineEdit>(w, "EditFile2Name")->text(), "AB");
 }
 
 class TextPageTest : public WizardTest {
@@ -147,28 +60,6 @@ protected:
         Choose(Control<QComboBox>(w, "ComboBoxTextType"), type);
     }
 };
-
-TEST_F(TextPageTest, OmitEmptiesAndClosesEveryField) {
-    SetUpText(0, 3, 0);
-    Type(Control<WizardLineEdit>(w, "EditCText1"), "abc");
-    Control<RadioGroup>(w, "RadioGroupTxtChoices")->Item(0)->click();
-    EXPECT_TRUE(Control<WizardLineEdit>(w, "EditCText1")->text().isEmpty());
-    for (QWidget* field : {static_cast<QWidget*>(Control<WizardLineEdit>(w, "EditCText1")),
-                           static_cast<QWidget*>(Control<WizardLineEdit>(w, "EditCText2")),
-                           static_cast<QWidget*>(Control<WizardMemo>(w, "MemoHText1")),
-                           static_cast<QWidget*>(Control<WizardMemo>(w, "MemoHText2"))}) {
-        EXPECT_FALSE(field->isEnabled()) << field->objectName().toStdString();
-    }
-}
-
-TEST_F(TextPageTest, ChoiceWithoutTypeOpensNothingUntilATypeIsPicked) {
-    Control<RadioGroup>(w, "FileSize1024RadioGroup")->Item(0)->click();
-    Control<RadioGroup>(w, "RadioGroupTxtChoices")->Item(1)->click();
-    EXPECT_FALSE(Control<WizardLineEdit>(w, "EditCText1")->isEnabled());
-    Choose(Control<QComboBox>(w, "ComboBoxTextType"), 0);
-    EXPECT_TRUE(Control<WizardLineEdit>(w, "EditCText1")->isEnabled());
-    EXPECT_FALSE(Control<WizardLineEdit>(w, "EditCText2")->isEnabled());
-}
 
 // The type in use alone is counted and saved; what was typed as the other
 // type comes back when it is chosen again, and the notice line says so.
@@ -218,44 +109,6 @@ TEST_F(TextPageTest, ExploringTheTypeListWithArrowsKeepsTheText) {
     QTest::keyClick(type, Qt::Key_Up);
     EXPECT_EQ(type->currentIndex(), 0);
     EXPECT_EQ(text1->text(), "Hello");
-}
-
-// A file opened forgets what was put aside.
-TEST_F(TextPageTest, OpeningAFileForgetsTheTextPutAside) {
-    const QString path = TempPath("defaults.0");
-    SaveTo(path);
-    SetUpText(1, 1, 0);
-    Type(Control<WizardLineEdit>(w, "EditCText1"), "Hello");
-    Choose(Control<QComboBox>(w, "ComboBoxTextType"), 1);
-    dialogs.saveChangesAnswers.push_back(SaveChangesAnswer::Discard);
-    dialogs.fileAnswers.push_back(path);
-    Control<QAction>(w, "MenuItemFileOpen")->trigger();
-    ASSERT_TRUE(dialogs.errors.isEmpty() && dialogs.messages.isEmpty());
-    SetUpText(1, 1, 0);
-    EXPECT_TRUE(Control<WizardLineEdit>(w, "EditCText1")->text().isEmpty());
-}
-
-TEST_F(TextPageTest, CharacterTextsShareTheRoom) {
-    SetUpText(0, 3, 0); // 24 bytes, 4 of them serial
-    EXPECT_EQ(Control<WizardLineEdit>(w, "EditCText1")->Limit(), 20);
-    EXPECT_EQ(Control<WizardLineEdit>(w, "EditCText2")->Limit(), 20);
-    Type(Control<WizardLineEdit>(w, "EditCText1"), "abcde");
-    EXPECT_EQ(Control<WizardLineEdit>(w, "EditCText2")->Limit(), 15);
-    Type(Control<WizardLineEdit>(w, "EditCText2"), QString(20, 'x'));
-    EXPECT_EQ(Control<WizardLineEdit>(w, "EditCText2")->text().size(), 15);
-    Type(Control<WizardLineEdit>(w, "EditCText1"), "f");
-    EXPECT_EQ(Control<WizardLineEdit>(w, "EditCText1")->text(), "abcde");
-    EXPECT_EQ(Control<WizardLineEdit>(w, "EditCText1")->Limit(), 5);
-}
-
-TEST_F(TextPageTest, FullHexRoomLeavesTheSecondMemoReadOnly) {
-    SetUpText(0, 3, 1); // 48 digits, 8 for the serial field
-    Type(Control<WizardMemo>(w, "MemoHText1"), QString(40, 'A'));
-    EXPECT_EQ(Control<WizardMemo>(w, "MemoHText1")->toPlainText().size(), 40);
-    EXPECT_EQ(Control<WizardMemo>(w, "MemoHText1")->Limit(), 42);
-    EXPECT_EQ(Control<WizardMemo>(w, "MemoHText2")->Limit(), 0);
-    EXPECT_TRUE(Control<WizardMemo>(w, "MemoHText2")->isReadOnly());
-    EXPECT_FALSE(Control<WizardMemo>(w, "MemoHText1")->isReadOnly());
 }
 
 TEST_F(TextPageTest, DigitThatUsesUpTheRoomOddlyIsTakenBack) {
