@@ -33,13 +33,14 @@ protected:
     // Types a code and presses Enter (OK); the check runs on its own thread.
     void StartCheck(const QString& code) {
         Control<QAction>(w, "MenuItemSettings")->trigger();
-        PasswordDialog* dialog = Control<PasswordDialog>(w, "PasswordDlg");
-        Control<QLineEdit>(dialog, "Password")->clear();
-        QTest::keyClicks(Control<QLineEdit>(dialog, "Password"), code);
-        QTest::keyClick(Control<QLineEdit>(dialog, "Password"), Qt::Key_Return); // Enter presses OK
+        PasswordDialog* dialog = Widget<PasswordDialog>(w, FormControl::AccessCodeDialog);
+        Widget<QLineEdit>(dialog, FormControl::AccessCode)->clear();
+        QTest::keyClicks(Widget<QLineEdit>(dialog, FormControl::AccessCode), code);
+        QTest::keyClick(Widget<QLineEdit>(dialog, FormControl::AccessCode),
+                        Qt::Key_Return); // Enter presses OK
     }
     void WaitForCheck() {
-        PasswordDialog* dialog = Control<PasswordDialog>(w, "PasswordDlg");
+        PasswordDialog* dialog = Widget<PasswordDialog>(w, FormControl::AccessCodeDialog);
         ASSERT_TRUE(QTest::qWaitFor([&] { return !dialog->IsChecking(); }, 120000));
     }
     void EnterCode(const QString& code) {
@@ -48,8 +49,8 @@ protected:
     }
     QStringList Rows() const {
         QStringList rows;
-        for (int i = 0; i < Control<QComboBox>(w, "ComboBoxDeviceSelect")->count(); ++i) {
-            rows << Control<QComboBox>(w, "ComboBoxDeviceSelect")->itemText(i);
+        for (int i = 0; i < Widget<QComboBox>(w, FormControl::Device)->count(); ++i) {
+            rows << Widget<QComboBox>(w, FormControl::Device)->itemText(i);
         }
         return rows;
     }
@@ -63,17 +64,17 @@ struct CodeCase {
 class AccessCodeListTest : public AccessCodeTest, public ::testing::WithParamInterface<CodeCase> {};
 
 TEST_P(AccessCodeListTest, EachCodeInstallsItsList) {
-    Choose(Control<QComboBox>(w, "ComboBoxDeviceSelect"), 1);
+    Choose(Widget<QComboBox>(w, FormControl::Device), 1);
     EnterCode(QLatin1String(GetParam().code));
     // A confirmation, not a warning.
     EXPECT_EQ(dialogs.information, QStringList{kVerified});
     EXPECT_TRUE(dialogs.messages.isEmpty());
     EXPECT_EQ(Rows(), GetParam().rows);
     // The device chosen stays chosen: every list offers it.
-    EXPECT_EQ(Control<QComboBox>(w, "ComboBoxDeviceSelect")->currentText(),
+    EXPECT_EQ(Widget<QComboBox>(w, FormControl::Device)->currentText(),
               QStringLiteral("16K-bits Kelmark (KM-16A/KM-16B)"));
-    EXPECT_FALSE(Control<PasswordDialog>(w, "PasswordDlg")->isVisible());
-    EXPECT_EQ(Control<QLineEdit>(w, "Password")->text(),
+    EXPECT_FALSE(Widget<PasswordDialog>(w, FormControl::AccessCodeDialog)->isVisible());
+    EXPECT_EQ(Widget<QLineEdit>(w, FormControl::AccessCode)->text(),
               QLatin1String(GetParam().code)); // OK keeps it
 }
 
@@ -97,9 +98,9 @@ TEST_F(AccessCodeTest, ADeviceTheNewListLacksIsClearedOnThePageNotice) {
     FillAddressPage();
     Next();
     EnterCode(QStringLiteral("tavern"));
-    Choose(Control<QComboBox>(w, "ComboBoxDeviceSelect"), 1); // 8K-bit, not in list A
+    Choose(Widget<QComboBox>(w, FormControl::Device), 1); // 8K-bit, not in list A
     EnterCode(QStringLiteral("mirzol"));
-    EXPECT_EQ(Control<QComboBox>(w, "ComboBoxDeviceSelect")->currentIndex(), -1);
+    EXPECT_EQ(Widget<QComboBox>(w, FormControl::Device)->currentIndex(), -1);
     auto* notice = Control<QLabel>(w, "LabelDeviceNotice");
     EXPECT_TRUE(notice->isVisible());
     EXPECT_TRUE(notice->text().startsWith(
@@ -108,14 +109,14 @@ TEST_F(AccessCodeTest, ADeviceTheNewListLacksIsClearedOnThePageNotice) {
 }
 
 TEST_F(AccessCodeTest, NearMissesAreNotValidAndChangeNothing) {
-    Choose(Control<QComboBox>(w, "ComboBoxDeviceSelect"), 2);
+    Choose(Widget<QComboBox>(w, FormControl::Device), 2);
     for (const char* code : {"Mirzol", "mirzol ", "TAVERN", "", "backwater"}) {
         dialogs.messages.clear();
         EnterCode(QLatin1String(code));
         EXPECT_EQ(dialogs.messages, QStringList{kInvalid}) << code;
         EXPECT_EQ(Rows().size(), 3);
-        EXPECT_EQ(Control<QComboBox>(w, "ComboBoxDeviceSelect")->currentIndex(), 2);
-        EXPECT_EQ(Control<QLineEdit>(w, "Password")->text(), QLatin1String(code));
+        EXPECT_EQ(Widget<QComboBox>(w, FormControl::Device)->currentIndex(), 2);
+        EXPECT_EQ(Widget<QLineEdit>(w, FormControl::AccessCode)->text(), QLatin1String(code));
     }
 }
 
@@ -123,8 +124,8 @@ TEST_F(AccessCodeTest, NearMissesAreNotValidAndChangeNothing) {
 // next code typed replaces it and Enter tries again.
 TEST_F(AccessCodeTest, AWrongCodeKeepsTheDialogOpenWithTheCodeSelected) {
     EnterCode(QStringLiteral("tavrn"));
-    PasswordDialog* dialog = Control<PasswordDialog>(w, "PasswordDlg");
-    QLineEdit* password = Control<QLineEdit>(dialog, "Password");
+    PasswordDialog* dialog = Widget<PasswordDialog>(w, FormControl::AccessCodeDialog);
+    QLineEdit* password = Widget<QLineEdit>(dialog, FormControl::AccessCode);
     EXPECT_EQ(dialogs.messages, QStringList{kInvalid});
     EXPECT_TRUE(dialog->isVisible());
     EXPECT_EQ(password->selectedText(), QStringLiteral("tavrn"));
@@ -143,7 +144,7 @@ TEST_F(AccessCodeTest, AWrongCodeKeepsTheDialogOpenWithTheCodeSelected) {
 // short otherwise).
 TEST_F(AccessCodeTest, TheDialogIsWideEnoughForItsTitle) {
     Control<QAction>(w, "MenuItemSettings")->trigger();
-    PasswordDialog* dialog = Control<PasswordDialog>(w, "PasswordDlg");
+    PasswordDialog* dialog = Widget<PasswordDialog>(w, FormControl::AccessCodeDialog);
     QFont bold = QApplication::font();
     bold.setBold(true);
     EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Device Selection Password"));
@@ -160,17 +161,18 @@ TEST_F(AccessCodeTest, TheWindowAnswersWhileACodeIsChecked) {
                        "54766282e8dfc91dcbf3ce33432d9b225ad73c87a7d94a6cecb88aa7d9c3a3d7"));
     PasswordDialog* dialog = nullptr;
     StartCheck(QStringLiteral("tavern"));
-    dialog = Control<PasswordDialog>(w, "PasswordDlg");
+    dialog = Widget<PasswordDialog>(w, FormControl::AccessCodeDialog);
     QSignalSpy finished(dialog, &PasswordDialog::CheckFinished);
     // Enter returned before any answer: the check is not on this thread.
     ASSERT_TRUE(dialog->IsChecking());
     EXPECT_TRUE(dialogs.information.isEmpty());
     EXPECT_TRUE(dialogs.messages.isEmpty());
     EXPECT_FALSE(Control<QPushButton>(dialog, "OKBtn")->isEnabled());
-    QTest::keyClick(Control<QLineEdit>(dialog, "Password"), Qt::Key_Return); // no second check
+    QTest::keyClick(Widget<QLineEdit>(dialog, FormControl::AccessCode),
+                    Qt::Key_Return); // no second check
     // The window takes typing meanwhile.
-    Type(Control<QLineEdit>(w, "EditCompanyName"), QStringLiteral("Acme"));
-    EXPECT_EQ(Control<QLineEdit>(w, "EditCompanyName")->text(), QStringLiteral("Acme"));
+    Type(Widget<QLineEdit>(w, FormControl::CompanyName), QStringLiteral("Acme"));
+    EXPECT_EQ(Widget<QLineEdit>(w, FormControl::CompanyName)->text(), QStringLiteral("Acme"));
     ASSERT_TRUE(finished.wait(120000));
     EXPECT_EQ(finished.size(), 1);
     EXPECT_EQ(dialogs.information, QStringList{kVerified});
@@ -179,18 +181,18 @@ TEST_F(AccessCodeTest, TheWindowAnswersWhileACodeIsChecked) {
 
 TEST_F(AccessCodeTest, CancelAndEscapeClearTheText) {
     Control<QAction>(w, "MenuItemSettings")->trigger();
-    PasswordDialog* dialog = Control<PasswordDialog>(w, "PasswordDlg");
+    PasswordDialog* dialog = Widget<PasswordDialog>(w, FormControl::AccessCodeDialog);
     EXPECT_TRUE(dialog->isVisible());
     EXPECT_FALSE(dialog->isModal());
-    QTest::keyClicks(Control<QLineEdit>(dialog, "Password"), "mirzol");
+    QTest::keyClicks(Widget<QLineEdit>(dialog, FormControl::AccessCode), "mirzol");
     Control<QPushButton>(dialog, "CancelBtn")->click();
     EXPECT_FALSE(dialog->isVisible());
-    EXPECT_TRUE(Control<QLineEdit>(dialog, "Password")->text().isEmpty());
+    EXPECT_TRUE(Widget<QLineEdit>(dialog, FormControl::AccessCode)->text().isEmpty());
     Control<QAction>(w, "MenuItemSettings")->trigger();
-    QTest::keyClicks(Control<QLineEdit>(dialog, "Password"), "tavern");
-    QTest::keyClick(Control<QLineEdit>(dialog, "Password"), Qt::Key_Escape);
+    QTest::keyClicks(Widget<QLineEdit>(dialog, FormControl::AccessCode), "tavern");
+    QTest::keyClick(Widget<QLineEdit>(dialog, FormControl::AccessCode), Qt::Key_Escape);
     EXPECT_FALSE(dialog->isVisible());
-    EXPECT_TRUE(Control<QLineEdit>(dialog, "Password")->text().isEmpty());
+    EXPECT_TRUE(Widget<QLineEdit>(dialog, FormControl::AccessCode)->text().isEmpty());
     EXPECT_EQ(Rows().size(), 3);
     EXPECT_TRUE(dialogs.messages.isEmpty());
     EXPECT_FALSE(dialog->windowFlags() & Qt::WindowCloseButtonHint);
@@ -236,7 +238,7 @@ protected:
                 << dialogs.messages[0].toStdString();
             EXPECT_TRUE(dialogs.information.isEmpty());
             EXPECT_EQ(Rows().size(), 3);
-            EXPECT_FALSE(Control<PasswordDialog>(w, "PasswordDlg")->isVisible());
+            EXPECT_FALSE(Widget<PasswordDialog>(w, FormControl::AccessCodeDialog)->isVisible());
         }
     }
 };

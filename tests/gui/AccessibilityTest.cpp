@@ -58,7 +58,9 @@ protected:
         accessibility::SetObserver(nullptr);
         WizardTest::TearDown();
     }
-    void TurnToPage(int page) { Control<Notebook>(w, "TabBook")->setCurrentIndex(page - 1); }
+    void TurnToPage(int page) {
+        Widget<Notebook>(w, FormControl::Pages)->setCurrentIndex(page - 1);
+    }
     std::vector<RecordedEvent> EventsOf(QObject* object, QAccessible::Event type) const {
         std::vector<RecordedEvent> found;
         for (const RecordedEvent& event : events) {
@@ -75,7 +77,7 @@ protected:
 // Every input of a page is told apart from the others by its name alone,
 // and no name carries a caption's star or colon.
 TEST_F(AccessibilityTest, NamesAreUniqueAmongAPagesInputs) {
-    for (WizardPage* page : Control<Notebook>(w, "TabBook")->findChildren<WizardPage*>()) {
+    for (WizardPage* page : Widget<Notebook>(w, FormControl::Pages)->findChildren<WizardPage*>()) {
         std::set<QString> names;
         int inputs = 0;
         for (QWidget* widget : page->findChildren<QWidget*>()) {
@@ -159,7 +161,7 @@ TEST_F(AccessibilityTest, ComboBoxesReportTheirChosenRow) {
 TEST_F(AccessibilityTest, ComboBoxTellsEachChangeWhileFocused) {
     FillAddressPage();
     TurnToPage(2);
-    auto* combo = Control<QComboBox>(w, "ComboBoxDeviceSelect");
+    auto* combo = Widget<QComboBox>(w, FormControl::Device);
     combo->setFocus();
     ASSERT_TRUE(combo->hasFocus());
     events.clear();
@@ -177,7 +179,7 @@ TEST_F(AccessibilityTest, ComboBoxTellsEachChangeWhileFocused) {
 // The access code field is a password field: its text is never exposed.
 TEST_F(AccessibilityTest, PasswordFieldHidesTheCode) {
     Control<QAction>(w, "MenuItemSettings")->trigger();
-    auto* password = Control<QLineEdit>(w, "Password");
+    auto* password = Widget<QLineEdit>(w, FormControl::AccessCode);
     Type(password, "backwaters");
     QAccessibleInterface* accessible = Accessible(password);
     EXPECT_EQ(accessible->role(), QAccessible::EditableText);
@@ -211,7 +213,7 @@ TEST_F(AccessibilityTest, PageChangeNamesThePage) {
 
 // Stepping the count tells the new count as the count field's value.
 TEST_F(AccessibilityTest, SteppedCountIsTold) {
-    auto* count = Control<WizardLineEdit>(w, "EditNum");
+    auto* count = Widget<WizardLineEdit>(w, FormControl::SerialByteCount);
     QAccessibleInterface* accessible = Accessible(count);
     EXPECT_EQ(accessible->role(), QAccessible::SpinBox);
     ASSERT_NE(accessible->valueInterface(), nullptr);
@@ -287,7 +289,7 @@ bool LabelledBy(QObject* object, QObject* label) {
 TEST_F(AccessibilityTest, AGroupIsNamedWhereTheFocusEntersIt) {
     FillAddressPage();
     TurnToPage(5);
-    auto* group = Control<RadioGroup>(w, "RadioGroupTxtChoices");
+    auto* group = Widget<RadioGroup>(w, FormControl::TextSections);
     Control<QWidget>(w, "SpeedButtonNext")->setFocus(Qt::TabFocusReason);
     group->Item(0)->setFocus(Qt::TabFocusReason);
     ASSERT_TRUE(group->Item(0)->hasFocus());
@@ -356,9 +358,9 @@ class MissingInputTest : public AccessibilityTest,
 TEST_P(MissingInputTest, FocusGoesToTheFirstMissingInput) {
     FillAddressPage();
     if (GetParam().page == 1) {
-        Control<WizardLineEdit>(w, "EditZip")->clear();
-        Control<WizardLineEdit>(w, "EditPNumber")->clear();
-        Control<WizardLineEdit>(w, "EditCompanyName")->setFocus();
+        Widget<WizardLineEdit>(w, FormControl::Zip)->clear();
+        Widget<WizardLineEdit>(w, FormControl::PhoneNumber)->clear();
+        Widget<WizardLineEdit>(w, FormControl::CompanyName)->setFocus();
     } else {
         TurnToPage(GetParam().page);
     }
@@ -382,7 +384,7 @@ INSTANTIATE_TEST_SUITE_P(Pages, MissingInputTest,
 // The count field is named once (no caption labels it besides its own
 // name), and Enter presses a focused step button as it does other buttons.
 TEST_F(AccessibilityTest, TheCountIsNamedOnceAndItsButtonsTakeEnter) {
-    auto* count = Control<WizardLineEdit>(w, "EditNum");
+    auto* count = Widget<WizardLineEdit>(w, FormControl::SerialByteCount);
     EXPECT_EQ(Name(count), "Number of bytes for serialization");
     EXPECT_TRUE(Accessible(count)->relations(QAccessible::Label).isEmpty());
     EXPECT_EQ(Control<QLabel>(w, "LabelNumOfSerialBytes")->buddy(), nullptr);
@@ -430,7 +432,7 @@ TEST_F(AccessibilityTest, NothingIsSaidTwiceOrAsStrayText) {
 // Tab goes through the page's fields to Back and Next, with no stop on the
 // page's scroller between.
 TEST_F(AccessibilityTest, TabReachesBackAndNextAndNothingUnnamed) {
-    Control<WizardLineEdit>(w, "EditFNumber")->setFocus();
+    Widget<WizardLineEdit>(w, FormControl::FaxNumber)->setFocus();
     QStringList order;
     for (int i = 0; i < 2; ++i) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);

@@ -11,6 +11,8 @@
 #include "WizardMemo.h"
 #include "WizardPage.h"
 
+#include "FormControls.h"
+
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
@@ -35,4 +37,13 @@ template <typename T> T* Control(const QObject* root, const char* name) {
         throw std::logic_error(std::string("no control named ") + name);
     }
     return found;
+}
+
+// The controls of the order form, by the names the form gives them.
+using FormControl = kelmark::form::Control;
+
+// The widget of an order form's control: the one carrying the object name
+// the form gives the control.
+template <typename T> T* Widget(const QObject* root, FormControl control) {
+    return Control<T>(root, kelmark::form::NameOf(control).data());
 }

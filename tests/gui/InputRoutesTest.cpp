@@ -26,20 +26,20 @@ protected:
         if (focused == nullptr) {
             return QStringLiteral("(none)");
         }
-        for (int i = 0; i < Control<RadioGroup>(w, "RadioGroupTxtChoices")->Count(); ++i) {
-            if (focused == Control<RadioGroup>(w, "RadioGroupTxtChoices")->Item(i)) {
+        for (int i = 0; i < Widget<RadioGroup>(w, FormControl::TextSections)->Count(); ++i) {
+            if (focused == Widget<RadioGroup>(w, FormControl::TextSections)->Item(i)) {
                 return QStringLiteral("RadioGroupTxtChoices/%1").arg(i);
             }
         }
-        for (int i = 0; i < Control<RadioGroup>(w, "FileSize1024RadioGroup")->Count(); ++i) {
-            if (focused == Control<RadioGroup>(w, "FileSize1024RadioGroup")->Item(i)) {
+        for (int i = 0; i < Widget<RadioGroup>(w, FormControl::FileSizeLargeDevice)->Count(); ++i) {
+            if (focused == Widget<RadioGroup>(w, FormControl::FileSizeLargeDevice)->Item(i)) {
                 return QStringLiteral("FileSize1024RadioGroup/%1").arg(i);
             }
         }
         return focused->objectName();
     }
     void ClickTab(int index) {
-        QTabBar* tabs = Control<Notebook>(w, "TabBook")->tabBar();
+        QTabBar* tabs = Widget<Notebook>(w, FormControl::Pages)->tabBar();
         QTest::mouseClick(tabs, Qt::LeftButton, Qt::NoModifier, tabs->tabRect(index).center());
     }
 };
@@ -47,19 +47,19 @@ protected:
 TEST_F(FocusTest, AtStartTheCompanyNameTakesTheKeys) {
     EXPECT_EQ(Focused(), "EditCompanyName");
     QTest::keyClicks(QApplication::focusWidget(), "Acme");
-    EXPECT_EQ(Control<WizardLineEdit>(w, "EditCompanyName")->text(), "Acme");
+    EXPECT_EQ(Widget<WizardLineEdit>(w, FormControl::CompanyName)->text(), "Acme");
 }
 
 TEST_F(FocusTest, EveryRouteToAPageFocusesItsFirstInput) {
     FillAddressPage();
     Next();
     EXPECT_EQ(Focused(), "ComboBoxDeviceSelect");
-    Choose(Control<QComboBox>(w, "ComboBoxDeviceSelect"), 0);
+    Choose(Widget<QComboBox>(w, FormControl::Device), 0);
     QTest::keyClick(w, Qt::Key_N, Qt::AltModifier); // Next by its accelerator
     ASSERT_TRUE(QTest::qWaitFor([&] { return Page() == 3; }, 2000));
     EXPECT_EQ(Focused(), "FileSize1024RadioGroup/0"); // no size chosen yet
-    Control<RadioGroup>(w, "FileSize1024RadioGroup")->Item(2)->click();
-    Click(Control<QRadioButton>(w, "RadioButtonIDNR"));
+    Widget<RadioGroup>(w, FormControl::FileSizeLargeDevice)->Item(2)->click();
+    Click(Widget<QRadioButton>(w, FormControl::DefaultFileName));
     Back();
     EXPECT_EQ(Focused(), "ComboBoxDeviceSelect");
     ClickTab(2);
@@ -68,10 +68,10 @@ TEST_F(FocusTest, EveryRouteToAPageFocusesItsFirstInput) {
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ControlModifier);
     ASSERT_EQ(Page(), 4);
     EXPECT_EQ(Focused(), "ComboBoxCountStyle"); // the count is stepped, not typed
-    Choose(Control<QComboBox>(w, "ComboBoxCountStyle"), 2);
+    Choose(Widget<QComboBox>(w, FormControl::CountingStyle), 2);
     Next();
     EXPECT_EQ(Focused(), "RadioGroupTxtChoices/0");
-    Control<RadioGroup>(w, "RadioGroupTxtChoices")->Item(0)->click();
+    Widget<RadioGroup>(w, FormControl::TextSections)->Item(0)->click();
     Next();
     ASSERT_EQ(Page(), 6);
     EXPECT_EQ(Focused(), "ButtonSave");
@@ -80,8 +80,8 @@ TEST_F(FocusTest, EveryRouteToAPageFocusesItsFirstInput) {
 // After the message the focus is on the first required field still empty,
 // wherever it was before.
 TEST_F(FocusTest, RefusedPageChangeLeadsToTheFirstMissingField) {
-    Type(Control<WizardLineEdit>(w, "EditCompanyName"), "Firm");
-    Control<WizardLineEdit>(w, "EditCountry")->setFocus();
+    Type(Widget<WizardLineEdit>(w, FormControl::CompanyName), "Firm");
+    Widget<WizardLineEdit>(w, FormControl::Country)->setFocus();
     Next(); // page 1 is incomplete
     EXPECT_EQ(Page(), 1);
     EXPECT_EQ(Focused(), "EditContact");
@@ -91,12 +91,12 @@ TEST_F(FocusTest, RefusedPageChangeLeadsToTheFirstMissingField) {
 // stays there, so a second arrow key turns the page again.
 TEST_F(FocusTest, ArrowKeysOnTheTabsKeepTheFocusOnTheTabs) {
     FillAddressPage();
-    QTabBar* tabs = Control<Notebook>(w, "TabBook")->tabBar();
+    QTabBar* tabs = Widget<Notebook>(w, FormControl::Pages)->tabBar();
     tabs->setFocus();
     QTest::keyClick(tabs, Qt::Key_Right);
     EXPECT_EQ(Page(), 2);
     EXPECT_EQ(QApplication::focusWidget(), tabs);
-    Choose(Control<QComboBox>(w, "ComboBoxDeviceSelect"), 0);
+    Choose(Widget<QComboBox>(w, FormControl::Device), 0);
     QTest::keyClick(tabs, Qt::Key_Left);
     EXPECT_EQ(Page(), 1);
 }
@@ -187,15 +187,15 @@ public:
     }
 
     // Orders that open the fields of the later pages.
-    void HexStartNumber() { Choose(Control<QComboBox>(w, "ComboBoxCountStyle"), 0); }
+    void HexStartNumber() { Choose(Widget<QComboBox>(w, FormControl::CountingStyle), 0); }
     void Texts(int choice, int type) {
-        Control<RadioGroup>(w, "FileSize1024RadioGroup")->Item(0)->click(); // up to 24 bytes
-        Control<RadioGroup>(w, "RadioGroupTxtChoices")->Item(choice)->click();
-        Choose(Control<QComboBox>(w, "ComboBoxTextType"), type);
+        Widget<RadioGroup>(w, FormControl::FileSizeLargeDevice)->Item(0)->click(); // up to 24 bytes
+        Widget<RadioGroup>(w, FormControl::TextSections)->Item(choice)->click();
+        Choose(Widget<QComboBox>(w, FormControl::TextType), type);
     }
     void OpenFileName() {
-        Control<RadioGroup>(w, "FileSize1024RadioGroup")->Item(0)->click();
-        Control<QRadioButton>(w, "RadioButtonFileName")->click();
+        Widget<RadioGroup>(w, FormControl::FileSizeLargeDevice)->Item(0)->click();
+        Widget<QRadioButton>(w, FormControl::OwnFileName)->click();
     }
 };
 
@@ -237,7 +237,7 @@ INSTANTIATE_TEST_SUITE_P(
                   [](InputRoutesTest& t) {
                       t.HexStartNumber();
                       t.TypeInto("EditSerialStartNum", "12AB34CD");
-                      t.Choose(Control<QComboBox>(t.w, "ComboBoxCountStyle"),
+                      t.Choose(Widget<QComboBox>(t.w, FormControl::CountingStyle),
                                1); // clears the letters
                       t.Undo("EditSerialStartNum");
                   },
@@ -282,7 +282,7 @@ INSTANTIATE_TEST_SUITE_P(
                       t.HexStartNumber();
                       t.TypeInto("EditSerialStartNum", "AB");
                       t.Undo("EditSerialStartNum");
-                      t.Choose(Control<QComboBox>(t.w, "ComboBoxCountStyle"), 1);
+                      t.Choose(Widget<QComboBox>(t.w, FormControl::CountingStyle), 1);
                       t.Redo("EditSerialStartNum");
                   },
                   {{"EditSerialStartNum", ""}}},

@@ -16,10 +16,10 @@ protected:
     // Opens every filtered field as a person would: a size with room, a
     // name of one's own, both text sections of the type the field takes.
     void OpenForTyping(const QString& field) {
-        Control<RadioGroup>(w, "FileSize1024RadioGroup")->Item(2)->click();
-        Control<QRadioButton>(w, "RadioButtonFileName")->click();
-        Control<RadioGroup>(w, "RadioGroupTxtChoices")->Item(3)->click();
-        Choose(Control<QComboBox>(w, "ComboBoxTextType"), field.startsWith("Memo") ? 1 : 0);
+        Widget<RadioGroup>(w, FormControl::FileSizeLargeDevice)->Item(2)->click();
+        Widget<QRadioButton>(w, FormControl::OwnFileName)->click();
+        Widget<RadioGroup>(w, FormControl::TextSections)->Item(3)->click();
+        Choose(Widget<QComboBox>(w, FormControl::TextType), field.startsWith("Memo") ? 1 : 0);
     }
 };
 
@@ -46,7 +46,7 @@ QString TextOf(QWidget* field) {
 
 TEST_P(KeyFilterTest, KeepsOnlyTheFieldsCharacters) {
     const auto& c = GetParam();
-    Choose(Control<QComboBox>(w, "ComboBoxCountStyle"), 0); // hexadecimal start number
+    Choose(Widget<QComboBox>(w, FormControl::CountingStyle), 0); // hexadecimal start number
     QWidget* field = w->findChild<QWidget*>(QLatin1String(c.field));
     ASSERT_NE(field, nullptr);
     OpenForTyping(QLatin1String(c.field));
@@ -91,16 +91,16 @@ INSTANTIATE_TEST_SUITE_P(
 class KeyFilterBehaviourTest : public FilterFixture {};
 
 TEST_F(KeyFilterBehaviourTest, SerialSetFollowsTheStyleAtEachKey) {
-    Choose(Control<QComboBox>(w, "ComboBoxCountStyle"), 0);
-    Type(Control<WizardLineEdit>(w, "EditSerialStartNum"), "A");
-    Choose(Control<QComboBox>(w, "ComboBoxCountStyle"), 1); // clears the letter
-    Type(Control<WizardLineEdit>(w, "EditSerialStartNum"), "A1");
-    EXPECT_EQ(Control<WizardLineEdit>(w, "EditSerialStartNum")->text(), "1");
+    Choose(Widget<QComboBox>(w, FormControl::CountingStyle), 0);
+    Type(Widget<WizardLineEdit>(w, FormControl::StartNumber), "A");
+    Choose(Widget<QComboBox>(w, FormControl::CountingStyle), 1); // clears the letter
+    Type(Widget<WizardLineEdit>(w, FormControl::StartNumber), "A1");
+    EXPECT_EQ(Widget<WizardLineEdit>(w, FormControl::StartNumber)->text(), "1");
 }
 
 // What a field leaves out of a paste is said on the page's notice line.
 TEST_F(KeyFilterBehaviourTest, WhatIsLeftOutIsNamedOnTheNoticeLine) {
-    auto* city = Control<WizardLineEdit>(w, "EditCity");
+    auto* city = Widget<WizardLineEdit>(w, FormControl::City);
     city->setFocus();
     Paste(city, QString::fromUtf8("Łódź"));
     EXPECT_EQ(city->text(), QString::fromUtf8("ód"));
@@ -110,7 +110,7 @@ TEST_F(KeyFilterBehaviourTest, WhatIsLeftOutIsNamedOnTheNoticeLine) {
         notice->text(),
         QString::fromUtf8("\"Ł\" and \"ź\" left out of City: a project file cannot hold them."));
     // Nothing at all went in: said all the same.
-    auto* area = Control<WizardLineEdit>(w, "EditPAreaCode");
+    auto* area = Widget<WizardLineEdit>(w, FormControl::PhoneAreaCode);
     area->setFocus();
     Type(area, "x");
     EXPECT_TRUE(area->text().isEmpty());
@@ -120,13 +120,13 @@ TEST_F(KeyFilterBehaviourTest, WhatIsLeftOutIsNamedOnTheNoticeLine) {
 
 TEST_F(KeyFilterBehaviourTest, BackspaceAndEnterInAMemo) {
     OpenForTyping(QStringLiteral("MemoHText1"));
-    Control<WizardMemo>(w, "MemoHText1")->setFocus();
-    Type(Control<WizardMemo>(w, "MemoHText1"), "AB");
-    QTest::keyClick(Control<WizardMemo>(w, "MemoHText1"), Qt::Key_Return);
-    QTest::keyClick(Control<WizardMemo>(w, "MemoHText1"), Qt::Key_Enter);
-    EXPECT_EQ(Control<WizardMemo>(w, "MemoHText1")->toPlainText(), "AB");
-    QTest::keyClick(Control<WizardMemo>(w, "MemoHText1"), Qt::Key_Backspace);
-    EXPECT_EQ(Control<WizardMemo>(w, "MemoHText1")->toPlainText(), "A");
+    Widget<WizardMemo>(w, FormControl::Text1Hex)->setFocus();
+    Type(Widget<WizardMemo>(w, FormControl::Text1Hex), "AB");
+    QTest::keyClick(Widget<WizardMemo>(w, FormControl::Text1Hex), Qt::Key_Return);
+    QTest::keyClick(Widget<WizardMemo>(w, FormControl::Text1Hex), Qt::Key_Enter);
+    EXPECT_EQ(Widget<WizardMemo>(w, FormControl::Text1Hex)->toPlainText(), "AB");
+    QTest::keyClick(Widget<WizardMemo>(w, FormControl::Text1Hex), Qt::Key_Backspace);
+    EXPECT_EQ(Widget<WizardMemo>(w, FormControl::Text1Hex)->toPlainText(), "A");
 }
 
 } // namespace

@@ -16,9 +16,9 @@ protected:
     void GoToSerialPage() {
         FillAddressPage();
         Next();
-        Choose(Control<QComboBox>(w, "ComboBoxDeviceSelect"), 1);
+        Choose(Widget<QComboBox>(w, FormControl::Device), 1);
         Next();
-        Control<RadioGroup>(w, "FileSize1024RadioGroup")->Item(3)->click();
+        Widget<RadioGroup>(w, FormControl::FileSizeLargeDevice)->Item(3)->click();
         Next();
         ASSERT_EQ(Page(), 4);
     }
@@ -31,7 +31,7 @@ TEST_F(KeyboardTest, FileCommandsHaveThePlatformsKeys) {
                     ->shortcuts()
                     .contains(QKeySequence(Qt::CTRL | Qt::Key_Q)));
 
-    QWidget* field = Control<WizardLineEdit>(w, "EditCompanyName");
+    QWidget* field = Widget<WizardLineEdit>(w, FormControl::CompanyName);
     dialogs.fileAnswers = {QString(), QString()}; // both dialogs cancelled
     QTest::keyClick(field, Qt::Key_O, Qt::ControlModifier);
     QTest::keyClick(field, Qt::Key_S, Qt::ControlModifier);
@@ -56,19 +56,19 @@ class PageKeysTest : public KeyboardTest, public ::testing::WithParamInterface<T
 TEST_P(PageKeysTest, CtrlTabTurnsThePageFromAnyControl) {
     const TurnCase& c = GetParam();
     FillAddressPage();
-    Choose(Control<QComboBox>(w, "ComboBoxDeviceSelect"), 1);
-    Control<RadioGroup>(w, "FileSize1024RadioGroup")->Item(3)->click();
-    Choose(Control<QComboBox>(w, "ComboBoxCountStyle"), 1);
-    Control<RadioGroup>(w, "RadioGroupTxtChoices")->Item(3)->click();
-    Choose(Control<QComboBox>(w, "ComboBoxTextType"), 1);
-    Control<Notebook>(w, "TabBook")->setCurrentIndex(c.page - 1);
+    Choose(Widget<QComboBox>(w, FormControl::Device), 1);
+    Widget<RadioGroup>(w, FormControl::FileSizeLargeDevice)->Item(3)->click();
+    Choose(Widget<QComboBox>(w, FormControl::CountingStyle), 1);
+    Widget<RadioGroup>(w, FormControl::TextSections)->Item(3)->click();
+    Choose(Widget<QComboBox>(w, FormControl::TextType), 1);
+    Widget<Notebook>(w, FormControl::Pages)->setCurrentIndex(c.page - 1);
     QWidget* control = Control<QWidget>(w, c.control);
     control->setFocus();
     ASSERT_TRUE(control->hasFocus());
 
     QTest::keyClick(control, Qt::Key_Tab, Qt::ControlModifier);
     EXPECT_EQ(Page(), c.page % 6 + 1);
-    Control<Notebook>(w, "TabBook")->setCurrentIndex(c.page - 1);
+    Widget<Notebook>(w, FormControl::Pages)->setCurrentIndex(c.page - 1);
     control->setFocus();
     QTest::keyClick(control, Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier);
     EXPECT_EQ(Page(), c.page == 1 ? 6 : c.page - 1);
@@ -87,7 +87,7 @@ INSTANTIATE_TEST_SUITE_P(Controls, PageKeysTest,
 TEST_F(KeyboardTest, CtrlTabFromADropDownListIsRefusedOnAnIncompletePage) {
     FillAddressPage();
     Next();
-    QWidget* list = Control<QComboBox>(w, "ComboBoxDeviceSelect");
+    QWidget* list = Widget<QComboBox>(w, FormControl::Device);
     list->setFocus();
     QTest::keyClick(list, Qt::Key_Tab, Qt::ControlModifier);
     EXPECT_EQ(Page(), 2);
@@ -99,7 +99,7 @@ TEST_F(KeyboardTest, CtrlTabFromADropDownListIsRefusedOnAnIncompletePage) {
 class EnterTest : public KeyboardTest, public ::testing::WithParamInterface<Qt::Key> {};
 
 TEST_P(EnterTest, EnterOnTheFocusedSaveButtonSaves) {
-    Control<Notebook>(w, "TabBook")->setCurrentIndex(5);
+    Widget<Notebook>(w, FormControl::Pages)->setCurrentIndex(5);
     auto* save = Control<QPushButton>(w, "ButtonSave");
     save->setFocus();
     dialogs.fileAnswers.push_back(TempPath("IDNR.0"));
@@ -109,7 +109,7 @@ TEST_P(EnterTest, EnterOnTheFocusedSaveButtonSaves) {
 }
 
 TEST_P(EnterTest, EnterOnTheFocusedSendButtonSendsAfterSaving) {
-    Control<Notebook>(w, "TabBook")->setCurrentIndex(5);
+    Widget<Notebook>(w, FormControl::Pages)->setCurrentIndex(5);
     auto* send = Control<QPushButton>(w, "ButtonSendEmail");
     send->setFocus();
     dialogs.fileAnswers.push_back(QString()); // Send saves first; cancelled here
@@ -127,7 +127,7 @@ TEST_F(KeyboardTest, TabSkipsTheReadOnlyPanels) {
     for (const char* name : {"MemoSave", "MemoDeviceSelect"}) {
         EXPECT_EQ(Control<TextPanel>(w, name)->focusPolicy(), Qt::NoFocus) << name;
     }
-    Control<Notebook>(w, "TabBook")->setCurrentIndex(5);
+    Widget<Notebook>(w, FormControl::Pages)->setCurrentIndex(5);
     QWidget* start = Control<QPushButton>(w, "ButtonSave");
     start->setFocus();
     QStringList visited;
@@ -142,9 +142,9 @@ TEST_F(KeyboardTest, TabSkipsTheReadOnlyPanels) {
 // The count is stepped, not typed: the page starts on its counting style.
 TEST_F(KeyboardTest, SerialPageFocusesItsFirstControlThatTakesInput) {
     GoToSerialPage();
-    EXPECT_EQ(QApplication::focusWidget(), Control<QComboBox>(w, "ComboBoxCountStyle"));
+    EXPECT_EQ(QApplication::focusWidget(), Widget<QComboBox>(w, FormControl::CountingStyle));
     // The count keeps its arrow keys for whoever tabs back to it.
-    auto* count = Control<WizardLineEdit>(w, "EditNum");
+    auto* count = Widget<WizardLineEdit>(w, FormControl::SerialByteCount);
     EXPECT_NE(count->focusPolicy() & Qt::TabFocus, 0);
     count->setFocus();
     QTest::keyClick(count, Qt::Key_Up);

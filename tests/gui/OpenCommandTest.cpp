@@ -289,14 +289,14 @@ TEST_F(OpenCommandTest, RandomOrdersReopenWhole) {
 }
 
 TEST_F(OpenCommandTest, CancelChangesNothingAndHandlersStillRun) {
-    Type(Control<WizardLineEdit>(w, "EditCompanyName"), "Acme");
+    Type(Widget<WizardLineEdit>(w, FormControl::CompanyName), "Acme");
     dialogs.saveChangesAnswers.push_back(SaveChangesAnswer::Discard);
     dialogs.fileAnswers.push_back(QString());
     Control<QAction>(w, "MenuItemFileOpen")->trigger();
-    EXPECT_EQ(Control<WizardLineEdit>(w, "EditCompanyName")->text(), "Acme");
-    Choose(Control<QComboBox>(w, "ComboBoxCountStyle"), 2);
+    EXPECT_EQ(Widget<WizardLineEdit>(w, FormControl::CompanyName)->text(), "Acme");
+    Choose(Widget<QComboBox>(w, FormControl::CountingStyle), 2);
     Click(Control<QToolButton>(w, "SpinButtonPg4Up"));
-    EXPECT_EQ(Control<WizardLineEdit>(w, "EditSerialStartNum")->Limit(), 5);
+    EXPECT_EQ(Widget<WizardLineEdit>(w, FormControl::StartNumber)->Limit(), 5);
 }
 
 TEST_F(OpenCommandTest, DeviceExamples) {
@@ -305,37 +305,40 @@ TEST_F(OpenCommandTest, DeviceExamples) {
     entries.fileSize1024Index = 0;
     entries.defaultNameChecked = true;
     Open(WriteBytes(BuildProjectFile(entries, {})));
-    EXPECT_EQ(Control<QComboBox>(w, "ComboBoxDeviceSelect")->count(), 5);
-    EXPECT_EQ(Control<QComboBox>(w, "ComboBoxDeviceSelect")->currentIndex(), 1);
-    EXPECT_TRUE(Control<QLineEdit>(w, "Password")->text().isEmpty()); // no code is written anywhere
+    EXPECT_EQ(Widget<QComboBox>(w, FormControl::Device)->count(), 5);
+    EXPECT_EQ(Widget<QComboBox>(w, FormControl::Device)->currentIndex(), 1);
+    EXPECT_TRUE(Widget<QLineEdit>(w, FormControl::AccessCode)
+                    ->text()
+                    .isEmpty()); // no code is written anywhere
 
     entries.deviceText = kDevice16K;
     entries.fileSize1024Index = 3;
     Open(WriteBytes(BuildProjectFile(entries, {})));
-    EXPECT_EQ(Control<QComboBox>(w, "ComboBoxDeviceSelect")->count(), 3);
-    EXPECT_EQ(Control<QComboBox>(w, "ComboBoxDeviceSelect")->currentIndex(), 1);
-    EXPECT_EQ(Control<RadioGroup>(w, "FileSize1024RadioGroup")->ItemIndex(), 3);
-    EXPECT_FALSE(Control<QRadioButton>(w, "RadioButtonIDNR")->isEnabled() ||
-                 Control<QRadioButton>(w, "RadioButtonFileName")->isEnabled());
-    EXPECT_FALSE(Control<QRadioButton>(w, "RadioButtonIDNR")->isChecked() ||
-                 Control<QRadioButton>(w, "RadioButtonFileName")->isChecked());
+    EXPECT_EQ(Widget<QComboBox>(w, FormControl::Device)->count(), 3);
+    EXPECT_EQ(Widget<QComboBox>(w, FormControl::Device)->currentIndex(), 1);
+    EXPECT_EQ(Widget<RadioGroup>(w, FormControl::FileSizeLargeDevice)->ItemIndex(), 3);
+    EXPECT_FALSE(Widget<QRadioButton>(w, FormControl::DefaultFileName)->isEnabled() ||
+                 Widget<QRadioButton>(w, FormControl::OwnFileName)->isEnabled());
+    EXPECT_FALSE(Widget<QRadioButton>(w, FormControl::DefaultFileName)->isChecked() ||
+                 Widget<QRadioButton>(w, FormControl::OwnFileName)->isChecked());
 }
 
 TEST_F(OpenCommandTest, ResetClearsWhatTheFileDoesNotCarry) {
-    Control<QLineEdit>(w, "Password")->setText("kept");
+    Widget<QLineEdit>(w, FormControl::AccessCode)->setText("kept");
     w->InstallDeviceList(DeviceList::C);
-    Choose(Control<QComboBox>(w, "ComboBoxDeviceSelect"), 4);
-    Type(Control<WizardLineEdit>(w, "EditMailStop"), "MS-1");
+    Choose(Widget<QComboBox>(w, FormControl::Device), 4);
+    Type(Widget<WizardLineEdit>(w, FormControl::MailStop), "MS-1");
     Click(Control<QToolButton>(w, "SpinButtonPg4Up"));
     Open(WriteBytes(RawFile("DV:5E\rP0:Y \rP1:P \rP2:N \rP3:N \r")));
     EXPECT_TRUE(dialogs.errors.isEmpty());
-    EXPECT_TRUE(Control<WizardLineEdit>(w, "EditMailStop")->text().isEmpty());
-    EXPECT_EQ(Control<QComboBox>(w, "ComboBoxDeviceSelect")->count(), 3);
-    EXPECT_EQ(Control<WizardLineEdit>(w, "EditNum")->text(), "0"); // no LEN in this file
-    EXPECT_EQ(Control<QLineEdit>(w, "Password")->text(), "kept");
-    EXPECT_EQ(Control<QComboBox>(w, "ComboBoxCountStyle")->count(), 3);
+    EXPECT_TRUE(Widget<WizardLineEdit>(w, FormControl::MailStop)->text().isEmpty());
+    EXPECT_EQ(Widget<QComboBox>(w, FormControl::Device)->count(), 3);
+    EXPECT_EQ(Widget<WizardLineEdit>(w, FormControl::SerialByteCount)->text(),
+              "0"); // no LEN in this file
+    EXPECT_EQ(Widget<QLineEdit>(w, FormControl::AccessCode)->text(), "kept");
+    EXPECT_EQ(Widget<QComboBox>(w, FormControl::CountingStyle)->count(), 3);
     Click(Control<QToolButton>(w, "SpinButtonPg4Up"));
-    EXPECT_EQ(Control<WizardLineEdit>(w, "EditNum")->text(),
+    EXPECT_EQ(Widget<WizardLineEdit>(w, FormControl::SerialByteCount)->text(),
               "1"); // a count from a file only moves toward the range
 }
 
@@ -469,8 +472,8 @@ TEST_F(OpenCommandTest, StartNumberErrorLeavesItsFieldOpen) {
             RawFile("DV:5D\rLEN:"s + static_cast<char>(bytes) + "\rCNT:" + style + "\rCOD:" + cod +
                     "\rSTART#:" + std::string(static_cast<std::size_t>(bytes), '\x01') + "\r")));
         EXPECT_EQ(dialogs.errors, QStringList{kRange});
-        EXPECT_EQ(Control<QComboBox>(w, "ComboBoxCountStyle")->currentIndex(), row);
-        WizardLineEdit* start = Control<WizardLineEdit>(w, "EditSerialStartNum");
+        EXPECT_EQ(Widget<QComboBox>(w, FormControl::CountingStyle)->currentIndex(), row);
+        WizardLineEdit* start = Widget<WizardLineEdit>(w, FormControl::StartNumber);
         EXPECT_TRUE(start->isEnabled());
         EXPECT_TRUE(start->text().isEmpty());
         Type(start, "12");
@@ -485,7 +488,7 @@ TEST_F(OpenCommandTest, AfterOpenTheWindowIsActiveOnTheFirstField) {
     const QString path = TempPath("saved.0");
     SaveTo(path);
     for (const QString& answer : {path, QString()}) {
-        Control<WizardLineEdit>(w, "EditCity")->setFocus();
+        Widget<WizardLineEdit>(w, FormControl::City)->setFocus();
         QWidget other; // where the window manager put the activation
         other.show();
         other.activateWindow();
@@ -493,7 +496,7 @@ TEST_F(OpenCommandTest, AfterOpenTheWindowIsActiveOnTheFirstField) {
         ASSERT_FALSE(w->isActiveWindow());
         Open(answer);
         EXPECT_TRUE(QTest::qWaitFor([&] { return w->isActiveWindow(); }, 5000));
-        EXPECT_EQ(QApplication::focusWidget(), Control<WizardLineEdit>(w, "EditCompanyName"));
+        EXPECT_EQ(QApplication::focusWidget(), Widget<WizardLineEdit>(w, FormControl::CompanyName));
     }
 }
 
@@ -507,7 +510,7 @@ TEST_F(OpenCommandTest, AFileLargerThan64KiBIsRefused) {
     EXPECT_EQ(dialogs.messages,
               QStringList{"huge.0 is larger than 64 KiB, so it is not a Kelmark project file.  "
                           "It was not opened."});
-    EXPECT_TRUE(Control<WizardLineEdit>(w, "EditCompanyName")->text().isEmpty());
+    EXPECT_TRUE(Widget<WizardLineEdit>(w, FormControl::CompanyName)->text().isEmpty());
     dialogs.messages.clear();
     Open(WriteBytes(std::string(64 * 1024, 'x'), QStringLiteral("large.0")));
     EXPECT_EQ(dialogs.messages, QStringList{kNotValid});
@@ -515,7 +518,7 @@ TEST_F(OpenCommandTest, AFileLargerThan64KiBIsRefused) {
 
 TEST_F(OpenCommandTest, TwoCompanyLinesAreJoined) {
     Open(WriteBytes(RawFile("DV:5E\rCN:First\rCN:Second\r")));
-    EXPECT_EQ(Control<WizardLineEdit>(w, "EditCompanyName")->text(), "FirstSecond");
+    EXPECT_EQ(Widget<WizardLineEdit>(w, FormControl::CompanyName)->text(), "FirstSecond");
 }
 
 TEST_F(OpenCommandTest, KeyInsideATextSectionIsTakenAsThatKey) {
@@ -529,19 +532,19 @@ TEST_F(OpenCommandTest, KeyInsideATextSectionIsTakenAsThatKey) {
     entries.companyName = "Late";
     Open(WriteBytes(BuildProjectFile(entries, {})));
     // The value runs from the text to the next line end, inside the info packet.
-    EXPECT_TRUE(Control<WizardLineEdit>(w, "EditCompanyName")->text().startsWith("Early"));
-    EXPECT_TRUE(Control<WizardLineEdit>(w, "EditCompanyName")->text().endsWith("Late"));
+    EXPECT_TRUE(Widget<WizardLineEdit>(w, FormControl::CompanyName)->text().startsWith("Early"));
+    EXPECT_TRUE(Widget<WizardLineEdit>(w, FormControl::CompanyName)->text().endsWith("Late"));
 }
 
 TEST_F(OpenCommandTest, RawFileNeverKeepsWriteProtection) {
     Open(WriteBytes(RawFile("DV:5D\rP0:PC\rP1:N \rP2:N \rP3:N \r")));
     EXPECT_TRUE(dialogs.errors.isEmpty());
-    EXPECT_FALSE(Control<QCheckBox>(w, "CheckBoxWriteProtect")->isChecked());
-    EXPECT_FALSE(Control<QCheckBox>(w, "CheckBoxWriteProtect")->isEnabled());
+    EXPECT_FALSE(Widget<QCheckBox>(w, FormControl::WriteProtect)->isChecked());
+    EXPECT_FALSE(Widget<QCheckBox>(w, FormControl::WriteProtect)->isEnabled());
 }
 
 TEST_F(OpenCommandTest, FileThatCannotBeReadChangesNothing) {
-    Type(Control<WizardLineEdit>(w, "EditCompanyName"), "Acme");
+    Type(Widget<WizardLineEdit>(w, FormControl::CompanyName), "Acme");
     if (geteuid() == 0) {
         // Root reads any file; a read that fails is one of the kernel's own.
         Open(QStringLiteral("/proc/self/mem"));
@@ -552,8 +555,8 @@ TEST_F(OpenCommandTest, FileThatCannotBeReadChangesNothing) {
         Open(path);
         EXPECT_EQ(dialogs.messages, QStringList{kCouldNotOpen});
     }
-    EXPECT_EQ(Control<WizardLineEdit>(w, "EditCompanyName")->text(), "Acme");
-    EXPECT_EQ(Control<WizardLineEdit>(w, "EditNum")->text(), "4");
+    EXPECT_EQ(Widget<WizardLineEdit>(w, FormControl::CompanyName)->text(), "Acme");
+    EXPECT_EQ(Widget<WizardLineEdit>(w, FormControl::SerialByteCount)->text(), "4");
 }
 
 TEST_F(OpenCommandTest, PathsThatCannotBeOpened) {
@@ -566,7 +569,7 @@ TEST_F(OpenCommandTest, PathsThatCannotBeOpened) {
 // writer that stays silent, a directory or a device is refused at once and
 // never blocks the window.
 TEST_F(OpenCommandTest, AnythingButARegularFileIsRefusedWithoutWaiting) {
-    Type(Control<WizardLineEdit>(w, "EditCompanyName"), "Acme");
+    Type(Widget<WizardLineEdit>(w, FormControl::CompanyName), "Acme");
     const QString fifo = TempPath("order.0");
     ASSERT_EQ(mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
     Open(fifo);
@@ -577,14 +580,14 @@ TEST_F(OpenCommandTest, AnythingButARegularFileIsRefusedWithoutWaiting) {
     Open(dir.path());
     Open(QStringLiteral("/dev/zero"));
     EXPECT_EQ(dialogs.messages, QStringList(4, kCouldNotOpen));
-    EXPECT_EQ(Control<WizardLineEdit>(w, "EditCompanyName")->text(), "Acme");
+    EXPECT_EQ(Widget<WizardLineEdit>(w, FormControl::CompanyName)->text(), "Acme");
 
     const QString file = WriteBytes(ReadFixture("directory_16k.0"));
     const QString link = TempPath("link.0");
     ASSERT_TRUE(QFile::link(file, link));
     Open(link);
     EXPECT_EQ(dialogs.messages.size(), 4);
-    EXPECT_EQ(Control<WizardLineEdit>(w, "EditCompanyName")->text(), "Acme Devices");
+    EXPECT_EQ(Widget<WizardLineEdit>(w, FormControl::CompanyName)->text(), "Acme Devices");
 }
 
 // A file named on the command line or dropped on the window opens as File,
@@ -592,7 +595,7 @@ TEST_F(OpenCommandTest, AnythingButARegularFileIsRefusedWithoutWaiting) {
 TEST_F(OpenCommandTest, FileNamedAtStartOrDroppedOpensAsFromTheMenu) {
     const QString path = WriteBytes(ReadFixture("directory_16k.0"));
     w->OpenProjectFile(path);
-    EXPECT_EQ(Control<WizardLineEdit>(w, "EditCompanyName")->text(), "Acme Devices");
+    EXPECT_EQ(Widget<WizardLineEdit>(w, FormControl::CompanyName)->text(), "Acme Devices");
     w->OpenProjectFile(TempPath("missing.0"));
     EXPECT_EQ(dialogs.messages, QStringList{kCouldNotOpen});
 
@@ -605,8 +608,8 @@ TEST_F(OpenCommandTest, FileNamedAtStartOrDroppedOpensAsFromTheMenu) {
     EXPECT_TRUE(enter.isAccepted());
     QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(w, &drop);
-    EXPECT_EQ(Control<WizardLineEdit>(w, "EditCompanyName")->text(), "Acme Devices");
-    EXPECT_EQ(Control<QComboBox>(w, "ComboBoxDeviceSelect")->currentText(),
+    EXPECT_EQ(Widget<WizardLineEdit>(w, FormControl::CompanyName)->text(), "Acme Devices");
+    EXPECT_EQ(Widget<QComboBox>(w, FormControl::Device)->currentText(),
               "16K-bits Kelmark (KM-16A/KM-16B)");
 }
 
@@ -614,12 +617,12 @@ TEST_F(OpenCommandTest, ErrorLeavesEarlierStepsInPlace) {
     // The serial fields fail after the address and device were applied.
     Open(WriteBytes(RawFile("DV:6D\rCN:Kept\rLEN:\x02\rLEN:\x02\rLEN:\x02\r"s)));
     EXPECT_EQ(dialogs.errors, QStringList{kRange});
-    EXPECT_EQ(Control<WizardLineEdit>(w, "EditCompanyName")->text(), "Kept");
-    EXPECT_EQ(Control<QComboBox>(w, "ComboBoxDeviceSelect")->currentIndex(), 2);
+    EXPECT_EQ(Widget<WizardLineEdit>(w, FormControl::CompanyName)->text(), "Kept");
+    EXPECT_EQ(Widget<QComboBox>(w, FormControl::Device)->currentIndex(), 2);
     // The program goes on: typing still runs the text page.
-    Control<RadioGroup>(w, "RadioGroupTxtChoices")->Item(1)->click();
-    Choose(Control<QComboBox>(w, "ComboBoxTextType"), 0);
-    EXPECT_TRUE(Control<WizardLineEdit>(w, "EditCText1")->isEnabled());
+    Widget<RadioGroup>(w, FormControl::TextSections)->Item(1)->click();
+    Choose(Widget<QComboBox>(w, FormControl::TextType), 0);
+    EXPECT_TRUE(Widget<WizardLineEdit>(w, FormControl::Text1Characters)->isEnabled());
 }
 
 } // namespace

@@ -20,18 +20,18 @@ using namespace kelmark;
 namespace {
 
 QList<QLineEdit*> AddressEdits(const WizardWindow& w) {
-    return {Control<WizardLineEdit>(&w, "EditCompanyName"),
-            Control<WizardLineEdit>(&w, "EditContact"),
-            Control<WizardLineEdit>(&w, "EditStreetAddress"),
-            Control<WizardLineEdit>(&w, "EditMailStop"),
-            Control<WizardLineEdit>(&w, "EditCity"),
-            Control<WizardLineEdit>(&w, "EditState"),
-            Control<WizardLineEdit>(&w, "EditZip"),
-            Control<WizardLineEdit>(&w, "EditCountry"),
-            Control<WizardLineEdit>(&w, "EditPAreaCode"),
-            Control<WizardLineEdit>(&w, "EditPNumber"),
-            Control<WizardLineEdit>(&w, "EditFAreaCode"),
-            Control<WizardLineEdit>(&w, "EditFNumber")};
+    return {Widget<WizardLineEdit>(&w, FormControl::CompanyName),
+            Widget<WizardLineEdit>(&w, FormControl::Contact),
+            Widget<WizardLineEdit>(&w, FormControl::StreetAddress),
+            Widget<WizardLineEdit>(&w, FormControl::MailStop),
+            Widget<WizardLineEdit>(&w, FormControl::City),
+            Widget<WizardLineEdit>(&w, FormControl::State),
+            Widget<WizardLineEdit>(&w, FormControl::Zip),
+            Widget<WizardLineEdit>(&w, FormControl::Country),
+            Widget<WizardLineEdit>(&w, FormControl::PhoneAreaCode),
+            Widget<WizardLineEdit>(&w, FormControl::PhoneNumber),
+            Widget<WizardLineEdit>(&w, FormControl::FaxAreaCode),
+            Widget<WizardLineEdit>(&w, FormControl::FaxNumber)};
 }
 
 const QStringList kStyles = {"Hexadecimal", "Decimal (BCD)", "Decimal (ASCII)"};
@@ -57,7 +57,7 @@ std::ostream& operator<<(std::ostream& out, const WindowState& s) {
 }
 
 void StepCountTo(WizardWindow& w, int count) {
-    auto* field = Control<WizardLineEdit>(&w, "EditNum");
+    auto* field = Widget<WizardLineEdit>(&w, FormControl::SerialByteCount);
     for (int steps = 0; steps < 30 && field->text().toInt() != count; ++steps) {
         Control<QToolButton>(&w, field->text().toInt() < count ? "SpinButtonPg4Up"
                                                                : "SpinButtonPg4Down")
@@ -81,39 +81,39 @@ void EnterOrder(WizardWindow& w, const Order& order) {
         edits[i]->setText(order.address[i]);
     }
     w.InstallDeviceList(DeviceList::C);
-    ChooseByKeys(Control<QComboBox>(&w, "ComboBoxDeviceSelect"), order.deviceRow);
-    Control<RadioGroup>(&w, "FileSize1024RadioGroup")->Item(order.size)->click();
+    ChooseByKeys(Widget<QComboBox>(&w, FormControl::Device), order.deviceRow);
+    Widget<RadioGroup>(&w, FormControl::FileSizeLargeDevice)->Item(order.size)->click();
     if (order.size != kRawSize1024Index) {
-        (order.specifiedName ? Control<QRadioButton>(&w, "RadioButtonFileName")
-                             : Control<QRadioButton>(&w, "RadioButtonIDNR"))
+        (order.specifiedName ? Widget<QRadioButton>(&w, FormControl::OwnFileName)
+                             : Widget<QRadioButton>(&w, FormControl::DefaultFileName))
             ->click();
-        Control<WizardLineEdit>(&w, "EditFile2Name")->setText(order.name);
-        Control<WizardLineEdit>(&w, "EditFile2Ext")->setText(order.extension);
-        Control<QCheckBox>(&w, "CheckBoxWriteProtect")->setChecked(order.writeProtect);
+        Widget<WizardLineEdit>(&w, FormControl::FileName)->setText(order.name);
+        Widget<WizardLineEdit>(&w, FormControl::FileExtension)->setText(order.extension);
+        Widget<QCheckBox>(&w, FormControl::WriteProtect)->setChecked(order.writeProtect);
     }
     StepCountTo(w, order.count);
-    Control<QComboBox>(&w, "ComboBoxCountStyle")->setCurrentIndex(order.style);
-    emit Control<QComboBox>(&w, "ComboBoxCountStyle")->activated(order.style);
+    Widget<QComboBox>(&w, FormControl::CountingStyle)->setCurrentIndex(order.style);
+    emit Widget<QComboBox>(&w, FormControl::CountingStyle)->activated(order.style);
 
-    Control<WizardLineEdit>(&w, "EditNum")->setText(QString::number(order.count));
-    ChooseByKeys(Control<QComboBox>(&w, "ComboBoxCountStyle"), order.style);
-    Control<WizardLineEdit>(&w, "EditSerialStartNum")->setText(order.start);
-    Control<RadioGroup>(&w, "RadioGroupTxtChoices")->Item(order.choice)->click();
-    ChooseByKeys(Control<QComboBox>(&w, "ComboBoxTextType"), order.type);
+    Widget<WizardLineEdit>(&w, FormControl::SerialByteCount)->setText(QString::number(order.count));
+    ChooseByKeys(Widget<QComboBox>(&w, FormControl::CountingStyle), order.style);
+    Widget<WizardLineEdit>(&w, FormControl::StartNumber)->setText(order.start);
+    Widget<RadioGroup>(&w, FormControl::TextSections)->Item(order.choice)->click();
+    ChooseByKeys(Widget<QComboBox>(&w, FormControl::TextType), order.type);
     if (order.type == 0) {
-        Control<WizardLineEdit>(&w, "EditCText1")->setText(order.text1);
-        Control<WizardLineEdit>(&w, "EditCText2")->setText(order.text2);
+        Widget<WizardLineEdit>(&w, FormControl::Text1Characters)->setText(order.text1);
+        Widget<WizardLineEdit>(&w, FormControl::Text2Characters)->setText(order.text2);
     } else {
-        Control<WizardMemo>(&w, "MemoHText1")->appendPlainText(order.text1);
-        Control<WizardMemo>(&w, "MemoHText2")->appendPlainText(order.text2);
+        Widget<WizardMemo>(&w, FormControl::Text1Hex)->appendPlainText(order.text1);
+        Widget<WizardMemo>(&w, FormControl::Text2Hex)->appendPlainText(order.text2);
     }
 }
 
 void TakeEnteredTexts(const WizardWindow& w, Order& order) {
-    order.text1 = order.type == 0 ? Control<WizardLineEdit>(&w, "EditCText1")->text()
-                                  : Control<WizardMemo>(&w, "MemoHText1")->toPlainText();
-    order.text2 = order.type == 0 ? Control<WizardLineEdit>(&w, "EditCText2")->text()
-                                  : Control<WizardMemo>(&w, "MemoHText2")->toPlainText();
+    order.text1 = order.type == 0 ? Widget<WizardLineEdit>(&w, FormControl::Text1Characters)->text()
+                                  : Widget<WizardMemo>(&w, FormControl::Text1Hex)->toPlainText();
+    order.text2 = order.type == 0 ? Widget<WizardLineEdit>(&w, FormControl::Text2Characters)->text()
+                                  : Widget<WizardMemo>(&w, FormControl::Text2Hex)->toPlainText();
 }
 
 WindowState StateOf(const WizardWindow& w) {
@@ -121,23 +121,23 @@ WindowState StateOf(const WizardWindow& w) {
     for (QLineEdit* edit : AddressEdits(w)) {
         s.address << edit->text();
     }
-    s.device = Control<QComboBox>(&w, "ComboBoxDeviceSelect")->currentText();
-    s.size1024 = Control<RadioGroup>(&w, "FileSize1024RadioGroup")->ItemIndex();
-    s.size512 = Control<RadioGroup>(&w, "FileSize512RadioGroup")->ItemIndex();
-    s.defaultName = Control<QRadioButton>(&w, "RadioButtonIDNR")->isChecked();
-    s.specifiedName = Control<QRadioButton>(&w, "RadioButtonFileName")->isChecked();
-    s.name = Control<WizardLineEdit>(&w, "EditFile2Name")->text();
-    s.extension = Control<WizardLineEdit>(&w, "EditFile2Ext")->text();
-    s.writeProtect = Control<QCheckBox>(&w, "CheckBoxWriteProtect")->isChecked();
-    s.count = Control<WizardLineEdit>(&w, "EditNum")->text();
-    s.style = Control<QComboBox>(&w, "ComboBoxCountStyle")->currentText();
-    s.start = Control<WizardLineEdit>(&w, "EditSerialStartNum")->text();
-    s.choice = Control<RadioGroup>(&w, "RadioGroupTxtChoices")->ItemIndex();
-    s.type = Control<QComboBox>(&w, "ComboBoxTextType")->currentText();
-    s.charText1 = Control<WizardLineEdit>(&w, "EditCText1")->text();
-    s.charText2 = Control<WizardLineEdit>(&w, "EditCText2")->text();
-    s.hexText1 = Control<WizardMemo>(&w, "MemoHText1")->toPlainText();
-    s.hexText2 = Control<WizardMemo>(&w, "MemoHText2")->toPlainText();
+    s.device = Widget<QComboBox>(&w, FormControl::Device)->currentText();
+    s.size1024 = Widget<RadioGroup>(&w, FormControl::FileSizeLargeDevice)->ItemIndex();
+    s.size512 = Widget<RadioGroup>(&w, FormControl::FileSizeSmallDevice)->ItemIndex();
+    s.defaultName = Widget<QRadioButton>(&w, FormControl::DefaultFileName)->isChecked();
+    s.specifiedName = Widget<QRadioButton>(&w, FormControl::OwnFileName)->isChecked();
+    s.name = Widget<WizardLineEdit>(&w, FormControl::FileName)->text();
+    s.extension = Widget<WizardLineEdit>(&w, FormControl::FileExtension)->text();
+    s.writeProtect = Widget<QCheckBox>(&w, FormControl::WriteProtect)->isChecked();
+    s.count = Widget<WizardLineEdit>(&w, FormControl::SerialByteCount)->text();
+    s.style = Widget<QComboBox>(&w, FormControl::CountingStyle)->currentText();
+    s.start = Widget<WizardLineEdit>(&w, FormControl::StartNumber)->text();
+    s.choice = Widget<RadioGroup>(&w, FormControl::TextSections)->ItemIndex();
+    s.type = Widget<QComboBox>(&w, FormControl::TextType)->currentText();
+    s.charText1 = Widget<WizardLineEdit>(&w, FormControl::Text1Characters)->text();
+    s.charText2 = Widget<WizardLineEdit>(&w, FormControl::Text2Characters)->text();
+    s.hexText1 = Widget<WizardMemo>(&w, FormControl::Text1Hex)->toPlainText();
+    s.hexText2 = Widget<WizardMemo>(&w, FormControl::Text2Hex)->toPlainText();
     return s;
 }
 

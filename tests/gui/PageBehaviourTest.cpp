@@ -22,9 +22,9 @@ protected:
 // Down, then Up on the counting style (a person exploring it) leaves the
 // start number as typed; the page's notice line says what each step did.
 TEST_F(SerialPageTest, ExploringTheStylesWithArrowsKeepsTheStartNumber) {
-    Control<Notebook>(w, "TabBook")->setCurrentIndex(3);
-    auto* style = Control<QComboBox>(w, "ComboBoxCountStyle");
-    auto* start = Control<WizardLineEdit>(w, "EditSerialStartNum");
+    Widget<Notebook>(w, FormControl::Pages)->setCurrentIndex(3);
+    auto* style = Widget<QComboBox>(w, FormControl::CountingStyle);
+    auto* start = Widget<WizardLineEdit>(w, FormControl::StartNumber);
     auto* notice = Control<QLabel>(w, "LabelSerializationNotice");
     Choose(style, 0);
     Type(start, "ABCDEF");
@@ -38,26 +38,27 @@ TEST_F(SerialPageTest, ExploringTheStylesWithArrowsKeepsTheStartNumber) {
     EXPECT_EQ(start->text(), "ABCDEF");
     EXPECT_EQ(notice->text(), "Serialization starting number ABCDEF back.");
     // The notice is news only while its page is shown.
-    Control<Notebook>(w, "TabBook")->setCurrentIndex(4);
+    Widget<Notebook>(w, FormControl::Pages)->setCurrentIndex(4);
     EXPECT_TRUE(notice->text().isEmpty());
 }
 
 TEST_F(SerialPageTest, ArrowKeysInTheCountFieldStep) {
-    Control<WizardLineEdit>(w, "EditNum")->setFocus();
-    QTest::keyClick(Control<WizardLineEdit>(w, "EditNum"), Qt::Key_Up);
-    EXPECT_EQ(Control<WizardLineEdit>(w, "EditNum")->text(), "5");
-    QTest::keyClick(Control<WizardLineEdit>(w, "EditNum"), Qt::Key_Down);
-    QTest::keyClick(Control<WizardLineEdit>(w, "EditNum"), Qt::Key_Down);
-    EXPECT_EQ(Control<WizardLineEdit>(w, "EditNum")->text(), "3");
+    Widget<WizardLineEdit>(w, FormControl::SerialByteCount)->setFocus();
+    QTest::keyClick(Widget<WizardLineEdit>(w, FormControl::SerialByteCount), Qt::Key_Up);
+    EXPECT_EQ(Widget<WizardLineEdit>(w, FormControl::SerialByteCount)->text(), "5");
+    QTest::keyClick(Widget<WizardLineEdit>(w, FormControl::SerialByteCount), Qt::Key_Down);
+    QTest::keyClick(Widget<WizardLineEdit>(w, FormControl::SerialByteCount), Qt::Key_Down);
+    EXPECT_EQ(Widget<WizardLineEdit>(w, FormControl::SerialByteCount)->text(), "3");
 }
 
 class TextPageTest : public WizardTest {
 protected:
     void SetUpText(int size, int choice, int type) {
-        Control<Notebook>(w, "TabBook")->setCurrentIndex(4); // notices show on the page in view
-        Control<RadioGroup>(w, "FileSize1024RadioGroup")->Item(size)->click();
-        Control<RadioGroup>(w, "RadioGroupTxtChoices")->Item(choice)->click();
-        Choose(Control<QComboBox>(w, "ComboBoxTextType"), type);
+        Widget<Notebook>(w, FormControl::Pages)
+            ->setCurrentIndex(4); // notices show on the page in view
+        Widget<RadioGroup>(w, FormControl::FileSizeLargeDevice)->Item(size)->click();
+        Widget<RadioGroup>(w, FormControl::TextSections)->Item(choice)->click();
+        Choose(Widget<QComboBox>(w, FormControl::TextType), type);
     }
 };
 
@@ -65,35 +66,35 @@ protected:
 // type comes back when it is chosen again, and the notice line says so.
 TEST_F(TextPageTest, SwitchingTypePutsTheOtherKindAsideAndBringsItBack) {
     SetUpText(1, 3, 0);
-    auto* text1 = Control<WizardLineEdit>(w, "EditCText1");
-    auto* text2 = Control<WizardLineEdit>(w, "EditCText2");
-    auto* hex1 = Control<WizardMemo>(w, "MemoHText1");
+    auto* text1 = Widget<WizardLineEdit>(w, FormControl::Text1Characters);
+    auto* text2 = Widget<WizardLineEdit>(w, FormControl::Text2Characters);
+    auto* hex1 = Widget<WizardMemo>(w, FormControl::Text1Hex);
     auto* notice = Control<QLabel>(w, "LabelTextNotice");
     Type(text1, "Hello");
     Type(text2, "de");
-    Choose(Control<QComboBox>(w, "ComboBoxTextType"), 1);
+    Choose(Widget<QComboBox>(w, FormControl::TextType), 1);
     EXPECT_TRUE(text1->text().isEmpty() && text2->text().isEmpty());
-    EXPECT_TRUE(hex1->isEnabled() && Control<WizardMemo>(w, "MemoHText2")->isEnabled());
+    EXPECT_TRUE(hex1->isEnabled() && Widget<WizardMemo>(w, FormControl::Text2Hex)->isEnabled());
     EXPECT_FALSE(text1->isEnabled());
     EXPECT_EQ(notice->text(), "Text 1 (characters) and Text 2 (characters) put aside until they "
                               "are chosen again.");
     EXPECT_TRUE(w->Entries().charText1.empty()); // not counted, not saved
     Type(hex1, "4142");
 
-    Choose(Control<QComboBox>(w, "ComboBoxTextType"), 0);
+    Choose(Widget<QComboBox>(w, FormControl::TextType), 0);
     EXPECT_EQ(text1->text(), "Hello");
     EXPECT_EQ(text2->text(), "de");
     EXPECT_TRUE(hex1->toPlainText().isEmpty());
     EXPECT_EQ(w->Entries().charText1, "Hello");
     EXPECT_TRUE(w->Entries().hexText1.empty());
-    Choose(Control<QComboBox>(w, "ComboBoxTextType"), 1);
+    Choose(Widget<QComboBox>(w, FormControl::TextType), 1);
     EXPECT_EQ(hex1->toPlainText(), "4142");
 
     // A change of choice puts the section aside too, and says so.
-    Control<RadioGroup>(w, "RadioGroupTxtChoices")->Item(2)->click();
+    Widget<RadioGroup>(w, FormControl::TextSections)->Item(2)->click();
     EXPECT_TRUE(hex1->toPlainText().isEmpty());
     EXPECT_EQ(notice->text(), "Text 1 (hexadecimal) put aside until it is chosen again.");
-    Control<RadioGroup>(w, "RadioGroupTxtChoices")->Item(3)->click();
+    Widget<RadioGroup>(w, FormControl::TextSections)->Item(3)->click();
     EXPECT_EQ(hex1->toPlainText(), "4142");
     EXPECT_EQ(notice->text(), "Text 1 (hexadecimal) back.");
 }
@@ -101,9 +102,9 @@ TEST_F(TextPageTest, SwitchingTypePutsTheOtherKindAsideAndBringsItBack) {
 // Arrow keys on the type list (as a person explores it) lose nothing.
 TEST_F(TextPageTest, ExploringTheTypeListWithArrowsKeepsTheText) {
     SetUpText(1, 1, 0);
-    auto* text1 = Control<WizardLineEdit>(w, "EditCText1");
+    auto* text1 = Widget<WizardLineEdit>(w, FormControl::Text1Characters);
     Type(text1, "Hello");
-    QComboBox* type = Control<QComboBox>(w, "ComboBoxTextType");
+    QComboBox* type = Widget<QComboBox>(w, FormControl::TextType);
     QTest::keyClick(type, Qt::Key_Down);
     EXPECT_EQ(type->currentIndex(), 1);
     QTest::keyClick(type, Qt::Key_Up);
@@ -113,54 +114,55 @@ TEST_F(TextPageTest, ExploringTheTypeListWithArrowsKeepsTheText) {
 
 TEST_F(TextPageTest, DigitThatUsesUpTheRoomOddlyIsTakenBack) {
     SetUpText(0, 3, 1);
-    Type(Control<WizardMemo>(w, "MemoHText1"), QString(38, '1'));
-    Type(Control<WizardMemo>(w, "MemoHText2"), "2");
-    EXPECT_EQ(Control<WizardMemo>(w, "MemoHText2")->toPlainText(), "2");
-    Type(Control<WizardMemo>(w, "MemoHText1"), "3"); // 39 + 1 = 40: no room left and an odd count
-    EXPECT_EQ(Control<WizardMemo>(w, "MemoHText1")->toPlainText(), QString(38, '1'));
-    EXPECT_EQ(Control<WizardMemo>(w, "MemoHText2")->toPlainText(), "2");
+    Type(Widget<WizardMemo>(w, FormControl::Text1Hex), QString(38, '1'));
+    Type(Widget<WizardMemo>(w, FormControl::Text2Hex), "2");
+    EXPECT_EQ(Widget<WizardMemo>(w, FormControl::Text2Hex)->toPlainText(), "2");
+    Type(Widget<WizardMemo>(w, FormControl::Text1Hex),
+         "3"); // 39 + 1 = 40: no room left and an odd count
+    EXPECT_EQ(Widget<WizardMemo>(w, FormControl::Text1Hex)->toPlainText(), QString(38, '1'));
+    EXPECT_EQ(Widget<WizardMemo>(w, FormControl::Text2Hex)->toPlainText(), "2");
     // The length kept is the one left, so the same digit is taken back again.
-    Type(Control<WizardMemo>(w, "MemoHText1"), "3");
-    EXPECT_EQ(Control<WizardMemo>(w, "MemoHText1")->toPlainText(), QString(38, '1'));
+    Type(Widget<WizardMemo>(w, FormControl::Text1Hex), "3");
+    EXPECT_EQ(Widget<WizardMemo>(w, FormControl::Text1Hex)->toPlainText(), QString(38, '1'));
 }
 
 TEST_F(TextPageTest, OddDigitIsTakenBackFromTheSecondMemoToo) {
     SetUpText(0, 3, 1);
-    Type(Control<WizardMemo>(w, "MemoHText1"), QString(37, '1'));
-    Type(Control<WizardMemo>(w, "MemoHText2"),
+    Type(Widget<WizardMemo>(w, FormControl::Text1Hex), QString(37, '1'));
+    Type(Widget<WizardMemo>(w, FormControl::Text2Hex),
          "222"); // the third digit uses up the room with an odd count
-    EXPECT_EQ(Control<WizardMemo>(w, "MemoHText1")->toPlainText(), QString(37, '1'));
-    EXPECT_EQ(Control<WizardMemo>(w, "MemoHText2")->toPlainText(), "22");
-    Type(Control<WizardMemo>(w, "MemoHText2"), "2");
-    EXPECT_EQ(Control<WizardMemo>(w, "MemoHText2")->toPlainText(), "22");
+    EXPECT_EQ(Widget<WizardMemo>(w, FormControl::Text1Hex)->toPlainText(), QString(37, '1'));
+    EXPECT_EQ(Widget<WizardMemo>(w, FormControl::Text2Hex)->toPlainText(), "22");
+    Type(Widget<WizardMemo>(w, FormControl::Text2Hex), "2");
+    EXPECT_EQ(Widget<WizardMemo>(w, FormControl::Text2Hex)->toPlainText(), "22");
 }
 
 TEST_F(TextPageTest, EnteringTheChoiceGroupRunsTheChoiceAgain) {
     SetUpText(0, 1, 0);
-    Type(Control<WizardLineEdit>(w, "EditCText1"), "keep");
-    Control<QComboBox>(w, "ComboBoxTextType")->setFocus();
-    Control<RadioGroup>(w, "RadioGroupTxtChoices")->Item(1)->setFocus(Qt::TabFocusReason);
-    EXPECT_EQ(Control<WizardLineEdit>(w, "EditCText1")->text(), "keep");
-    EXPECT_TRUE(Control<WizardLineEdit>(w, "EditCText1")->isEnabled());
-    EXPECT_FALSE(Control<WizardLineEdit>(w, "EditCText2")->isEnabled());
+    Type(Widget<WizardLineEdit>(w, FormControl::Text1Characters), "keep");
+    Widget<QComboBox>(w, FormControl::TextType)->setFocus();
+    Widget<RadioGroup>(w, FormControl::TextSections)->Item(1)->setFocus(Qt::TabFocusReason);
+    EXPECT_EQ(Widget<WizardLineEdit>(w, FormControl::Text1Characters)->text(), "keep");
+    EXPECT_TRUE(Widget<WizardLineEdit>(w, FormControl::Text1Characters)->isEnabled());
+    EXPECT_FALSE(Widget<WizardLineEdit>(w, FormControl::Text2Characters)->isEnabled());
 }
 
 TEST_F(TextPageTest, NegativeRoomRefusesCharactersButAllowsDeleting) {
     SetUpText(0, 1, 0);
-    Type(Control<WizardLineEdit>(w, "EditCText1"), QString(20, 'a'));
+    Type(Widget<WizardLineEdit>(w, FormControl::Text1Characters), QString(20, 'a'));
     for (int i = 0; i < 4; ++i) {
         Click(Control<QToolButton>(
             w, "SpinButtonPg4Up")); // the serial field grows into the text's room
     }
-    Control<WizardLineEdit>(w, "EditCText1")->setFocus();
-    Control<WizardLineEdit>(w, "EditCText1")->end(false);
-    QTest::keyClick(Control<WizardLineEdit>(w, "EditCText1"), Qt::Key_Backspace);
-    EXPECT_EQ(Control<WizardLineEdit>(w, "EditCText1")->Limit(), 19 + (24 - 19 - 8));
-    Type(Control<WizardLineEdit>(w, "EditCText1"), "b");
-    EXPECT_EQ(Control<WizardLineEdit>(w, "EditCText1")->text(), QString(19, 'a'));
-    EXPECT_FALSE(Control<WizardLineEdit>(w, "EditCText1")->isReadOnly());
-    QTest::keyClick(Control<WizardLineEdit>(w, "EditCText1"), Qt::Key_Backspace);
-    EXPECT_EQ(Control<WizardLineEdit>(w, "EditCText1")->text(), QString(18, 'a'));
+    Widget<WizardLineEdit>(w, FormControl::Text1Characters)->setFocus();
+    Widget<WizardLineEdit>(w, FormControl::Text1Characters)->end(false);
+    QTest::keyClick(Widget<WizardLineEdit>(w, FormControl::Text1Characters), Qt::Key_Backspace);
+    EXPECT_EQ(Widget<WizardLineEdit>(w, FormControl::Text1Characters)->Limit(), 19 + (24 - 19 - 8));
+    Type(Widget<WizardLineEdit>(w, FormControl::Text1Characters), "b");
+    EXPECT_EQ(Widget<WizardLineEdit>(w, FormControl::Text1Characters)->text(), QString(19, 'a'));
+    EXPECT_FALSE(Widget<WizardLineEdit>(w, FormControl::Text1Characters)->isReadOnly());
+    QTest::keyClick(Widget<WizardLineEdit>(w, FormControl::Text1Characters), Qt::Key_Backspace);
+    EXPECT_EQ(Widget<WizardLineEdit>(w, FormControl::Text1Characters)->text(), QString(18, 'a'));
 }
 
 } // namespace

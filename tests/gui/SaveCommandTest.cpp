@@ -39,13 +39,13 @@ TEST_F(SaveCommandTest, EmptyWizardSavesWithEveryDefault) {
               "VESKA (*.0* *.1* *.2* *.3* *.4* *.5* *.6* *.7* *.8* *.9*);;"
               "Kelmark project files (*.[0-9] *.[0-9][0-9])");
 
-    EXPECT_EQ(Control<QComboBox>(w, "ComboBoxDeviceSelect")->currentText(),
+    EXPECT_EQ(Widget<QComboBox>(w, FormControl::Device)->currentText(),
               "16K-bits Kelmark (KM-16A/KM-16B)");
-    EXPECT_EQ(Control<RadioGroup>(w, "FileSize1024RadioGroup")->ItemIndex(), 0);
-    EXPECT_TRUE(Control<QRadioButton>(w, "RadioButtonIDNR")->isChecked());
-    EXPECT_EQ(Control<QComboBox>(w, "ComboBoxCountStyle")->currentText(), "Decimal (ASCII)");
-    EXPECT_EQ(Control<WizardLineEdit>(w, "EditSerialStartNum")->text(), "0");
-    EXPECT_EQ(Control<RadioGroup>(w, "RadioGroupTxtChoices")->ItemIndex(), 0);
+    EXPECT_EQ(Widget<RadioGroup>(w, FormControl::FileSizeLargeDevice)->ItemIndex(), 0);
+    EXPECT_TRUE(Widget<QRadioButton>(w, FormControl::DefaultFileName)->isChecked());
+    EXPECT_EQ(Widget<QComboBox>(w, FormControl::CountingStyle)->currentText(), "Decimal (ASCII)");
+    EXPECT_EQ(Widget<WizardLineEdit>(w, FormControl::StartNumber)->text(), "0");
+    EXPECT_EQ(Widget<RadioGroup>(w, FormControl::TextSections)->ItemIndex(), 0);
 
     const QByteArray file = ReadFile(path);
     ASSERT_GE(file.size(), 160);
@@ -110,11 +110,11 @@ TEST_F(SaveCommandTest, TargetThatIsNoRegularFileIsLeftAlone) {
 // when the file is opened: such a file is not written, and the message
 // names the text and the characters.
 TEST_F(SaveCommandTest, TextHoldingAKeyIsNotSaved) {
-    Control<RadioGroup>(w, "FileSize1024RadioGroup")->Item(0)->click();
-    Control<RadioGroup>(w, "RadioGroupTxtChoices")->Item(1)->click();
-    Choose(Control<QComboBox>(w, "ComboBoxTextType"), 0);
-    Type(Control<WizardLineEdit>(w, "EditCText1"), "TEST:1");
-    ASSERT_EQ(Control<WizardLineEdit>(w, "EditCText1")->text(), "TEST:1");
+    Widget<RadioGroup>(w, FormControl::FileSizeLargeDevice)->Item(0)->click();
+    Widget<RadioGroup>(w, FormControl::TextSections)->Item(1)->click();
+    Choose(Widget<QComboBox>(w, FormControl::TextType), 0);
+    Type(Widget<WizardLineEdit>(w, FormControl::Text1Characters), "TEST:1");
+    ASSERT_EQ(Widget<WizardLineEdit>(w, FormControl::Text1Characters)->text(), "TEST:1");
     const QString path = TempPath("IDNR.0");
     SaveTo(path);
     EXPECT_EQ(dialogs.messages,
@@ -123,7 +123,7 @@ TEST_F(SaveCommandTest, TextHoldingAKeyIsNotSaved) {
     EXPECT_FALSE(QFile::exists(path));
     // Changed, it saves.
     dialogs.messages.clear();
-    Control<WizardLineEdit>(w, "EditCText1")->setText("TEST 1");
+    Widget<WizardLineEdit>(w, FormControl::Text1Characters)->setText("TEST 1");
     SaveTo(path);
     EXPECT_TRUE(dialogs.messages.isEmpty());
     EXPECT_TRUE(QFile::exists(path));
@@ -131,14 +131,14 @@ TEST_F(SaveCommandTest, TextHoldingAKeyIsNotSaved) {
 
 TEST_F(SaveCommandTest, OrderTypedIntoTheWindowMatchesTheReferenceFile) {
     FillAddressPage();
-    Choose(Control<QComboBox>(w, "ComboBoxDeviceSelect"), 1);
-    Control<RadioGroup>(w, "FileSize1024RadioGroup")->Item(0)->click();
-    Control<QRadioButton>(w, "RadioButtonIDNR")->click();
+    Choose(Widget<QComboBox>(w, FormControl::Device), 1);
+    Widget<RadioGroup>(w, FormControl::FileSizeLargeDevice)->Item(0)->click();
+    Widget<QRadioButton>(w, FormControl::DefaultFileName)->click();
     Click(Control<QToolButton>(w, "SpinButtonPg4Down"));
-    Choose(Control<QComboBox>(w, "ComboBoxCountStyle"), 0);
-    Type(Control<WizardLineEdit>(w, "EditSerialStartNum"), "ABCDEF");
-    Control<RadioGroup>(w, "RadioGroupTxtChoices")->Item(0)->click();
-    Choose(Control<QComboBox>(w, "ComboBoxTextType"), 0);
+    Choose(Widget<QComboBox>(w, FormControl::CountingStyle), 0);
+    Type(Widget<WizardLineEdit>(w, FormControl::StartNumber), "ABCDEF");
+    Widget<RadioGroup>(w, FormControl::TextSections)->Item(0)->click();
+    Choose(Widget<QComboBox>(w, FormControl::TextType), 0);
     const QString path = TempPath("IDNR.0");
     SaveTo(path);
     EXPECT_TRUE(dialogs.messages.isEmpty());
@@ -148,8 +148,8 @@ TEST_F(SaveCommandTest, OrderTypedIntoTheWindowMatchesTheReferenceFile) {
 TEST_F(SaveCommandTest, CancelWritesNothingAndChangesNothing) {
     dialogs.fileAnswers.push_back(QString());
     Control<QPushButton>(w, "ButtonSave")->click();
-    EXPECT_EQ(Control<QComboBox>(w, "ComboBoxDeviceSelect")->currentIndex(), -1);
-    EXPECT_EQ(Control<RadioGroup>(w, "FileSize1024RadioGroup")->ItemIndex(), -1);
+    EXPECT_EQ(Widget<QComboBox>(w, FormControl::Device)->currentIndex(), -1);
+    EXPECT_EQ(Widget<RadioGroup>(w, FormControl::FileSizeLargeDevice)->ItemIndex(), -1);
     EXPECT_TRUE(FilesIn(dir.path()).isEmpty());
 }
 
@@ -163,29 +163,29 @@ TEST_F(SaveCommandTest, NoToOverwriteKeepsFileAndControls) {
     EXPECT_EQ(dialogs.questions[0],
               "The file " + path + " already exists.  Do you want to overwrite?");
     EXPECT_EQ(ReadFile(path), "earlier");
-    EXPECT_EQ(Control<QComboBox>(w, "ComboBoxDeviceSelect")->currentIndex(), -1);
-    EXPECT_FALSE(Control<QRadioButton>(w, "RadioButtonIDNR")->isChecked());
+    EXPECT_EQ(Widget<QComboBox>(w, FormControl::Device)->currentIndex(), -1);
+    EXPECT_FALSE(Widget<QRadioButton>(w, FormControl::DefaultFileName)->isChecked());
 }
 
 TEST_F(SaveCommandTest, ProposedNameAndEmptySpecifiedName) {
-    Control<RadioGroup>(w, "FileSize1024RadioGroup")->Item(0)->click();
-    Control<QRadioButton>(w, "RadioButtonFileName")->click();
-    Type(Control<WizardLineEdit>(w, "EditFile2Name"), "AB");
-    Type(Control<WizardLineEdit>(w, "EditFile2Ext"), "7");
+    Widget<RadioGroup>(w, FormControl::FileSizeLargeDevice)->Item(0)->click();
+    Widget<QRadioButton>(w, FormControl::OwnFileName)->click();
+    Type(Widget<WizardLineEdit>(w, FormControl::FileName), "AB");
+    Type(Widget<WizardLineEdit>(w, FormControl::FileExtension), "7");
     SaveTo(TempPath("AB.7"));
     EXPECT_EQ(dialogs.fileRequests.back().proposedName, "AB.7");
     EXPECT_EQ(ReadFile(TempPath("AB.7")).mid(8, 5), QByteArray("AB  \x87"));
 
-    Control<WizardLineEdit>(w, "EditFile2Name")->clear();
-    Control<WizardLineEdit>(w, "EditFile2Ext")->clear();
+    Widget<WizardLineEdit>(w, FormControl::FileName)->clear();
+    Widget<WizardLineEdit>(w, FormControl::FileExtension)->clear();
     SaveTo(TempPath("x.0"));
     EXPECT_EQ(dialogs.fileRequests.back().proposedName, "IDNR.0");
-    EXPECT_EQ(Control<WizardLineEdit>(w, "EditFile2Name")->text(), "IDNR");
-    EXPECT_EQ(Control<WizardLineEdit>(w, "EditFile2Ext")->text(), "0");
+    EXPECT_EQ(Widget<WizardLineEdit>(w, FormControl::FileName)->text(), "IDNR");
+    EXPECT_EQ(Widget<WizardLineEdit>(w, FormControl::FileExtension)->text(), "0");
 }
 
 TEST_F(SaveCommandTest, RawLayoutAndAFileNameWithoutExtension) {
-    Control<RadioGroup>(w, "FileSize1024RadioGroup")->Item(3)->click();
+    Widget<RadioGroup>(w, FormControl::FileSizeLargeDevice)->Item(3)->click();
     const QString path = TempPath("noextension");
     SaveTo(path);
     const QByteArray file = ReadFile(path);
@@ -195,10 +195,10 @@ TEST_F(SaveCommandTest, RawLayoutAndAFileNameWithoutExtension) {
 }
 
 TEST_F(SaveCommandTest, EntriesBeyondTheSizeAreShownAndNotWritten) {
-    Control<RadioGroup>(w, "FileSize1024RadioGroup")->Item(2)->click();
-    Control<RadioGroup>(w, "RadioGroupTxtChoices")->Item(1)->click();
-    Choose(Control<QComboBox>(w, "ComboBoxTextType"), 0);
-    Type(Control<WizardLineEdit>(w, "EditCText1"), QString(76, 'x'));
+    Widget<RadioGroup>(w, FormControl::FileSizeLargeDevice)->Item(2)->click();
+    Widget<RadioGroup>(w, FormControl::TextSections)->Item(1)->click();
+    Choose(Widget<QComboBox>(w, FormControl::TextType), 0);
+    Type(Widget<WizardLineEdit>(w, FormControl::Text1Characters), QString(76, 'x'));
     // A longer serial field takes more room than the size has left.
     for (int count = 4; count < 24; ++count) {
         Click(Control<QToolButton>(w, "SpinButtonPg4Up"));

@@ -101,7 +101,7 @@ TEST_F(SavePageTest, EntriesThatDoNotFitShowTheOverflowAndSavesMessage) {
     order.choice = 1;
     order.text1 = QString(76, 'a');
     EnterOrder(*w, order);
-    ASSERT_EQ(Control<WizardLineEdit>(w, "EditCText1")->text().size(), 76);
+    ASSERT_EQ(Widget<WizardLineEdit>(w, FormControl::Text1Characters)->text().size(), 76);
     StepCountTo(*w, 24);
     const kelmark::WizardEntries before = w->Entries();
 
@@ -125,8 +125,8 @@ TEST_F(SavePageTest, EntriesAsSavedAreWhatSaveFillsIn) {
     for (int round = 0; round < 2; ++round) {
         if (round == 1) {
             Recreate();
-            Control<WizardLineEdit>(w, "EditCompanyName")->setText("Acme");
-            Control<QComboBox>(w, "ComboBoxCountStyle")->setCurrentIndex(0);
+            Widget<WizardLineEdit>(w, FormControl::CompanyName)->setText("Acme");
+            Widget<QComboBox>(w, FormControl::CountingStyle)->setCurrentIndex(0);
             StepCountTo(*w, 3);
         }
         const kelmark::WizardEntries expected = w->EntriesAsSaved();
@@ -193,7 +193,7 @@ protected:
 
 TEST_F(SendByEmailTest, AttachesTheSavedFile) {
     InstallStub(0);
-    Control<WizardLineEdit>(w, "EditCompanyName")->setText("Acme Devices");
+    Widget<WizardLineEdit>(w, FormControl::CompanyName)->setText("Acme Devices");
     const QString path = TempPath("IDNR.0");
     Send(path);
     EXPECT_EQ(QString::fromUtf8(ReadFile(bin + "/args")).split('\n').mid(0, 4),
@@ -249,7 +249,7 @@ TEST_F(SendByEmailTest, OrderAddressIsTheRecipient) {
     } forget;
     InstallStub(0);
     FillAddressPage();
-    Choose(Control<QComboBox>(w, "ComboBoxDeviceSelect"), 2);
+    Choose(Widget<QComboBox>(w, FormControl::Device), 2);
     ShowSavePage();
     EXPECT_EQ(Control<QLabel>(w, "LabelOrderAddress")->text(),
               "Orders go to orders@kelmark.example");

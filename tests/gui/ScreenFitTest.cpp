@@ -83,7 +83,7 @@ TEST_F(ScreenFitTest, AtSixteenPointsTheWindowAndBackAndNextLieInsideTheScreen) 
 TEST_F(ScreenFitTest, AtSixteenPointsEveryControlScrollsIntoViewWhenFocused) {
     UseFont(16);
     FillAddressPage();
-    auto* book = Control<Notebook>(w, "TabBook");
+    auto* book = Widget<Notebook>(w, FormControl::Pages);
     for (int page = 0; page < book->count(); ++page) {
         book->setCurrentIndex(page);
         auto* scroller = qobject_cast<PageScroller*>(book->currentWidget());
@@ -126,7 +126,7 @@ TEST_F(ScreenFitTest, AtTheUsualFontEveryPageShowsWholeWithoutScrollBars) {
         << "the screen is too small for the window at 9 pt";
     EXPECT_EQ(w->size(), w->sizeHint());
     EXPECT_TRUE(screen.contains(w->frameGeometry()));
-    auto* book = Control<Notebook>(w, "TabBook");
+    auto* book = Widget<Notebook>(w, FormControl::Pages);
     for (int page = 0; page < book->count(); ++page) {
         book->setCurrentIndex(page);
         QApplication::processEvents();

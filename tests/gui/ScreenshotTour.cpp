@@ -28,27 +28,27 @@
 
 namespace {
 void FillSampleOrder(WizardWindow& form) {
-    Control<WizardLineEdit>(&form, "EditCompanyName")->setText("Acme Devices");
-    Control<WizardLineEdit>(&form, "EditContact")->setText("Jo Smith");
-    Control<WizardLineEdit>(&form, "EditStreetAddress")->setText("1 Main Street");
-    Control<WizardLineEdit>(&form, "EditCity")->setText("Springfield");
-    Control<WizardLineEdit>(&form, "EditZip")->setText("62701");
-    Control<WizardLineEdit>(&form, "EditCountry")->setText("USA");
-    Control<WizardLineEdit>(&form, "EditPAreaCode")->setText("(217)");
-    Control<WizardLineEdit>(&form, "EditPNumber")->setText("555-0100");
-    Control<QComboBox>(&form, "ComboBoxDeviceSelect")->setCurrentIndex(1);
-    emit Control<QComboBox>(&form, "ComboBoxDeviceSelect")->activated(1);
-    Control<RadioGroup>(&form, "FileSize1024RadioGroup")->SetItemIndex(1);
-    Control<QRadioButton>(&form, "RadioButtonFileName")->setChecked(true);
-    Control<WizardLineEdit>(&form, "EditFile2Name")->setText("AB");
-    Control<WizardLineEdit>(&form, "EditFile2Ext")->setText("7");
-    Control<QComboBox>(&form, "ComboBoxCountStyle")->setCurrentIndex(0);
-    emit Control<QComboBox>(&form, "ComboBoxCountStyle")->activated(0);
-    Control<WizardLineEdit>(&form, "EditSerialStartNum")->setText("12AB34CD");
-    Control<RadioGroup>(&form, "RadioGroupTxtChoices")->SetItemIndex(3);
-    Control<QComboBox>(&form, "ComboBoxTextType")->setCurrentIndex(1);
-    emit Control<QComboBox>(&form, "ComboBoxTextType")->activated(1);
-    Control<WizardMemo>(&form, "MemoHText1")
+    Widget<WizardLineEdit>(&form, FormControl::CompanyName)->setText("Acme Devices");
+    Widget<WizardLineEdit>(&form, FormControl::Contact)->setText("Jo Smith");
+    Widget<WizardLineEdit>(&form, FormControl::StreetAddress)->setText("1 Main Street");
+    Widget<WizardLineEdit>(&form, FormControl::City)->setText("Springfield");
+    Widget<WizardLineEdit>(&form, FormControl::Zip)->setText("62701");
+    Widget<WizardLineEdit>(&form, FormControl::Country)->setText("USA");
+    Widget<WizardLineEdit>(&form, FormControl::PhoneAreaCode)->setText("(217)");
+    Widget<WizardLineEdit>(&form, FormControl::PhoneNumber)->setText("555-0100");
+    Widget<QComboBox>(&form, FormControl::Device)->setCurrentIndex(1);
+    emit Widget<QComboBox>(&form, FormControl::Device)->activated(1);
+    Widget<RadioGroup>(&form, FormControl::FileSizeLargeDevice)->SetItemIndex(1);
+    Widget<QRadioButton>(&form, FormControl::OwnFileName)->setChecked(true);
+    Widget<WizardLineEdit>(&form, FormControl::FileName)->setText("AB");
+    Widget<WizardLineEdit>(&form, FormControl::FileExtension)->setText("7");
+    Widget<QComboBox>(&form, FormControl::CountingStyle)->setCurrentIndex(0);
+    emit Widget<QComboBox>(&form, FormControl::CountingStyle)->activated(0);
+    Widget<WizardLineEdit>(&form, FormControl::StartNumber)->setText("12AB34CD");
+    Widget<RadioGroup>(&form, FormControl::TextSections)->SetItemIndex(3);
+    Widget<QComboBox>(&form, FormControl::TextType)->setCurrentIndex(1);
+    emit Widget<QComboBox>(&form, FormControl::TextType)->activated(1);
+    Widget<WizardMemo>(&form, FormControl::Text1Hex)
         ->appendPlainText("0102030405060708090A0B0C0D0E0F101112131415161718191A");
 }
 
@@ -101,22 +101,22 @@ int main(int argc, char** argv) {
     dialogs.SetParent(&form);
     FillSampleOrder(form);
     if (parser.isSet(raw)) {
-        Control<RadioGroup>(&form, "FileSize1024RadioGroup")->SetItemIndex(3);
-        Control<WizardLineEdit>(&form, "EditCText2")->setEnabled(true);
-        Control<RadioGroup>(&form, "RadioGroupTxtChoices")->SetItemIndex(3);
-        Control<WizardMemo>(&form, "MemoHText2")->appendPlainText("CAFE");
+        Widget<RadioGroup>(&form, FormControl::FileSizeLargeDevice)->SetItemIndex(3);
+        Widget<WizardLineEdit>(&form, FormControl::Text2Characters)->setEnabled(true);
+        Widget<RadioGroup>(&form, FormControl::TextSections)->SetItemIndex(3);
+        Widget<WizardMemo>(&form, FormControl::Text2Hex)->appendPlainText("CAFE");
     }
     if (parser.isSet(overflow)) {
         for (int count = 4; count < 24; ++count) {
             Control<QToolButton>(&form, "SpinButtonPg4Up")->click();
         }
-        Control<WizardLineEdit>(&form, "EditSerialStartNum")->setText(QString(48, '9'));
-        Control<WizardMemo>(&form, "MemoHText2")->appendPlainText(QString(64, 'E'));
+        Widget<WizardLineEdit>(&form, FormControl::StartNumber)->setText(QString(48, '9'));
+        Widget<WizardMemo>(&form, FormControl::Text2Hex)->appendPlainText(QString(64, 'E'));
     }
-    Control<Notebook>(&form, "TabBook")->setCurrentIndex(std::clamp(page, 1, 6) - 1);
+    Widget<Notebook>(&form, FormControl::Pages)->setCurrentIndex(std::clamp(page, 1, 6) - 1);
     form.show();
     if (parser.isSet(notice)) {
-        auto* style = Control<QComboBox>(&form, "ComboBoxCountStyle");
+        auto* style = Widget<QComboBox>(&form, FormControl::CountingStyle);
         style->setCurrentIndex(1);
         emit style->activated(1); // the hex start number is put aside, and said
     }
@@ -124,7 +124,7 @@ int main(int argc, char** argv) {
     std::unique_ptr<QMessageBox> about;
     if (page == 7) {
         Control<QAction>(&form, "MenuItemSettings")->trigger();
-        dialog = Control<PasswordDialog>(&form, "PasswordDlg");
+        dialog = Widget<PasswordDialog>(&form, FormControl::AccessCodeDialog);
     } else if (page == 8) {
         about = CreateMessageBox(&form, QMessageBox::Information, AboutText(), QMessageBox::Ok,
                                  QMessageBox::Ok);

@@ -21,39 +21,41 @@ TEST_F(StartTest, WindowStartsOnAnEmptyFirstPage) {
     EXPECT_EQ(w->windowTitle(), "Kelmark Project Setup");
     EXPECT_EQ(Page(), 1);
     for (QLineEdit* edit : w->findChildren<QLineEdit*>()) {
-        if (edit != Control<WizardLineEdit>(w, "EditNum") && edit->objectName() != "Password") {
+        if (edit != Widget<WizardLineEdit>(w, FormControl::SerialByteCount) &&
+            edit->objectName() != "Password") {
             EXPECT_TRUE(edit->text().isEmpty()) << edit->objectName().toStdString();
         }
     }
     QStringList rows;
-    for (int i = 0; i < Control<QComboBox>(w, "ComboBoxDeviceSelect")->count(); ++i) {
-        rows << Control<QComboBox>(w, "ComboBoxDeviceSelect")->itemText(i);
+    for (int i = 0; i < Widget<QComboBox>(w, FormControl::Device)->count(); ++i) {
+        rows << Widget<QComboBox>(w, FormControl::Device)->itemText(i);
     }
     EXPECT_EQ(rows,
               QStringList({"1024-bits Kelmark (KM-1A/KM-1B)", "16K-bits Kelmark (KM-16A/KM-16B)",
                            "64K-bits Kelmark (KM-64A/KM-64B)"}));
-    EXPECT_EQ(Control<QComboBox>(w, "ComboBoxDeviceSelect")->currentIndex(), -1);
-    EXPECT_EQ(Control<RadioGroup>(w, "FileSize1024RadioGroup")->ItemIndex(), -1);
-    EXPECT_TRUE(Control<RadioGroup>(w, "FileSize1024RadioGroup")->isEnabled());
-    EXPECT_FALSE(Control<RadioGroup>(w, "FileSize512RadioGroup")->isEnabled());
-    EXPECT_TRUE(Control<RadioGroup>(w, "FileSize512RadioGroup")->isHidden());
-    EXPECT_FALSE(Control<QRadioButton>(w, "RadioButtonIDNR")->isChecked());
-    EXPECT_FALSE(Control<QRadioButton>(w, "RadioButtonFileName")->isChecked());
-    EXPECT_FALSE(Control<WizardLineEdit>(w, "EditFile2Name")->isEnabled());
-    EXPECT_EQ(Control<WizardLineEdit>(w, "EditNum")->text(), "4");
-    EXPECT_EQ(Control<QComboBox>(w, "ComboBoxCountStyle")->currentIndex(), -1);
-    EXPECT_FALSE(Control<WizardLineEdit>(w, "EditSerialStartNum")->isEnabled());
-    EXPECT_EQ(Control<WizardLineEdit>(w, "EditSerialStartNum")->Limit(), 8);
-    EXPECT_TRUE(Control<QLabel>(w, "LabelHex")->isHidden());
-    EXPECT_EQ(Control<RadioGroup>(w, "RadioGroupTxtChoices")->ItemIndex(), -1);
-    EXPECT_EQ(Control<QComboBox>(w, "ComboBoxTextType")->currentIndex(), -1);
-    for (QWidget* field : {static_cast<QWidget*>(Control<WizardLineEdit>(w, "EditCText1")),
-                           static_cast<QWidget*>(Control<WizardLineEdit>(w, "EditCText2")),
-                           static_cast<QWidget*>(Control<WizardMemo>(w, "MemoHText1")),
-                           static_cast<QWidget*>(Control<WizardMemo>(w, "MemoHText2"))}) {
+    EXPECT_EQ(Widget<QComboBox>(w, FormControl::Device)->currentIndex(), -1);
+    EXPECT_EQ(Widget<RadioGroup>(w, FormControl::FileSizeLargeDevice)->ItemIndex(), -1);
+    EXPECT_TRUE(Widget<RadioGroup>(w, FormControl::FileSizeLargeDevice)->isEnabled());
+    EXPECT_FALSE(Widget<RadioGroup>(w, FormControl::FileSizeSmallDevice)->isEnabled());
+    EXPECT_TRUE(Widget<RadioGroup>(w, FormControl::FileSizeSmallDevice)->isHidden());
+    EXPECT_FALSE(Widget<QRadioButton>(w, FormControl::DefaultFileName)->isChecked());
+    EXPECT_FALSE(Widget<QRadioButton>(w, FormControl::OwnFileName)->isChecked());
+    EXPECT_FALSE(Widget<WizardLineEdit>(w, FormControl::FileName)->isEnabled());
+    EXPECT_EQ(Widget<WizardLineEdit>(w, FormControl::SerialByteCount)->text(), "4");
+    EXPECT_EQ(Widget<QComboBox>(w, FormControl::CountingStyle)->currentIndex(), -1);
+    EXPECT_FALSE(Widget<WizardLineEdit>(w, FormControl::StartNumber)->isEnabled());
+    EXPECT_EQ(Widget<WizardLineEdit>(w, FormControl::StartNumber)->Limit(), 8);
+    EXPECT_TRUE(Widget<QLabel>(w, FormControl::HexSign)->isHidden());
+    EXPECT_EQ(Widget<RadioGroup>(w, FormControl::TextSections)->ItemIndex(), -1);
+    EXPECT_EQ(Widget<QComboBox>(w, FormControl::TextType)->currentIndex(), -1);
+    for (QWidget* field :
+         {static_cast<QWidget*>(Widget<WizardLineEdit>(w, FormControl::Text1Characters)),
+          static_cast<QWidget*>(Widget<WizardLineEdit>(w, FormControl::Text2Characters)),
+          static_cast<QWidget*>(Widget<WizardMemo>(w, FormControl::Text1Hex)),
+          static_cast<QWidget*>(Widget<WizardMemo>(w, FormControl::Text2Hex))}) {
         EXPECT_FALSE(field->isEnabled()) << field->objectName().toStdString();
     }
-    EXPECT_FALSE(Control<PasswordDialog>(w, "PasswordDlg")->isVisible());
+    EXPECT_FALSE(Widget<PasswordDialog>(w, FormControl::AccessCodeDialog)->isVisible());
 }
 
 TEST_F(StartTest, AboutShowsItsThreeLines) {
@@ -69,16 +71,16 @@ TEST_F(StartTest, AboutShowsItsThreeLines) {
 // Typed entries are not lost to one keystroke: Exit asks first, and a
 // cancelled Exit leaves both windows as they were.
 TEST_F(StartTest, ExitAsksAboutTypedEntriesAndClosesThePasswordDialogToo) {
-    Type(Control<WizardLineEdit>(w, "EditCompanyName"), "unsaved");
+    Type(Widget<WizardLineEdit>(w, FormControl::CompanyName), "unsaved");
     Control<QAction>(w, "MenuItemSettings")->trigger();
-    EXPECT_TRUE(Control<PasswordDialog>(w, "PasswordDlg")->isVisible());
+    EXPECT_TRUE(Widget<PasswordDialog>(w, FormControl::AccessCodeDialog)->isVisible());
     dialogs.saveChangesAnswers = {SaveChangesAnswer::Cancel, SaveChangesAnswer::Discard};
     Control<QAction>(w, "MenuItemFileExit")->trigger();
     EXPECT_TRUE(w->isVisible());
-    EXPECT_TRUE(Control<PasswordDialog>(w, "PasswordDlg")->isVisible());
+    EXPECT_TRUE(Widget<PasswordDialog>(w, FormControl::AccessCodeDialog)->isVisible());
     Control<QAction>(w, "MenuItemFileExit")->trigger();
     EXPECT_FALSE(w->isVisible());
-    EXPECT_FALSE(Control<PasswordDialog>(w, "PasswordDlg")->isVisible());
+    EXPECT_FALSE(Widget<PasswordDialog>(w, FormControl::AccessCodeDialog)->isVisible());
     EXPECT_EQ(dialogs.saveChangesQuestions.size(), 2);
     EXPECT_TRUE(dialogs.questions.isEmpty());
     EXPECT_TRUE(dialogs.messages.isEmpty());
@@ -103,7 +105,7 @@ TEST_F(StartTest, AltNMovesToTheNextPage) {
     // A mnemonic presses its button with a short animation.
     QTest::keyClick(w, Qt::Key_N, Qt::AltModifier);
     EXPECT_TRUE(QTest::qWaitFor([&] { return Page() == 2; }, 2000));
-    Choose(Control<QComboBox>(w, "ComboBoxDeviceSelect"), 0);
+    Choose(Widget<QComboBox>(w, FormControl::Device), 0);
     QTest::keyClick(w, Qt::Key_B, Qt::AltModifier);
     EXPECT_TRUE(QTest::qWaitFor([&] { return Page() == 1; }, 2000));
 }
@@ -112,7 +114,7 @@ class NavigationTest : public WizardTest {};
 
 TEST_F(NavigationTest, IncompleteFirstPageIsRefused) {
     FillAddressPage();
-    Control<WizardLineEdit>(w, "EditPNumber")->clear();
+    Widget<WizardLineEdit>(w, FormControl::PhoneNumber)->clear();
     Next();
     EXPECT_EQ(Page(), 1);
     EXPECT_EQ(dialogs.messages, QStringList{kIncomplete});
@@ -120,14 +122,16 @@ TEST_F(NavigationTest, IncompleteFirstPageIsRefused) {
 
 TEST_F(NavigationTest, SpacesCompleteTheFirstPage) {
     for (QLineEdit* edit :
-         {Control<WizardLineEdit>(w, "EditCompanyName"), Control<WizardLineEdit>(w, "EditContact"),
-          Control<WizardLineEdit>(w, "EditStreetAddress"), Control<WizardLineEdit>(w, "EditCity"),
-          Control<WizardLineEdit>(w, "EditZip"), Control<WizardLineEdit>(w, "EditCountry")}) {
+         {Widget<WizardLineEdit>(w, FormControl::CompanyName),
+          Widget<WizardLineEdit>(w, FormControl::Contact),
+          Widget<WizardLineEdit>(w, FormControl::StreetAddress),
+          Widget<WizardLineEdit>(w, FormControl::City), Widget<WizardLineEdit>(w, FormControl::Zip),
+          Widget<WizardLineEdit>(w, FormControl::Country)}) {
         Type(edit, " ");
     }
     // The phone fields' filter keeps spaces out of typing.
-    Type(Control<WizardLineEdit>(w, "EditPAreaCode"), "1");
-    Type(Control<WizardLineEdit>(w, "EditPNumber"), "2");
+    Type(Widget<WizardLineEdit>(w, FormControl::PhoneAreaCode), "1");
+    Type(Widget<WizardLineEdit>(w, FormControl::PhoneNumber), "2");
     Next();
     EXPECT_EQ(Page(), 2);
     EXPECT_TRUE(dialogs.messages.isEmpty());
@@ -135,12 +139,12 @@ TEST_F(NavigationTest, SpacesCompleteTheFirstPage) {
 
 TEST_F(NavigationTest, TabClickFromCompleteFirstPageJumpsToTheLast) {
     FillAddressPage();
-    QTabBar* tabs = Control<Notebook>(w, "TabBook")->tabBar();
+    QTabBar* tabs = Widget<Notebook>(w, FormControl::Pages)->tabBar();
     QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(5).center());
     EXPECT_EQ(Page(), 6);
     // From the last page every page can be reached, complete or not.
     for (int target : {4, 2, 3, 1}) {
-        Control<Notebook>(w, "TabBook")->setCurrentIndex(5);
+        Widget<Notebook>(w, FormControl::Pages)->setCurrentIndex(5);
         QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(target - 1).center());
         EXPECT_EQ(Page(), target);
     }
@@ -148,7 +152,7 @@ TEST_F(NavigationTest, TabClickFromCompleteFirstPageJumpsToTheLast) {
 }
 
 TEST_F(NavigationTest, RefusedTabClickKeepsThePageAndItsTab) {
-    QTabBar* tabs = Control<Notebook>(w, "TabBook")->tabBar();
+    QTabBar* tabs = Widget<Notebook>(w, FormControl::Pages)->tabBar();
     QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(3).center());
     EXPECT_EQ(Page(), 1);
     EXPECT_EQ(tabs->currentIndex(), 0);
@@ -156,20 +160,20 @@ TEST_F(NavigationTest, RefusedTabClickKeepsThePageAndItsTab) {
 }
 
 TEST_F(NavigationTest, KeyboardTabSwitchingIsARequestToo) {
-    QTest::keyClick(Control<Notebook>(w, "TabBook"), Qt::Key_Tab, Qt::ControlModifier);
+    QTest::keyClick(Widget<Notebook>(w, FormControl::Pages), Qt::Key_Tab, Qt::ControlModifier);
     EXPECT_EQ(Page(), 1);
-    QTest::keyClick(Control<Notebook>(w, "TabBook")->tabBar(), Qt::Key_Right);
+    QTest::keyClick(Widget<Notebook>(w, FormControl::Pages)->tabBar(), Qt::Key_Right);
     EXPECT_EQ(Page(), 1);
     EXPECT_EQ(dialogs.messages.size(), 2);
     FillAddressPage();
-    QTest::keyClick(Control<Notebook>(w, "TabBook")->tabBar(), Qt::Key_Right);
+    QTest::keyClick(Widget<Notebook>(w, FormControl::Pages)->tabBar(), Qt::Key_Right);
     EXPECT_EQ(Page(), 2);
 }
 
 TEST_F(NavigationTest, BackIsRefusedLikeNext) {
     FillAddressPage();
     Next();
-    Choose(Control<QComboBox>(w, "ComboBoxDeviceSelect"), 1);
+    Choose(Widget<QComboBox>(w, FormControl::Device), 1);
     Next();
     ASSERT_EQ(Page(), 3);
     Back();
@@ -178,11 +182,11 @@ TEST_F(NavigationTest, BackIsRefusedLikeNext) {
 }
 
 TEST_F(NavigationTest, NoMessageOnTheCurrentTabOrAtTheEnds) {
-    QTabBar* tabs = Control<Notebook>(w, "TabBook")->tabBar();
+    QTabBar* tabs = Widget<Notebook>(w, FormControl::Pages)->tabBar();
     QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(0).center());
     Back();
     EXPECT_EQ(Page(), 1);
-    Control<Notebook>(w, "TabBook")->setCurrentIndex(5);
+    Widget<Notebook>(w, FormControl::Pages)->setCurrentIndex(5);
     Next();
     EXPECT_EQ(Page(), 6);
     EXPECT_TRUE(dialogs.messages.isEmpty());
@@ -195,7 +199,7 @@ namespace {
 class KeyboardAndAccessibilityTest : public WizardTest {};
 
 TEST_F(KeyboardAndAccessibilityTest, TabOrderFollowsTheAddressTable) {
-    Control<WizardLineEdit>(w, "EditCompanyName")->setFocus();
+    Widget<WizardLineEdit>(w, FormControl::CompanyName)->setFocus();
     QStringList order{QApplication::focusWidget()->objectName()};
     for (int i = 0; i < 11; ++i) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
@@ -208,10 +212,10 @@ TEST_F(KeyboardAndAccessibilityTest, TabOrderFollowsTheAddressTable) {
 
 TEST_F(KeyboardAndAccessibilityTest, TabOrderOfTheTextPage) {
     FillAddressPage();
-    Control<Notebook>(w, "TabBook")->setCurrentIndex(4);
-    Control<RadioGroup>(w, "RadioGroupTxtChoices")->Item(3)->click();
-    Choose(Control<QComboBox>(w, "ComboBoxTextType"), 0);
-    Control<RadioGroup>(w, "RadioGroupTxtChoices")->Item(3)->setFocus();
+    Widget<Notebook>(w, FormControl::Pages)->setCurrentIndex(4);
+    Widget<RadioGroup>(w, FormControl::TextSections)->Item(3)->click();
+    Choose(Widget<QComboBox>(w, FormControl::TextType), 0);
+    Widget<RadioGroup>(w, FormControl::TextSections)->Item(3)->setFocus();
     QStringList order;
     for (int i = 0; i < 3; ++i) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);

@@ -47,7 +47,7 @@ TEST_F(SummaryCommandTest, SameOrderSavedTwiceHasOneCodeInWindowInspectorAndMani
     EXPECT_EQ(CheckCodeLabel(), QStringLiteral("Check code: ") + kDirectoryCode);
 
     // A field the maker builds from changes it.
-    auto* start = Control<WizardLineEdit>(w, "EditSerialStartNum");
+    auto* start = Widget<WizardLineEdit>(w, FormControl::StartNumber);
     start->selectAll();
     Type(start, QStringLiteral("ABCDF0"));
     ShowSavePage();
@@ -68,7 +68,8 @@ TEST_F(SummaryCommandTest, CtrlPReachesThePrintDialogAndPrintsToAPdf) {
     OpenFixture("directory_16k.0");
     const QString pdf = TempPath("printed.pdf");
     dialogs.printFiles.push_back(pdf);
-    QTest::keyClick(Control<WizardLineEdit>(w, "EditCompanyName"), Qt::Key_P, Qt::ControlModifier);
+    QTest::keyClick(Widget<WizardLineEdit>(w, FormControl::CompanyName), Qt::Key_P,
+                    Qt::ControlModifier);
     EXPECT_EQ(dialogs.printRequests, 1);
     const QString text = PdfText(pdf);
     EXPECT_TRUE(text.contains(kDirectoryCode)) << text.toStdString();
@@ -79,7 +80,8 @@ TEST_F(SummaryCommandTest, CtrlPReachesThePrintDialogAndPrintsToAPdf) {
               QStringLiteral("The summary was written to %1.").arg(pdf));
 
     // Cancelled: nothing printed, nothing said.
-    QTest::keyClick(Control<WizardLineEdit>(w, "EditCompanyName"), Qt::Key_P, Qt::ControlModifier);
+    QTest::keyClick(Widget<WizardLineEdit>(w, FormControl::CompanyName), Qt::Key_P,
+                    Qt::ControlModifier);
     EXPECT_EQ(dialogs.printRequests, 2);
     EXPECT_TRUE(dialogs.messages.isEmpty());
 }

@@ -107,7 +107,7 @@ class FieldTextTest : public WizardTest {};
 // typed text (-2 is the caret), with its text as one run; and the count
 // field is still a spin box.
 TEST_F(FieldTextTest, AFilledFieldAnswersAtItsEnd) {
-    auto* field = Control<QLineEdit>(w, "EditCompanyName");
+    auto* field = Widget<QLineEdit>(w, FormControl::CompanyName);
     field->setFocus();
     Type(field, QStringLiteral("Acme Devices"));
     ASSERT_EQ(field->cursorPosition(), 12);
@@ -132,7 +132,7 @@ TEST_F(FieldTextTest, AFilledFieldAnswersAtItsEnd) {
     EXPECT_EQ(std::pair(start, end), std::pair(0, 12));
 
     QAccessibleInterface* count =
-        QAccessible::queryAccessibleInterface(Control<QLineEdit>(w, "EditNum"));
+        QAccessible::queryAccessibleInterface(Widget<QLineEdit>(w, FormControl::SerialByteCount));
     ASSERT_NE(count, nullptr);
     EXPECT_EQ(count->role(), QAccessible::SpinBox);
     EXPECT_EQ(count->textInterface(), nullptr);

@@ -33,14 +33,16 @@ protected:
         file.write(bytes.data(), static_cast<qsizetype>(bytes.size()));
         return file.fileName();
     }
-    QString CompanyName() const { return Control<WizardLineEdit>(w, "EditCompanyName")->text(); }
+    QString CompanyName() const {
+        return Widget<WizardLineEdit>(w, FormControl::CompanyName)->text();
+    }
 };
 
 TEST_F(UnsavedChangesTest, NewOrderHasTheProgramsTitleAndClosesWithoutAQuestion) {
     EXPECT_EQ(w->windowTitle(), kTitle);
     EXPECT_FALSE(Changed());
     // Looking through the pages changes nothing.
-    auto* book = Control<Notebook>(w, "TabBook");
+    auto* book = Widget<Notebook>(w, FormControl::Pages);
     for (int page = 0; page < book->count(); ++page) {
         book->setCurrentIndex(page);
         for (QWidget* widget : book->currentWidget()->findChildren<QWidget*>()) {
@@ -64,7 +66,7 @@ TEST_F(UnsavedChangesTest, TitleNamesTheFileAndMarksItChanged) {
     EXPECT_FALSE(w->isWindowModified());
     EXPECT_FALSE(Changed());
 
-    Type(Control<WizardLineEdit>(w, "EditCity"), "x");
+    Type(Widget<WizardLineEdit>(w, FormControl::City), "x");
     EXPECT_TRUE(w->isWindowModified());
     EXPECT_TRUE(Changed());
 
@@ -74,7 +76,7 @@ TEST_F(UnsavedChangesTest, TitleNamesTheFileAndMarksItChanged) {
     EXPECT_FALSE(Changed());
 
     // A choice is a change like typing.
-    Control<QRadioButton>(w, "RadioButtonFileName")->click();
+    Widget<QRadioButton>(w, FormControl::OwnFileName)->click();
     EXPECT_TRUE(w->isWindowModified());
 }
 
@@ -83,7 +85,7 @@ TEST_F(UnsavedChangesTest, TitleNamesTheFileAndMarksItChanged) {
 TEST_F(UnsavedChangesTest, SaveDefaultsAreNoChange) {
     SaveTo(dir.filePath(QStringLiteral("missing/IDNR.0")));
     ASSERT_EQ(dialogs.messages, QStringList{"Error:  Unable to Write to disk."});
-    EXPECT_EQ(Control<QComboBox>(w, "ComboBoxDeviceSelect")->currentText(),
+    EXPECT_EQ(Widget<QComboBox>(w, FormControl::Device)->currentText(),
               "16K-bits Kelmark (KM-16A/KM-16B)");
     EXPECT_FALSE(Changed());
     EXPECT_EQ(w->windowTitle(), kTitle);
@@ -91,9 +93,10 @@ TEST_F(UnsavedChangesTest, SaveDefaultsAreNoChange) {
 }
 
 TEST_F(UnsavedChangesTest, RefusedOrCancelledSaveKeepsTheChange) {
-    Type(Control<WizardLineEdit>(w, "EditContact"), "Jo");
+    Type(Widget<WizardLineEdit>(w, FormControl::Contact), "Jo");
     dialogs.fileAnswers.push_back(QString());
-    QTest::keyClick(Control<WizardLineEdit>(w, "EditContact"), Qt::Key_S, Qt::ControlModifier);
+    QTest::keyClick(Widget<WizardLineEdit>(w, FormControl::Contact), Qt::Key_S,
+                    Qt::ControlModifier);
     EXPECT_TRUE(Changed());
     SaveTo(dir.filePath(QStringLiteral("missing/IDNR.0")));
     EXPECT_TRUE(Changed());
@@ -116,7 +119,7 @@ protected:
         return t == Trigger::OpenMenu || t == Trigger::CtrlO || t == Trigger::Drop;
     }
     void Perform(const QString& openPath) {
-        QWidget* field = Control<WizardLineEdit>(w, "EditCompanyName");
+        QWidget* field = Widget<WizardLineEdit>(w, FormControl::CompanyName);
         switch (GetParam().trigger) {
         case Trigger::ExitMenu:
             Control<QAction>(w, "MenuItemFileExit")->trigger();
@@ -152,7 +155,7 @@ TEST_P(SetAsideTest, AsksFirstAndFollowsTheAnswer) {
     const AsideCase& c = GetParam();
     const QString saved = TempPath("ORDR.7");
     const QString other = FixtureFile("IDNR.3");
-    Type(Control<WizardLineEdit>(w, "EditCompanyName"), "Typed");
+    Type(Widget<WizardLineEdit>(w, FormControl::CompanyName), "Typed");
     ASSERT_TRUE(Changed());
 
     dialogs.saveChangesAnswers.push_back(c.answer);

@@ -189,15 +189,15 @@ protected:
 
 TEST_P(WindowFitTest, EveryPageShowsEveryTextWhole) {
     // The "$" of a hexadecimal start number and a long device row show too.
-    Choose(Control<QComboBox>(w, "ComboBoxCountStyle"), 0);
+    Choose(Widget<QComboBox>(w, FormControl::CountingStyle), 0);
     w->InstallDeviceList(kelmark::DeviceList::C);
-    for (int page = 0; page < Control<Notebook>(w, "TabBook")->count(); ++page) {
-        Control<Notebook>(w, "TabBook")->setCurrentIndex(page);
-        ExpectTidy(w, Control<Notebook>(w, "TabBook")->tabText(page));
+    for (int page = 0; page < Widget<Notebook>(w, FormControl::Pages)->count(); ++page) {
+        Widget<Notebook>(w, FormControl::Pages)->setCurrentIndex(page);
+        ExpectTidy(w, Widget<Notebook>(w, FormControl::Pages)->tabText(page));
     }
     // The window holds its content: nothing beyond its edges.
     const QRect client = w->centralWidget()->rect();
-    for (QWidget* widget : {static_cast<QWidget*>(Control<Notebook>(w, "TabBook")),
+    for (QWidget* widget : {static_cast<QWidget*>(Widget<Notebook>(w, FormControl::Pages)),
                             Control<QWidget>(w, "PanelNavigation")}) {
         EXPECT_TRUE(client.contains(widget->geometry())) << NameOf(widget).toStdString();
     }
@@ -205,8 +205,9 @@ TEST_P(WindowFitTest, EveryPageShowsEveryTextWhole) {
 
 TEST_P(WindowFitTest, PasswordDialogAndAboutBoxShowEveryTextWhole) {
     Control<QAction>(w, "MenuItemSettings")->trigger();
-    ExpectTidy(Control<PasswordDialog>(w, "PasswordDlg"), QStringLiteral("password dialog"));
-    Control<PasswordDialog>(w, "PasswordDlg")->hide();
+    ExpectTidy(Widget<PasswordDialog>(w, FormControl::AccessCodeDialog),
+               QStringLiteral("password dialog"));
+    Widget<PasswordDialog>(w, FormControl::AccessCodeDialog)->hide();
 
     const auto about = CreateMessageBox(w, QMessageBox::Information, AboutText(), QMessageBox::Ok,
                                         QMessageBox::Ok);
@@ -272,8 +273,8 @@ protected:
 
 TEST_F(DarkThemeTest, EveryEnabledTextReadsAgainstItsBackground) {
     FillAddressPage();
-    for (int page = 0; page < Control<Notebook>(w, "TabBook")->count(); ++page) {
-        Control<Notebook>(w, "TabBook")->setCurrentIndex(page);
+    for (int page = 0; page < Widget<Notebook>(w, FormControl::Pages)->count(); ++page) {
+        Widget<Notebook>(w, FormControl::Pages)->setCurrentIndex(page);
         QApplication::processEvents();
         for (QWidget* widget : ControlsOf(w)) {
             if (!widget->isEnabled()) {
@@ -299,7 +300,8 @@ TEST_F(IconTest, WindowAndDialogsCarryTheProgramsIconInEverySize) {
     const QImage small = icon.pixmap(QSize(16, 16)).toImage();
     EXPECT_EQ(small.size(), QSize(16, 16));
     EXPECT_EQ(small.pixelColor(5, 7), QColor(0x1f, 0x4a, 0x73)); // the stem of the K
-    EXPECT_EQ(Control<PasswordDialog>(w, "PasswordDlg")->windowIcon().cacheKey(), icon.cacheKey());
+    EXPECT_EQ(Widget<PasswordDialog>(w, FormControl::AccessCodeDialog)->windowIcon().cacheKey(),
+              icon.cacheKey());
     const auto box = CreateMessageBox(w, QMessageBox::Information, QStringLiteral("x"),
                                       QMessageBox::Ok, QMessageBox::Ok);
     EXPECT_EQ(box->windowIcon().cacheKey(), icon.cacheKey());

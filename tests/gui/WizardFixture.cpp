@@ -117,19 +117,19 @@ void WizardTest::Back() {
 }
 
 int WizardTest::Page() const {
-    return Control<Notebook>(w, "TabBook")->currentIndex() + 1;
+    return Widget<Notebook>(w, FormControl::Pages)->currentIndex() + 1;
 }
 
 void WizardTest::FillAddressPage() {
-    Type(Control<WizardLineEdit>(w, "EditCompanyName"), "Acme Devices");
-    Type(Control<WizardLineEdit>(w, "EditContact"), "Jo Smith");
-    Type(Control<WizardLineEdit>(w, "EditStreetAddress"), "1 Main Street");
-    Type(Control<WizardLineEdit>(w, "EditCity"), "Springfield");
-    Type(Control<WizardLineEdit>(w, "EditState"), "IL");
-    Type(Control<WizardLineEdit>(w, "EditZip"), "62701");
-    Type(Control<WizardLineEdit>(w, "EditCountry"), "USA");
-    Type(Control<WizardLineEdit>(w, "EditPAreaCode"), "(217)");
-    Type(Control<WizardLineEdit>(w, "EditPNumber"), "555-0100");
+    Type(Widget<WizardLineEdit>(w, FormControl::CompanyName), "Acme Devices");
+    Type(Widget<WizardLineEdit>(w, FormControl::Contact), "Jo Smith");
+    Type(Widget<WizardLineEdit>(w, FormControl::StreetAddress), "1 Main Street");
+    Type(Widget<WizardLineEdit>(w, FormControl::City), "Springfield");
+    Type(Widget<WizardLineEdit>(w, FormControl::State), "IL");
+    Type(Widget<WizardLineEdit>(w, FormControl::Zip), "62701");
+    Type(Widget<WizardLineEdit>(w, FormControl::Country), "USA");
+    Type(Widget<WizardLineEdit>(w, FormControl::PhoneAreaCode), "(217)");
+    Type(Widget<WizardLineEdit>(w, FormControl::PhoneNumber), "555-0100");
 }
 
 void WizardTest::SaveTo(const QString& path) {
@@ -149,8 +149,8 @@ QByteArray WizardTest::ReadFile(const QString& path) {
 }
 
 void WizardTest::ShowSavePage() {
-    Control<Notebook>(w, "TabBook")->setCurrentIndex(0);
-    Control<Notebook>(w, "TabBook")->setCurrentIndex(5);
+    Widget<Notebook>(w, FormControl::Pages)->setCurrentIndex(0);
+    Widget<Notebook>(w, FormControl::Pages)->setCurrentIndex(5);
 }
 
 QString WizardTest::OpenFixture(const char* name) {
