@@ -312,6 +312,7 @@ public:
         result.set("roleNames", names);
         result.set("roleKeys", keys);
         result.set("legendOrder", legend);
+        result.set("imageBytes", static_cast<int>(kImageBytes));
         result.set("problem", preview.problem);
         result.set("checkCode", preview.checkCode);
         result.set("checkCodeLine", preview.checkCodeLine);

@@ -117,8 +117,7 @@ QVBoxLayout* MakeOptionalNote(QWidget* page) {
 
 } // namespace
 
-AddressPage::AddressPage(FormBinding& binding)
-    : WizardPage("TabPageAddress", QStringLiteral("Address (1)")) {
+AddressPage::AddressPage(FormBinding& binding) : WizardPage("TabPageAddress", 0) {
     QGridLayout* grid = MakeFieldGrid(this, binding);
     // The note stands right of the state and ZIP rows.
     grid->addLayout(MakeOptionalNote(this), 5, 3, 2, 2, Qt::AlignLeft | Qt::AlignVCenter);

@@ -30,8 +30,7 @@ TextPanel* MakeHelp(QWidget* page) {
 
 } // namespace
 
-DevicePage::DevicePage(FormBinding& binding)
-    : WizardPage("TabPageDevice", QStringLiteral("Device (2)")) {
+DevicePage::DevicePage(FormBinding& binding) : WizardPage("TabPageDevice", 1) {
     QLabel* title =
         MakeLabel(this, "LabelPg2Title", QStringLiteral("Kelmark File, Device Selection"));
     TextPanel* help = MakeHelp(this);

@@ -14,8 +14,7 @@
 using kelmark::form::Control;
 using namespace page_layout;
 
-LayoutPage::LayoutPage(FormBinding& binding)
-    : WizardPage("TabPageGlobalSpecs", QStringLiteral("Global Specs (3)")) {
+LayoutPage::LayoutPage(FormBinding& binding) : WizardPage("TabPageGlobalSpecs", 2) {
     QLabel* title =
         MakeLabel(this, "LabelTabPg3Title", QStringLiteral("Kelmark File, Global Specification"));
     QLabel* sizeLabel = MakeLabel(this, "LabelFileSize", QStringLiteral("Select Total File Size:"));

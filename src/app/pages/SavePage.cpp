@@ -55,7 +55,7 @@ QHBoxLayout* ButtonRow(QWidget* page, QPushButton* save, QPushButton* send) {
 } // namespace
 
 SavePage::SavePage(std::function<form::SavePreview()> preview)
-    : WizardPage("TabPageSave", QStringLiteral("Save (6)")), preview_(std::move(preview)) {
+    : WizardPage("TabPageSave", 5), preview_(std::move(preview)) {
     TextPanel* instructions = MakeInstructions(this);
     MakeMapAndNotes();
     QPushButton* save = MakeButton(this, QStringLiteral("&Save"), "ButtonSave");

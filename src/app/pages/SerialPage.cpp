@@ -41,8 +41,7 @@ QHBoxLayout* MakeStartNumber(QWidget* page, QLabel* caption, FormBinding& bindin
 
 } // namespace
 
-SerialPage::SerialPage(FormBinding& binding)
-    : WizardPage("TabPageSerialization", QStringLiteral("Serialization (4)")) {
+SerialPage::SerialPage(FormBinding& binding) : WizardPage("TabPageSerialization", 3) {
     QLabel* title =
         MakeLabel(this, "LabelPage4Title", QStringLiteral("Kelmark File, Serialization Field:"));
     QLayout* count = MakeCount(binding);

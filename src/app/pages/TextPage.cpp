@@ -52,7 +52,7 @@ QHBoxLayout* MakeTypeRow(QWidget* page, FormBinding& binding) {
 
 } // namespace
 
-TextPage::TextPage(FormBinding& binding) : WizardPage("TabPageText", QStringLiteral("Text (5)")) {
+TextPage::TextPage(FormBinding& binding) : WizardPage("TabPageText", 4) {
     QLabel* title =
         MakeLabel(this, "LabelPage5Descript1",
                   QStringLiteral("The Kelmark file may contain up to two text sections..."));

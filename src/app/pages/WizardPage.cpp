@@ -3,6 +3,7 @@
 #include "Accessibility.h"
 #include "PageLayout.h"
 #include "TextPanel.h"
+#include "WizardForm.h"
 
 #include <QAbstractButton>
 #include <QButtonGroup>
@@ -11,8 +12,10 @@
 
 using namespace page_layout;
 
-WizardPage::WizardPage(const char* objectName, QString tabCaption)
-    : tabCaption_(std::move(tabCaption)) {
+WizardPage::WizardPage(const char* objectName, int page)
+    : tabCaption_(
+          QString::fromUtf8(kelmark::form::PageCaption(page).data(),
+                            static_cast<qsizetype>(kelmark::form::PageCaption(page).size()))) {
     setObjectName(QLatin1String(objectName));
     accessibility::NamePage(this, tabCaption_);
     // "TabPageText" has the notice line "LabelTextNotice".

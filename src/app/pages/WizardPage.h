@@ -11,7 +11,9 @@ class QLayout;
 class WizardPage : public QWidget {
     Q_OBJECT
 public:
-    WizardPage(const char* objectName, QString tabCaption);
+    // Page index 0 to 5 of the notebook, its tab captioned as the form
+    // captions the page.
+    WizardPage(const char* objectName, int page);
 
     const QString& TabCaption() const { return tabCaption_; }
 

@@ -44,7 +44,8 @@ export const StateFields = Object.freeze(
 
 // form.memoryMap(stamp): the Save page's preview. roles, bytes and
 // description only when the order can be built; roleNames and roleKeys by
-// role number, legendOrder the role numbers in the legend's order.
+// role number, legendOrder the role numbers in the legend's order,
+// imageBytes the device image's size (a longer map runs over it).
 export const MemoryMapFields = Object.freeze(
-  ['roles', 'bytes', 'description', 'roleNames', 'roleKeys', 'legendOrder', 'problem', 'checkCode',
-    'checkCodeLine']);
+  ['roles', 'bytes', 'description', 'roleNames', 'roleKeys', 'legendOrder', 'imageBytes', 'problem',
+    'checkCode', 'checkCodeLine']);
