@@ -339,6 +339,10 @@ QString WizardWindow::ProposedFileName() const {
     return FromForm(form_.ProposedFileName());
 }
 
+kelmark::form::SavePreview WizardWindow::PreviewSave(const StampTime& time) const {
+    return form_.PreviewSave(time);
+}
+
 std::optional<OrderWindow::SaveFile> WizardWindow::BuildSave(const StampTime& time) {
     form::SaveBuild build;
     binding_->Run([&] {

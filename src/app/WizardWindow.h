@@ -36,7 +36,8 @@ public:
     ~WizardWindow() override;
 
     kelmark::WizardEntries Entries() const override;
-    kelmark::WizardEntries EntriesAsSaved() const override;
+    // What Save builds from now: with its defaults for choices not made.
+    kelmark::WizardEntries EntriesAsSaved() const;
 
     // Opens a file named outside the open dialog (the command line, a drop)
     // exactly as File, Open Project does once its dialog has chosen it.
@@ -75,6 +76,7 @@ private:
     void FocusShownPage(int index, bool byTabKeys);
 
     QString ProposedFileName() const override;
+    kelmark::form::SavePreview PreviewSave(const kelmark::StampTime& time) const override;
     std::optional<SaveFile> BuildSave(const kelmark::StampTime& time) override;
     void Tell(const QString& notice) override;
     bool MaySetOrderAside() override;

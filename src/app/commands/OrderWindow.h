@@ -5,6 +5,7 @@
 #include "ByteStrings.h"
 #include "ProjectFile.h"
 #include "WizardEntries.h"
+#include "WizardForm.h"
 
 #include <QString>
 
@@ -17,8 +18,9 @@ public:
 
     // What the file builders read: the pages as they are now.
     virtual kelmark::WizardEntries Entries() const = 0;
-    // What Save would build from now: with its defaults for choices not made.
-    virtual kelmark::WizardEntries EntriesAsSaved() const = 0;
+    // What Save would write now (the form's preview: the file, or the
+    // problem that keeps Save from writing it).
+    virtual kelmark::form::SavePreview PreviewSave(const kelmark::StampTime& time) const = 0;
     // The name Save proposes for the order as it is.
     virtual QString ProposedFileName() const = 0;
     // Save up to the write: its defaults and the entries as written shown,

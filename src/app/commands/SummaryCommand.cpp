@@ -35,16 +35,17 @@ std::optional<SummaryCommand::Source> SummaryCommand::SavedSource() {
     return Source{file.read(4096), QFileInfo(path).fileName(), path};
 }
 
+// The order as Save would write it now, built by the form; an order too
+// large for the device gets Save's message instead.
 std::optional<SummaryCommand::Source> SummaryCommand::UnsavedSource() {
-    WizardEntries entries = form_.EntriesAsSaved();
-    try {
-        const ByteString file = BuildProjectFile(entries, clock_.Now());
-        return Source{QByteArray(file.data(), static_cast<qsizetype>(file.size())),
-                      FromFileBytes(DefaultSaveName(entries)), QString()};
-    } catch (const EntriesTooLargeError& error) {
-        dialogs_.ShowMessage(ErrorText(error));
+    const kelmark::form::SavePreview preview = form_.PreviewSave(clock_.Now());
+    if (!preview.built || !preview.map.fits) {
+        dialogs_.ShowMessage(QString::fromStdString(preview.problem));
         return std::nullopt;
     }
+    const ByteString& file = preview.map.file;
+    return Source{QByteArray(file.data(), static_cast<qsizetype>(file.size())),
+                  form_.ProposedFileName(), QString()};
 }
 
 void SummaryCommand::Print() {
