@@ -55,7 +55,6 @@ void FormBinding::Bind(Control control, QWidget* widget) {
             }
             return;
         }
-        ShowTyped();
         if (!Run([&] { return form_.EditText(control, ToForm(text)); })) {
             ShowControl(control);
         }
@@ -103,6 +102,7 @@ void FormBinding::Bind(Control control, QWidget* widget) {
 }
 
 bool FormBinding::Run(const std::function<Outcome()>& act) {
+    ShowTyped(); // what earlier typing did is shown before what this act does
     const Outcome outcome = act();
     Show(outcome);
     emit Acted();
