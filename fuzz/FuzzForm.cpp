@@ -112,6 +112,41 @@ int BytesRead(const ByteString& file) {
     return static_cast<int>(std::min<std::size_t>(file.size(), 600));
 }
 
+// The character set of each typed field, stated here apart from the form's
+// own table so that a fault in either shows: the phone parts take ( ) + -
+// and digits, the file name letters and digits, its extension digits, the
+// hex memos hex digits, the start number its counting style's set, the
+// count and the character texts any storable character, the address the
+// storable characters code page 437 has too.
+bool Takes(const WizardForm& form, Control field, char32_t c) {
+    switch (field) {
+    case Control::PhoneAreaCode:
+    case Control::FaxNumber:
+        return IsPhoneCharacter(c);
+    case Control::FileName:
+        return IsNameCharacter(c);
+    case Control::FileExtension:
+        return IsDigit(c);
+    case Control::Text1Hex:
+    case Control::Text2Hex:
+        return IsHexDigit(c);
+    case Control::StartNumber: {
+        const ControlState& style = form.State(Control::CountingStyle);
+        return IsStartNumberCharacter(
+            c, style.selected >= 0 ? style.items[static_cast<std::size_t>(style.selected)] : "");
+    }
+    case Control::Text1Characters:
+    case Control::Text2Characters:
+    case Control::SerialByteCount:
+        return IsStorableCharacter(c);
+    case Control::CompanyName:
+    case Control::MailStop:
+        return IsAddressCharacter(c);
+    default:
+        std::abort(); // a field the fuzzer does not type into
+    }
+}
+
 // The start number's set is the style's at the moment of each key (Save's
 // default style may come after the digits); every other field's is fixed.
 void CheckFilters(const WizardForm& form) {
@@ -123,11 +158,11 @@ void CheckFilters(const WizardForm& form) {
             continue;
         }
         for (char32_t c : CodePoints(form.State(field).text)) {
-            if (!form.Accepts(field, c)) {
+            if (!Takes(form, field, c)) {
                 std::fprintf(stderr, "%s holds U+%04X: '%s'\n", std::string(NameOf(field)).c_str(),
                              static_cast<unsigned>(c), form.State(field).text.c_str());
             }
-            Require(form.Accepts(field, c));
+            Require(Takes(form, field, c));
         }
     }
 }
@@ -269,7 +304,7 @@ void Act(WizardForm& form, Bytes& in, WizardEntries& lastChecked, Reopening& reo
         if (outcome.accepted) {
             Require(after <= std::max(length, before[static_cast<std::size_t>(field)].limit));
             for (char32_t c : CodePoints(outcome.inserted)) {
-                Require(form.Accepts(field, c));
+                Require(Takes(form, field, c));
             }
         }
         break;

@@ -118,6 +118,8 @@ inline constexpr std::uint64_t kLargestFileOpened = 64 * 1024;
 // it may be opened.
 std::optional<std::string> OversizedFileMessage(std::uint64_t size, std::string_view fileName);
 
+class FormRules;
+
 class WizardForm {
 public:
     // codes may be null: then no code is accepted.
@@ -131,8 +133,8 @@ public:
 
     // Whether a person changed an entry since the start, the last Open or
     // MarkUnmodified (a Save). What the program fills in does not count.
-    bool Modified() const { return modified_; }
-    void MarkUnmodified() { modified_ = false; }
+    bool Modified() const;
+    void MarkUnmodified();
 
     // ---- A person's acts ----
 
@@ -143,6 +145,10 @@ public:
     Outcome EditText(Control field, std::string_view utf8);
     // Text typed or pasted over the characters [selectionStart,
     // selectionEnd): the field's filter and limit decide what goes in.
+    // The outcome holds what was inserted and the caret after it; what
+    // was left out is said in its announcements. A view whose widget
+    // keeps its own undo history inserts outcome.inserted itself: its
+    // EditText of the text that leaves then changes nothing.
     Outcome TypeText(Control field, int selectionStart, int selectionEnd,
                      std::string_view offeredUtf8);
     // A row picked in a drop-down list, an item clicked in a radio group.
@@ -228,29 +234,20 @@ public:
     // by buttons, is none); None for a page without one (the Save page,
     // whose buttons are the view's).
     Control FirstInput(int page) const;
-    // What typing or pasting offered would insert into a field with
-    // lengthAfterRemovingSelection characters left (UTF-8 in and out).
-    std::string Insertable(Control field, std::string_view offeredUtf8,
-                           int lengthAfterRemovingSelection) const;
     // What typing or pasting offered would leave out, and why, naming the
     // characters (never those of a secret); empty when all of it goes in.
+    // TypeText says the same in its announcements.
     std::string LeftOutNotice(Control field, std::string_view offeredUtf8,
                               int lengthAfterRemovingSelection) const;
     // Whether a field may take this whole text by an edit (undo, redo): its
     // filter accepts every character, and it is no longer than the limit or
     // than the text it has now.
     bool Keeps(Control field, std::string_view utf8) const;
-    // Whether a typed character (a Unicode code point) gets into a field.
-    bool Accepts(Control field, char32_t character) const;
 
 private:
-    class Rules;
-    friend class Rules;
-
     const AccessCodeCheck* codes_;
-    std::array<ControlState, kControlCount> states_;
-    bool modified_ = false;
-    std::unique_ptr<Rules> rules_;
+    // The controls and the rules that answer a person's acts (FormRules.h).
+    std::unique_ptr<FormRules> rules_;
 };
 
 } // namespace kelmark::form

@@ -134,6 +134,20 @@ public:
         QTest::sendKeyEvent(QTest::Press, Field(name), Qt::Key_unknown, text, modifiers);
         QTest::sendKeyEvent(QTest::Release, Field(name), Qt::Key_unknown, text, modifiers);
     }
+    // Selects length characters from start, as a drag of the mouse does.
+    void SelectIn(const char* name, int start, int length) {
+        QWidget* field = Field(name);
+        field->setFocus();
+        if (auto* edit = qobject_cast<QLineEdit*>(field)) {
+            edit->setSelection(start, length);
+            return;
+        }
+        auto* memo = qobject_cast<QPlainTextEdit*>(field);
+        QTextCursor cursor = memo->textCursor();
+        cursor.setPosition(start);
+        cursor.setPosition(start + length, QTextCursor::KeepAnchor);
+        memo->setTextCursor(cursor);
+    }
     void PasteInto(const char* name, const QString& text) {
         Field(name)->setFocus();
         Paste(Field(name), text);
@@ -342,6 +356,33 @@ INSTANTIATE_TEST_SUITE_P(
                       t.KeyWithText("EditCText1", QString::fromUtf8("\U0001F600"), Qt::NoModifier);
                   },
                   {{"EditCText1", ""}}},
+        // Over a selection: the selection's characters make room, and the
+        // edit keeps its own history of what went in.
+        RouteCase{"pasteOverASelectionTakesTheRoomItLeaves",
+                  [](InputRoutesTest& t) {
+                      t.OpenFileName();
+                      t.TypeInto("EditFile2Name", "AB12");
+                      t.SelectIn("EditFile2Name", 1, 2); // "B1"
+                      t.PasteInto("EditFile2Name", "xyz");
+                  },
+                  {{"EditFile2Name", "Axy2"}}},
+        RouteCase{"undoTakesBackAPasteOverASelection",
+                  [](InputRoutesTest& t) {
+                      t.OpenFileName();
+                      t.TypeInto("EditFile2Name", "AB12");
+                      t.SelectIn("EditFile2Name", 1, 2);
+                      t.PasteInto("EditFile2Name", "xyz");
+                      t.Undo("EditFile2Name");
+                  },
+                  {{"EditFile2Name", "AB12"}}},
+        RouteCase{"typingOverAMemoSelection",
+                  [](InputRoutesTest& t) {
+                      t.Texts(1, 1);
+                      t.TypeInto("MemoHText1", "ABCDEF");
+                      t.SelectIn("MemoHText1", 2, 2); // "CD"
+                      t.TypeInto("MemoHText1", "9x"); // x is no hex digit
+                  },
+                  {{"MemoHText1", "AB9EF"}}},
         // Cut
         RouteCase{"cutAndPasteBackKeepsTheLimit",
                   [](InputRoutesTest& t) {

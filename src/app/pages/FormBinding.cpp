@@ -12,6 +12,7 @@
 #include <QRadioButton>
 #include <QTimer>
 
+#include <algorithm>
 #include <utility>
 
 using kelmark::form::Control;
@@ -43,20 +44,27 @@ void FormBinding::Bind(Control control, QWidget* widget) {
     widgets_.at(static_cast<std::size_t>(control)) = widget;
     // An edit the form refuses is taken back: the widget shows the form.
     auto edited = [this, control](const QString& text) {
-        if (!showing_ && !Run([&] { return form_.EditText(control, ToForm(text)); })) {
+        if (showing_) {
+            return;
+        }
+        if (typed_ && typedField_ == control) {
+            // The widget inserting typed text: the form holds the text
+            // already, and what the typing did is shown once it is in.
+            if (text == FromForm(form_.State(control).text)) {
+                ShowTyped();
+            }
+            return;
+        }
+        if (!Run([&] { return form_.EditText(control, ToForm(text)); })) {
             ShowControl(control);
         }
     };
-    // The form says what typing inserts, and what it leaves out, and what
-    // an edit may leave.
+    // The form takes what is typed, and says whether an edit (undo, redo)
+    // may leave a whole text.
     const kelmark::form::WizardForm& form = form_;
     FieldRules rules{
-        [this, &form, control](const QString& offered, int lengthAfter) {
-            const std::string text = ToForm(offered);
-            const QString inserted = FromForm(form.Insertable(control, text, lengthAfter));
-            TellLeftOut(FromForm(form.LeftOutNotice(control, text, lengthAfter)),
-                        !inserted.isEmpty());
-            return inserted;
+        [this, control](const QString& text, int start, int end, const QString& offered) {
+            return Type(control, text, start, end, offered);
         },
         [&form, control](const QString& text) { return form.Keeps(control, ToForm(text)); }};
     if (auto* edit = qobject_cast<WizardLineEdit*>(widget)) {
@@ -94,39 +102,68 @@ void FormBinding::Bind(Control control, QWidget* widget) {
 }
 
 bool FormBinding::Run(const std::function<Outcome()>& act) {
+    ShowTyped(); // what earlier typing did is shown before what this act does
     const Outcome outcome = act();
     Show(outcome);
     emit Acted();
     return outcome.accepted;
 }
 
-void FormBinding::TellLeftOut(const QString& notice, bool inserting) {
-    if (notice.isEmpty()) {
-        return;
-    }
-    if (!inserting) {
-        emit Announce(notice);
-        return;
-    }
-    leftOut_ = notice;
-    // Said with the act the insertion sets off; at the latest once the
-    // insertion is over.
-    QTimer::singleShot(0, this, [this] {
-        if (!leftOut_.isEmpty()) {
-            emit Announce(std::exchange(leftOut_, QString()));
+namespace {
+// The characters (code points) before a UTF-16 position of a text.
+int CharactersBefore(const QString& text, int position) {
+    int characters = 0;
+    for (int i = 0; i < position && i < text.size(); ++i) {
+        if (!text.at(i).isLowSurrogate()) {
+            ++characters;
         }
-    });
+    }
+    return characters;
+}
+} // namespace
+
+QString FormBinding::Type(Control field, const QString& text, int selectionStart, int selectionEnd,
+                          const QString& offered) {
+    ShowTyped();
+    const int start = std::min(selectionStart, selectionEnd);
+    const int end = std::max(selectionStart, selectionEnd);
+    Outcome outcome = form_.TypeText(field, CharactersBefore(text, start),
+                                     CharactersBefore(text, end), ToForm(offered));
+    const QString inserted = FromForm(outcome.inserted);
+    QString after = text;
+    after.replace(start, end - start, inserted);
+    if (outcome.accepted && !inserted.isEmpty() && after == FromForm(form_.State(field).text)) {
+        // The widget inserts the text itself; the other controls the typing
+        // changed and what it left out are shown once it is in.
+        typed_ = std::move(outcome);
+        typedField_ = field;
+        QTimer::singleShot(0, this, [this] { ShowTyped(); });
+        return inserted;
+    }
+    // Nothing went in (what was left out is said), or a rule took some of it
+    // back: the field shows the form's text.
+    Show(outcome);
+    emit Acted();
+    return {};
+}
+
+void FormBinding::ShowTyped() {
+    if (!typed_) {
+        return;
+    }
+    const Outcome outcome = std::move(*typed_);
+    typed_.reset();
+    typedField_ = Control::None;
+    Show(outcome);
+    emit Acted();
 }
 
 void FormBinding::Show(const Outcome& outcome) {
     for (Control control : outcome.changed) {
         ShowControl(control);
     }
-    // One notice for the act, what typing left out first.
+    // One notice for the act (what typing left out comes first).
     QStringList notices;
-    if (!leftOut_.isEmpty()) {
-        notices << std::exchange(leftOut_, QString());
-    }
     for (const auto& announcement : outcome.announcements) {
         notices << FromForm(announcement);
     }

@@ -11,6 +11,7 @@
 
 #include <array>
 #include <functional>
+#include <optional>
 
 class QWidget;
 class UserDialogs;
@@ -48,9 +49,16 @@ signals:
 
 private:
     void ShowControl(kelmark::form::Control control);
-    // Tells what typing left out: with the act the insertion sets off, or
-    // at once when nothing went in.
-    void TellLeftOut(const QString& notice, bool inserting);
+    // Text typed or pasted over [selectionStart, selectionEnd) of a field's
+    // text (UTF-16 positions): the form takes it (TypeText) and says what
+    // the widget inserts itself, keeping its own undo history. Empty when
+    // nothing goes in, or when a rule changed the text otherwise: then the
+    // field shows the form's text at once.
+    QString Type(kelmark::form::Control field, const QString& text, int selectionStart,
+                 int selectionEnd, const QString& offered);
+    // Shows what the typing in progress did, once its widget has inserted
+    // the text.
+    void ShowTyped();
 
     kelmark::form::WizardForm& form_;
     UserDialogs& dialogs_;
@@ -58,8 +66,10 @@ private:
     // The form's state is being shown: the widgets' own signals are the
     // program's, not a person's.
     bool showing_ = false;
-    // What the typing in progress left out, said with the act it sets off.
-    QString leftOut_;
+    // What the typing in progress did, shown once its widget has inserted
+    // the text (at the latest when the event loop runs again).
+    std::optional<kelmark::form::Outcome> typed_;
+    kelmark::form::Control typedField_ = kelmark::form::Control::None;
 };
 
 // Text across the boundary: the form's UTF-8, Qt's UTF-16.

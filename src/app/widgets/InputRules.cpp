@@ -1,12 +1,15 @@
 #include "InputRules.h"
 
 #include <algorithm>
+#include <cstdlib>
 
-QString InputRules::Insertable(const QString& offered, int lengthAfterRemovingSelection) const {
-    if (rules_.insertable) {
-        return rules_.insertable(offered, lengthAfterRemovingSelection);
+QString InputRules::Typed(const QString& text, int selectionStart, int selectionEnd,
+                          const QString& offered) const {
+    if (rules_.typed) {
+        return rules_.typed(text, selectionStart, selectionEnd, offered);
     }
-    const int room = limit_ - lengthAfterRemovingSelection;
+    const int room =
+        limit_ - static_cast<int>(text.size()) + std::abs(selectionEnd - selectionStart);
     return room <= 0 ? QString() : offered.left(room);
 }
 

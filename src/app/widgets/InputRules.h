@@ -7,10 +7,15 @@
 
 #include <functional>
 
-// Where a field's rules are kept elsewhere (the order form): what typing may
-// insert, and whether an edit may leave a whole text.
+// Where a field's rules are kept elsewhere (the order form): what typing
+// inserts, and whether an edit may leave a whole text.
 struct FieldRules {
-    std::function<QString(const QString& offered, int lengthAfterRemovingSelection)> insertable;
+    // Text offered (typed or pasted) over the characters [selectionStart,
+    // selectionEnd) of text, in UTF-16 positions: the text the field
+    // inserts there itself (empty: none).
+    std::function<QString(const QString& text, int selectionStart, int selectionEnd,
+                          const QString& offered)>
+        typed;
     std::function<bool(const QString& text)> keeps;
 };
 
@@ -22,10 +27,12 @@ public:
     void SetLimit(int limit) { limit_ = limit; }
     int Limit() const { return limit_; }
 
-    // What typing or pasting offered may insert: what the rules let in, or,
-    // without rules, offered cut to the room the limit leaves once the
-    // selection is gone. A limit of zero or below leaves no room.
-    QString Insertable(const QString& offered, int lengthAfterRemovingSelection) const;
+    // What typing or pasting offered over the selection [selectionStart,
+    // selectionEnd) of text inserts: what the rules let in, or, without
+    // rules, offered cut to the room the limit leaves once the selection is
+    // gone. A limit of zero or below leaves no room.
+    QString Typed(const QString& text, int selectionStart, int selectionEnd,
+                  const QString& offered) const;
     // Whether text that replaced a text of lengthBefore keeps to the rules,
     // or, without rules, to limitBefore (a text may stay as long as it
     // already was).

@@ -19,8 +19,9 @@ void WizardLineEdit::InsertTyped(const QString& text) {
     if (isReadOnly()) {
         return;
     }
-    const int after = static_cast<int>(this->text().size() - selectedText().size());
-    const QString insertable = Insertable(text, after);
+    const int start = hasSelectedText() ? selectionStart() : cursorPosition();
+    const int end = hasSelectedText() ? selectionEnd() : cursorPosition();
+    const QString insertable = Typed(this->text(), start, end, text);
     if (!insertable.isEmpty()) {
         insert(insertable);
     }

@@ -74,8 +74,8 @@ void WizardMemo::InsertTyped(const QString& text) {
         return;
     }
     QTextCursor cursor = textCursor();
-    const int after = static_cast<int>(toPlainText().size() - cursor.selectedText().size());
-    const QString insertable = Insertable(text, after);
+    const QString insertable =
+        Typed(toPlainText(), cursor.selectionStart(), cursor.selectionEnd(), text);
     if (!insertable.isEmpty()) {
         cursor.insertText(insertable);
         setTextCursor(cursor);
