@@ -10,7 +10,6 @@
 #include <QDialog>
 #include <QLabel>
 #include <QRadioButton>
-#include <QTimer>
 
 #include <algorithm>
 #include <utility>
@@ -66,6 +65,7 @@ void FormBinding::Bind(Control control, QWidget* widget) {
         [this, control](const QString& text, int start, int end, const QString& offered) {
             return Type(control, text, start, end, offered);
         },
+        [this] { ShowTyped(); },
         [&form, control](const QString& text) { return form.Keeps(control, ToForm(text)); }};
     if (auto* edit = qobject_cast<WizardLineEdit*>(widget)) {
         edit->SetRules(rules);
@@ -134,10 +134,10 @@ QString FormBinding::Type(Control field, const QString& text, int selectionStart
     after.replace(start, end - start, inserted);
     if (outcome.accepted && !inserted.isEmpty() && after == FromForm(form_.State(field).text)) {
         // The widget inserts the text itself; the other controls the typing
-        // changed and what it left out are shown once it is in.
+        // changed and what it left out are shown once it is in (the widget
+        // says so through the rules' typedIn).
         typed_ = std::move(outcome);
         typedField_ = field;
-        QTimer::singleShot(0, this, [this] { ShowTyped(); });
         return inserted;
     }
     // Nothing went in (what was left out is said), or a rule took some of it

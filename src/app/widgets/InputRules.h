@@ -16,6 +16,8 @@ struct FieldRules {
     std::function<QString(const QString& text, int selectionStart, int selectionEnd,
                           const QString& offered)>
         typed;
+    // Called once the field has inserted what typed returned.
+    std::function<void()> typedIn;
     std::function<bool(const QString& text)> keeps;
 };
 
@@ -33,6 +35,12 @@ public:
     // gone. A limit of zero or below leaves no room.
     QString Typed(const QString& text, int selectionStart, int selectionEnd,
                   const QString& offered) const;
+    // The field has inserted what Typed returned.
+    void TypedIn() const {
+        if (rules_.typedIn) {
+            rules_.typedIn();
+        }
+    }
     // Whether text that replaced a text of lengthBefore keeps to the rules,
     // or, without rules, to limitBefore (a text may stay as long as it
     // already was).

@@ -24,6 +24,7 @@ void WizardLineEdit::InsertTyped(const QString& text) {
     const QString insertable = Typed(this->text(), start, end, text);
     if (!insertable.isEmpty()) {
         insert(insertable);
+        TypedIn();
     }
 }
 

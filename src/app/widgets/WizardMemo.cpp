@@ -79,6 +79,7 @@ void WizardMemo::InsertTyped(const QString& text) {
     if (!insertable.isEmpty()) {
         cursor.insertText(insertable);
         setTextCursor(cursor);
+        TypedIn();
     }
 }
 
