@@ -140,6 +140,30 @@ std::string LeftOutNotice(const ControlStore& controls, Control c, std::string_v
     return notice;
 }
 
+FieldKeys KeysOf(const ControlStore& controls, Control c) {
+    switch (c) {
+    case Control::PhoneAreaCode:
+    case Control::PhoneNumber:
+    case Control::FaxAreaCode:
+    case Control::FaxNumber:
+        return FieldKeys::Phone;
+    case Control::FileExtension:
+        return FieldKeys::Digits;
+    case Control::Text1Hex:
+    case Control::Text2Hex:
+        return FieldKeys::HexDigits;
+    case Control::StartNumber: {
+        const std::string_view style = controls.SelectedItem(Control::CountingStyle);
+        if (style == kStyleHexadecimal) {
+            return FieldKeys::HexDigits;
+        }
+        return IsDecimalStyle(style) ? FieldKeys::Digits : FieldKeys::Text;
+    }
+    default:
+        return FieldKeys::Text;
+    }
+}
+
 bool Accepts(const ControlStore& controls, Control c, char32_t ch) {
     switch (c) {
     case Control::PhoneAreaCode:

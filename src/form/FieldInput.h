@@ -10,6 +10,10 @@
 
 namespace kelmark::form {
 
+// The keys a field's characters come from (the start number's follow the
+// counting style).
+FieldKeys KeysOf(const ControlStore& controls, Control field);
+
 // Whether a typed character (a Unicode code point) gets into a field.
 bool Accepts(const ControlStore& controls, Control field, char32_t character);
 

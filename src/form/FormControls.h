@@ -85,6 +85,11 @@ enum class ControlKind {
 // (open for input) or its parent's (closed, grey). Standard: the kind's own.
 enum class Colour { Standard, Window, Parent };
 
+// The keys a field's characters come from, for a view's on-screen keyboard
+// to offer: digits, a phone number's (digits, +, -, parentheses), hex
+// digits, or any text.
+enum class FieldKeys { Text, Digits, Phone, HexDigits };
+
 struct ControlInfo {
     Control control;
     std::string_view name; // the object name a view gives the widget

@@ -278,6 +278,10 @@ Control WizardForm::FirstMissingInput(int page) const {
     }
 }
 
+FieldKeys WizardForm::KeysOf(Control field) const {
+    return form::KeysOf(rules_->controls, field);
+}
+
 bool WizardForm::Keeps(Control field, std::string_view utf8) const {
     return form::Keeps(rules_->controls, field, utf8);
 }

@@ -234,6 +234,9 @@ public:
     // by buttons, is none); None for a page without one (the Save page,
     // whose buttons are the view's).
     Control FirstInput(int page) const;
+    // The keys a field's characters come from now (digits, a phone number's,
+    // hex digits or any text), for the view's on-screen keyboard.
+    FieldKeys KeysOf(Control field) const;
     // What typing or pasting offered would leave out, and why, naming the
     // characters (never those of a secret); empty when all of it goes in.
     // TypeText says the same in its announcements.

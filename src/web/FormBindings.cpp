@@ -265,6 +265,22 @@ public:
         return control == Control::None ? val::null() : val(std::string(NameOf(control)));
     }
 
+    // The keys a field's characters come from now: "digits", "phone",
+    // "hex-digits" or "text" (the page sets its on-screen keyboard by it).
+    std::string Keys(const std::string& name) const {
+        switch (form_.KeysOf(Named(name))) {
+        case FieldKeys::Digits:
+            return "digits";
+        case FieldKeys::Phone:
+            return "phone";
+        case FieldKeys::HexDigits:
+            return "hex-digits";
+        case FieldKeys::Text:
+            break;
+        }
+        return "text";
+    }
+
     // The name the desktop's save dialog proposes for the order as it is.
     std::string ProposedFileName() const { return form_.ProposedFileName(); }
 
@@ -370,6 +386,7 @@ EMSCRIPTEN_BINDINGS(kelmark_form) {
         .function("modified", &PageForm::Modified)
         .function("pageShown", &PageForm::PageShown)
         .function("firstInput", &PageForm::FirstInput)
+        .function("keys", &PageForm::Keys)
         .function("proposedFileName", &PageForm::ProposedFileName)
         .function("save", &PageForm::Save)
         .function("memoryMap", &PageForm::MemoryMap)

@@ -344,3 +344,30 @@ TEST(FormFirstInput, EachPageStartsAtItsFirstInput) {
         EXPECT_EQ(NameOf(form.FirstInput(page)), NameOf(expected[page])) << page;
     }
 }
+
+// The keys a view's on-screen keyboard offers follow what each field takes,
+// the start number's its counting style.
+TEST(FormFieldKeys, FollowWhatEachFieldTakes) {
+    using kelmark::form::FieldKeys;
+    WizardForm form;
+    EXPECT_EQ(form.KeysOf(Control::CompanyName), FieldKeys::Text);
+    EXPECT_EQ(form.KeysOf(Control::PhoneNumber), FieldKeys::Phone);
+    EXPECT_EQ(form.KeysOf(Control::FaxAreaCode), FieldKeys::Phone);
+    EXPECT_EQ(form.KeysOf(Control::FileExtension), FieldKeys::Digits);
+    EXPECT_EQ(form.KeysOf(Control::FileName), FieldKeys::Text);
+    EXPECT_EQ(form.KeysOf(Control::Text1Hex), FieldKeys::HexDigits);
+    EXPECT_EQ(form.KeysOf(Control::Text2Characters), FieldKeys::Text);
+    const struct {
+        std::string style;
+        FieldKeys keys;
+    } styles[] = {{"Hexadecimal", FieldKeys::HexDigits},
+                  {"Decimal (BCD)", FieldKeys::Digits},
+                  {"Decimal (ASCII)", FieldKeys::Digits}};
+    const std::vector<std::string> items = form.State(Control::CountingStyle).items;
+    for (const auto& [style, keys] : styles) {
+        const auto found = std::find(items.begin(), items.end(), style);
+        ASSERT_NE(found, items.end()) << style;
+        form.ChooseItem(Control::CountingStyle, static_cast<int>(found - items.begin()));
+        EXPECT_EQ(form.KeysOf(Control::StartNumber), keys) << style;
+    }
+}

@@ -11,7 +11,7 @@ import { execFileSync } from 'node:child_process';
 import { readFileSync } from 'node:fs';
 import { join } from 'node:path';
 import {
-  closeWizard, desktopBytes, field, kAxe, kFixtures, kInspect, kNotValid, kOrders, kRange, kRequired,
+  closeWizard, desktopBytes, field, kAxe, messageBox, kFixtures, kInspect, kNotValid, kOrders, kRange, kRequired,
   next, openThroughPicker, openWizard, rawFile, saveDownload, tab, takeMessage, typeOrder, useWizard,
 } from './wizard.mjs';
 
@@ -76,7 +76,7 @@ describe('orders typed through the page', () => {
     await next(page);
     assert.equal(await takeMessage(page), kRequired);
     assert.equal(await page.getByRole('tab', { selected: true }).textContent(), 'Address (1)');
-    assert.equal(await page.evaluate(() => document.activeElement.id), 'EditContact');
+    await page.waitForFunction(() => document.activeElement.id === 'EditContact');
     // The message stays tied to that field until it changes.
     const contact = field(page, 'Contact:');
     assert.equal(await contact.getAttribute('aria-invalid'), 'true');
@@ -188,7 +188,7 @@ describe('files opened through the file picker', () => {
     let chooserShown = false;
     page.on('filechooser', () => { chooserShown = true; });
     await page.getByRole('button', { name: 'Open Project…' }).click();
-    const question = page.getByRole('alertdialog');
+    const question = messageBox(page);
     assert.equal(await question.locator('p').textContent(),
       'The order has changes that have not been saved.  Save them first?');
     await question.getByRole('button', { name: 'Cancel' }).click();
@@ -313,7 +313,7 @@ describe('everyone', () => {
     await password.press('Enter');
     assert.equal(await takeMessage(page), 'Password has been verified and changes have taken affect.');
     await tab(page, 'Address (1)').waitFor();
-    const rows = await page.locator('#ComboBoxDeviceSelect option').allTextContents();
+    const rows = await page.locator('#ComboBoxDeviceSelect option:not(.nothing-chosen)').allTextContents();
     assert.deepEqual(rows, ['1024-bits Kelmark (KM-1A/KM-1B)', '16K-bits Kelmark (KM-16A/KM-16B)',
       '64K-bits Kelmark (KM-64A/KM-64B)', '1024-bits Kelmark (KM-S1)']);
     await closeWizard(page);

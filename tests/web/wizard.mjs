@@ -192,9 +192,12 @@ export async function closeWizard(page) {
 export const tab = (page, name) => page.getByRole('tab', { name });
 export const field = (page, label) => page.getByLabel(label, { exact: true });
 
+// The page's message box: a modal dialog named by its title.
+export const messageBox = (page) => page.locator('#MessageBox');
+
 // The message box's text; closes it with OK.
 export async function takeMessage(page) {
-  const box = page.getByRole('alertdialog');
+  const box = messageBox(page);
   await box.waitFor();
   const text = await box.locator('p').textContent();
   await box.getByRole('button', { name: 'OK' }).click();

@@ -5,11 +5,25 @@ import createKelmarkCore from './kelmark-core.js';
 import { loadSettings } from './settings.js';
 import { MessageBox } from './messages.js';
 import { drawMemoryMap } from './memory-map.js';
+import { dialogClosed, leaveFocus, moveFocus } from './focus.js';
 import { ControlKinds as Kind, MessageKinds } from './form-contract.js';
 
 const $ = (id) => document.getElementById(id);
-// The pause between emptying the live region and filling it again.
+// The pause between emptying a live region and filling it again (with
+// kCatchUpMs in focus.js, the page's only waits on another program's timing).
 const kAnnounceDelayMs = 50;
+// Orca passes over a live region's new text when it equals the last it was
+// given, so that a notice or an alert given twice in a row would be said
+// once. Every other time the text ends in a no-break space, which no one
+// hears or sees.
+let saidAgain = false;
+function sayAgain(text) {
+  saidAgain = !saidAgain;
+  return saidAgain ? `${text}\u00a0` : text;
+}
+
+// The on-screen keyboard a field's keys call for (form.keys).
+const kInputModes = { digits: 'numeric', phone: 'tel', 'hex-digits': 'text', text: 'text' };
 
 // The browser's local time, as the file's date stamp holds it.
 function stampNow() {
@@ -27,7 +41,9 @@ class PageView {
     $('EditNum').setAttribute('aria-valuemax', String(core.mostSerialBytes));
     this.form = form;
     this.settings = settings;
-    this.messages = new MessageBox($('MessageBox'), $('MessageTitle'), $('MessageText'));
+    // A dialog's opening ends the last notice's turn: a screen reader reads
+    // the page's live region again when the page comes back from a dialog.
+    this.messages = new MessageBox($('MessageBox'), $('MessageTitle'), $('MessageText'), () => this.quiet());
     this.controls = new Map(form.controls().map((control) => [control.name, control]));
     this.tabs = [...document.querySelectorAll('[role="tab"]')];
     this.panels = this.tabs.map((tab) => $(tab.getAttribute('aria-controls')));
@@ -89,8 +105,16 @@ class PageView {
     if (state.limit < this.core.noLimit) element.maxLength = Math.max(state.limit, 0);
     else element.removeAttribute('maxlength');
     element.disabled = !state.enabled;
-    element.readOnly = state.readOnly || control.kind === Kind.count;
+    // The count is stepped, never typed into (bindCount refuses typing), but
+    // it is no read-only field: a screen reader would call it unavailable.
+    element.readOnly = state.readOnly && control.kind !== Kind.count;
     element.classList.toggle('closed', state.colour === 'parent');
+    if (control.kind === Kind.edit || control.kind === Kind.memo) {
+      const keys = this.form.keys(control.name);
+      element.inputMode = kInputModes[keys];
+      if (keys === 'hex-digits') element.autocapitalize = 'characters';
+      else element.removeAttribute('autocapitalize');
+    }
     this.wrapperOf(element).hidden = !state.shown;
     if (control.required) element.setAttribute('aria-required', 'true');
     if (control.kind === Kind.count) {
@@ -104,10 +128,18 @@ class PageView {
   drawList(element, control, state) {
     const items = state.items.join('\n');
     if (this.drawn.get(element.id) !== items) {
-      element.replaceChildren(...state.items.map((text) => new Option(text)));
+      // Chromium tells a screen reader nothing of a list's first choice
+      // when nothing was chosen before (no selection to change from), and
+      // then reads the list as empty. So "nothing chosen" is an item of its
+      // own: empty, never shown in the list, never chosen again.
+      const nothing = new Option('', '');
+      nothing.disabled = true;
+      nothing.hidden = true;
+      nothing.className = 'nothing-chosen';
+      element.replaceChildren(nothing, ...state.items.map((text) => new Option(text)));
       this.drawn.set(element.id, items);
     }
-    element.selectedIndex = state.selected;
+    element.selectedIndex = state.selected + 1;
     element.disabled = !state.enabled;
     this.wrapperOf(element).hidden = !state.shown;
     if (control.required) element.setAttribute('aria-required', 'true');
@@ -144,11 +176,40 @@ class PageView {
 
   drawDialog(dialog, state) {
     if (state.shown && !dialog.open) {
+      this.quiet();
+      this.showPasswordProblem('');
+      this.dialogOpener = leaveFocus();
       dialog.showModal();
-      $('Password').focus();
+      moveFocus($('Password'));
     } else if (!state.shown && dialog.open) {
       dialog.close();
+      dialogClosed();
+      this.showPasswordProblem('');
+      // Heard (see moveFocus); a message of the same act opens over it, and
+      // the focus the act asks for comes after it.
+      moveFocus(this.dialogOpener);
     }
+  }
+
+  // What stops a code is said in the dialog, the code selected to be typed
+  // over: the keyboard stays in the field (a message box on top of the
+  // dialog would leave a screen reader reading the page, not typing).
+  showPasswordProblem(text) {
+    const problem = $('PasswordProblem');
+    const password = $('Password');
+    problem.textContent = '';
+    if (!text) {
+      password.removeAttribute('aria-invalid');
+      return;
+    }
+    // Said by the alert alone: as the field's description too, a screen
+    // reader would say it twice.
+    password.setAttribute('aria-invalid', 'true');
+    password.focus();
+    password.select();
+    // Filled a moment after it was emptied, so that the same text twice is
+    // said twice.
+    setTimeout(() => { problem.textContent = sayAgain(text); }, kAnnounceDelayMs);
   }
 
   wrapperOf(element) {
@@ -164,7 +225,7 @@ class PageView {
       case Kind.edit: case Kind.memo: case Kind.secret: this.bindText(element, name); return;
       case Kind.count: this.bindCount(element); return;
       case Kind.list:
-        element.addEventListener('change', () => this.act(this.form.chooseItem(name, element.selectedIndex)));
+        element.addEventListener('change', () => this.act(this.form.chooseItem(name, element.selectedIndex - 1)));
         return;
       case Kind.radioGroup:
         element.addEventListener('change', (event) => {
@@ -211,9 +272,15 @@ class PageView {
     });
   }
 
-  // The arrow keys step the count by one, as the desktop's do.
+  // The arrow keys step the count by one, as the desktop's do; nothing is
+  // typed into it. The buttons keep the keyboard on the count, so that its
+  // new value is heard as it changes.
   bindCount(element) {
-    const step = (by) => this.act(this.form.stepCount(by));
+    const step = (by) => {
+      element.focus();
+      return this.act(this.form.stepCount(by));
+    };
+    element.addEventListener('beforeinput', (event) => event.preventDefault());
     element.addEventListener('keydown', (event) => {
       const steps = { ArrowUp: 1, ArrowDown: -1 };
       if (event.key in steps) {
@@ -221,8 +288,10 @@ class PageView {
         step(steps[event.key]);
       }
     });
-    $('SpinButtonPg4Up').addEventListener('click', () => step(1));
-    $('SpinButtonPg4Down').addEventListener('click', () => step(-1));
+    for (const [id, by] of [['SpinButtonPg4Up', 1], ['SpinButtonPg4Down', -1]]) {
+      $(id).addEventListener('mousedown', (event) => event.preventDefault());
+      $(id).addEventListener('click', () => step(by));
+    }
   }
 
   bindWindow() {
@@ -306,7 +375,8 @@ class PageView {
       this.announce(notice);
     }
     for (const message of outcome.messages) {
-      await this.messages.show(message.text, message.kind);
+      if ($('PasswordDlg').open) this.showPasswordProblem(message.text);
+      else await this.messages.show(message.text, message.kind);
     }
     if (outcome.focus) this.focusControl(outcome.focus);
     return outcome;
@@ -356,11 +426,16 @@ class PageView {
 
   // The live region is emptied first and filled a moment later: screen
   // readers tell a change of its text, so the same notice twice is told
-  // twice. kAnnounceDelayMs is the page's only wait on a browser's timing.
+  // twice (see sayAgain).
   announce(text) {
-    const announcer = $('Announcer');
-    announcer.textContent = '';
-    setTimeout(() => { announcer.textContent = text; }, kAnnounceDelayMs);
+    this.quiet();
+    this.announcing = setTimeout(() => { $('Announcer').textContent = sayAgain(text); }, kAnnounceDelayMs);
+  }
+
+  // Empties the live region, and drops a notice not yet given.
+  quiet() {
+    clearTimeout(this.announcing);
+    $('Announcer').textContent = '';
   }
 
   focusControl(name) {
@@ -368,7 +443,7 @@ class PageView {
     const target = element.tagName === 'FIELDSET'
       ? element.querySelector('input:checked') ?? element.querySelector('input')
       : element;
-    target?.focus();
+    moveFocus(target);
   }
 
   // The keyboard starts where the form says (a group of choices at its
@@ -379,12 +454,12 @@ class PageView {
     const name = this.form.firstInput(page);
     const element = name === null ? null : $(name);
     if (element?.matches('fieldset')) {
-      (element.querySelector('input:checked:not([disabled])')
-        ?? element.querySelector('input:not([disabled])'))?.focus();
+      moveFocus(element.querySelector('input:checked:not([disabled])')
+        ?? element.querySelector('input:not([disabled])'));
     } else if (element) {
-      element.focus();
+      moveFocus(element);
     } else {
-      this.panels[page].querySelector('button:not([disabled])')?.focus();
+      moveFocus(this.panels[page].querySelector('button:not([disabled])'));
     }
   }
 
@@ -487,6 +562,9 @@ class PageView {
     if (outcome.accepted) this.announce(`${file.name} opened`);
     $('WizardWindow').setAttribute('aria-busy', 'false');
     await this.act(outcome);
+    // As after a page change: the keyboard starts at the opened order's
+    // first input, not on the button that opened it.
+    if (outcome.accepted && !outcome.focus) this.focusFirstInput();
   }
 }
 

@@ -1,6 +1,7 @@
 // The page's message box: one modal dialog that shows the form's messages in
 // turn, and asks the one question of the page (save a changed order first?).
 import { MessageKinds } from './form-contract.js';
+import { caughtUp, dialogClosed, leaveFocus, moveFocus } from './focus.js';
 
 const kTitles = {
   [MessageKinds.message]: 'Kelmark Project Setup',
@@ -9,7 +10,9 @@ const kTitles = {
 };
 
 export class MessageBox {
-  constructor(dialog, title, text) {
+  // beforeOpen runs as each message opens.
+  constructor(dialog, title, text, beforeOpen = () => {}) {
+    this.beforeOpen = beforeOpen;
     this.dialog = dialog;
     this.title = title;
     this.text = text;
@@ -28,8 +31,9 @@ export class MessageBox {
   }
 
   open(text, title, buttons) {
-    const shown = this.queue.then(() => new Promise((resolve) => {
-      const returnFocus = document.activeElement;
+    const shown = this.queue.then(caughtUp).then(() => new Promise((resolve) => {
+      const returnFocus = leaveFocus();
+      this.beforeOpen();
       this.title.textContent = title;
       this.text.textContent = text;
       this.buttons.replaceChildren(...buttons.map(([value, caption]) => {
@@ -41,12 +45,10 @@ export class MessageBox {
       }));
       this.dialog.returnValue = '';
       this.dialog.addEventListener('close', () => {
-        // After the browser's own return of the focus, so that the focus an
-        // act asks for (the first missing input) wins.
-        setTimeout(() => {
-          returnFocus?.focus?.();
-          resolve(this.dialog.returnValue || buttons[buttons.length - 1][0]);
-        });
+        dialogClosed();
+        // Resolved with the focus back, so that the focus an act asks for
+        // (the first missing input) comes after and wins.
+        moveFocus(returnFocus).then(() => resolve(this.dialog.returnValue || buttons[buttons.length - 1][0]));
       }, { once: true });
       this.dialog.showModal();
       this.buttons.querySelector('button').focus();
