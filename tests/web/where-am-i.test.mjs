@@ -56,6 +56,12 @@ async function fillAddressAndDevice(page) {
   await field(page, 'Select Kelmark Device:').selectOption({ index: 1 });
 }
 
+// The accessible name of the page the focus is in.
+async function panelOfFocus(page) {
+  const id = await page.evaluate(() => document.activeElement.closest('[role="tabpanel"]')?.id);
+  return id ? (await axNode(page, page.locator(`#${id}`))).name : null;
+}
+
 async function shownPage(page, name) {
   await page.waitForFunction((caption) => document.querySelector('[role="tab"][aria-selected="true"]')
     ?.textContent === caption, name);
@@ -107,8 +113,10 @@ describe('where am I', () => {
     assert.equal(await page.locator('#StepLine').textContent(), 'Step 2 of 6: Device');
     await page.goForward();
     await shownPage(page, 'Global Specs (3)');
-    // The keyboard is on the page's first input.
-    assert.equal(await page.evaluate(() => document.activeElement.closest('[role="tabpanel"]')?.id), 'TabPageGlobalSpecs');
+    // The keyboard is on the page's first input, inside the page named by
+    // its tab: that names the page once, with nothing said besides.
+    assert.equal(await panelOfFocus(page), 'Global Specs (3)');
+    assert.equal(await page.locator('#Announcer').textContent(), '');
 
     await page.goBack();
     await page.goBack();
@@ -126,6 +134,12 @@ describe('where am I', () => {
     await page.goForward();
     await shownPage(page, 'Device (2)');
     await page.goForward();
+    await shownPage(page, 'Global Specs (3)');
+    // The page's own Back is a step of its own in the history.
+    await page.getByRole('button', { name: 'Back' }).click();
+    assert.equal(await panelOfFocus(page), 'Device (2)');
+    assert.equal(await page.locator('#Announcer').textContent(), '');
+    await page.goBack();
     await shownPage(page, 'Global Specs (3)');
     await closeWizard(page);
   });
