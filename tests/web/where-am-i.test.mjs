@@ -8,7 +8,7 @@ import { describe, test } from 'node:test';
 import assert from 'node:assert/strict';
 import { join } from 'node:path';
 import {
-  chooseTab, closeWizard, field, kFixtures, kOrders, kRequired, next, openThroughPicker, openWizard,
+  chooseTab, closeWizard, field, kAxe, kFixtures, kOrders, kRequired, next, openThroughPicker, openWizard,
   saveDownload, tab, typeOrder, useWizard,
 } from './wizard.mjs';
 
@@ -275,6 +275,31 @@ describe('what a page misses', () => {
 });
 
 describe('a phone\'s screen', () => {
+  test('axe-core finds nothing with the list of what is missing, the steps or the menu open', async () => {
+    for (const [size, viewport] of [['wide', { width: 1280, height: 800 }], ['narrow', kPhone]]) {
+      const page = await openWizard({ viewport });
+      await page.evaluate(kAxe);
+      const check = async (where) => {
+        const result = await page.evaluate(() => window.axe.run(document, { resultTypes: ['violations'] }));
+        assert.deepEqual(result.violations.map((v) => `${size}, ${where}: ${v.id} (${v.nodes.map((n) => n.target).join(' ')})`), []);
+      };
+      await next(page);
+      await summaryOf(page).waitFor();
+      await check('missing fields');
+      await page.emulateMedia({ colorScheme: 'dark' });
+      await check('missing fields, dark');
+      if (size === 'narrow') {
+        await page.getByRole('button', { name: 'Step 1 of 6: Address' }).click();
+        await check('steps open');
+        await page.keyboard.press('Escape');
+        await page.getByRole('button', { name: 'Menu' }).click();
+        await check('menu open');
+      }
+      await closeWizard(page);
+    }
+  });
+
+
   test('the first field of every page is in the top third; the steps fold into one line', async () => {
     const page = await openWizard({ viewport: kPhone });
     await openThroughPicker(page, join(kFixtures, 'raw_64k.0'));
@@ -336,7 +361,8 @@ describe('a phone\'s screen', () => {
     assert.equal(await focusedId(page), 'StepsButton');
     assert.equal(await page.getByRole('tablist').count(), 0);
     await page.keyboard.press('Enter');
-    await page.keyboard.press('ArrowRight');
+    assert.equal(await page.getByRole('tablist').getAttribute('aria-orientation'), 'vertical');
+    await page.keyboard.press('ArrowDown');
     assert.equal(await focusedId(page), 'ErrorSummary');
     assert.equal(await steps.getAttribute('aria-expanded'), 'false');
     await closeWizard(page);

@@ -65,7 +65,17 @@ export class WhereAmI {
     this.fileName = ''; // the file last opened or saved
     this.at = 0; // the place of the step shown in the page's history
     this.steps = new Disclosure($('StepsButton'), $('PageTabs'), (open) => {
+      // Unfolded, the tabs stand in a column.
+      if (open && this.steps.folded) $('PageTabs').setAttribute('aria-orientation', 'vertical');
+      else $('PageTabs').removeAttribute('aria-orientation');
       if (open) this.view.tabs[this.form.pageShown()].focus();
+    });
+    // In the column, Up and Down do what Left and Right do in a row.
+    $('PageTabs').addEventListener('keydown', (event) => {
+      const key = { ArrowUp: 'ArrowLeft', ArrowDown: 'ArrowRight' }[event.key];
+      if (!key || $('PageTabs').getAttribute('aria-orientation') !== 'vertical') return;
+      event.preventDefault();
+      event.target.dispatchEvent(new KeyboardEvent('keydown', { key, bubbles: true }));
     });
     this.commands = new Disclosure($('CommandsButton'), $('Commands'), (open) => {
       if (open) $('Commands').querySelector('button')?.focus();
@@ -80,6 +90,8 @@ export class WhereAmI {
   }
 
   start() {
+    // A reload keeps the entry's place among the others of the history.
+    if (Number.isInteger(history.state?.at)) this.at = history.state.at;
     const shown = this.form.pageShown();
     history.replaceState({ step: shown, at: this.at }, '', stepAddress(shown));
     window.addEventListener('popstate', (event) => this.view.handle(() => this.travel(event.state)));
