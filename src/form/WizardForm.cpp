@@ -243,39 +243,55 @@ Control WizardForm::FirstInput(int page) const {
 }
 
 Control WizardForm::FirstMissingInput(int page) const {
+    const std::vector<Control> missing = MissingInputs(page);
+    return missing.empty() ? Control::None : missing.front();
+}
+
+std::vector<Control> WizardForm::MissingInputs(int page) const {
+    std::vector<Control> missing;
     switch (page) {
     case kAddressPage:
         for (const AddressField& field : kAddressFields) {
             if (InfoOf(field.control).required && State(field.control).text.empty()) {
-                return field.control;
+                missing.push_back(field.control);
             }
         }
-        return Control::None;
+        break;
     case kDevicePage:
-        return State(Control::Device).selected < 0 ? Control::Device : Control::None;
+        if (State(Control::Device).selected < 0) {
+            missing.push_back(Control::Device);
+        }
+        break;
     case kFileSizePage: {
         const ControlState& size1024 = State(Control::FileSizeLargeDevice);
         const ControlState& size512 = State(Control::FileSizeSmallDevice);
         if (IsSizeWithoutFileName(size1024.selected, size512.selected)) {
-            return Control::None;
+            break;
         }
         if (size1024.selected < 0 && size512.selected < 0) {
-            return size512.enabled && size512.shown ? Control::FileSizeSmallDevice
-                                                    : Control::FileSizeLargeDevice;
+            // Whether the file needs a name waits on the size.
+            missing.push_back(size512.enabled && size512.shown ? Control::FileSizeSmallDevice
+                                                               : Control::FileSizeLargeDevice);
+        } else if (!State(Control::DefaultFileName).checked &&
+                   !State(Control::OwnFileName).checked) {
+            missing.push_back(Control::DefaultFileName);
         }
-        if (State(Control::DefaultFileName).checked || State(Control::OwnFileName).checked) {
-            return Control::None;
-        }
-        return Control::DefaultFileName;
+        break;
     }
     case kSerialPage:
-        return State(Control::CountingStyle).selected < 0 ? Control::CountingStyle : Control::None;
+        if (State(Control::CountingStyle).selected < 0) {
+            missing.push_back(Control::CountingStyle);
+        }
+        break;
     case kTextPage:
-        return ChosenSections(rules_->controls) == TextChoice::NotChosen ? Control::TextSections
-                                                                         : Control::None;
+        if (ChosenSections(rules_->controls) == TextChoice::NotChosen) {
+            missing.push_back(Control::TextSections);
+        }
+        break;
     default:
-        return Control::None;
+        break;
     }
+    return missing;
 }
 
 FieldKeys WizardForm::KeysOf(Control field) const {

@@ -228,6 +228,11 @@ public:
     bool PageComplete(int page) const;
     // The first required input of a page still missing, None when complete.
     Control FirstMissingInput(int page) const;
+    // Every required input of a page still missing, in the order the page
+    // asks for them (the first is FirstMissingInput); empty when complete.
+    // An input whose need waits on another (the file name choice on a file
+    // size) is named once that other is given.
+    std::vector<Control> MissingInputs(int page) const;
     // Where the keyboard starts when page 0 to 5 is shown: the first of its
     // controls, in the form's order, that a person types into or chooses
     // from and that is shown, enabled and not read-only (the count, stepped

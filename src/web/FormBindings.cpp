@@ -191,6 +191,7 @@ public:
             item.set("kind", std::string(KindName(info.kind)));
             item.set("page", info.page);
             item.set("required", info.required);
+            item.set("spoken", std::string(info.spoken));
             array.call<void>("push", item);
         }
         return array;
@@ -279,6 +280,18 @@ public:
             break;
         }
         return "text";
+    }
+
+    // Whether page 0 to 5 may be left as it is now.
+    bool PageComplete(int page) const { return form_.PageComplete(page); }
+    // The names of every required input the page still misses, in the
+    // page's order (the first is where a refused page change leads).
+    val MissingInputs(int page) const {
+        val names = val::array();
+        for (Control control : form_.MissingInputs(page)) {
+            names.call<void>("push", std::string(NameOf(control)));
+        }
+        return names;
     }
 
     // The name the desktop's save dialog proposes for the order as it is.
@@ -387,6 +400,8 @@ EMSCRIPTEN_BINDINGS(kelmark_form) {
         .function("pageShown", &PageForm::PageShown)
         .function("firstInput", &PageForm::FirstInput)
         .function("keys", &PageForm::Keys)
+        .function("pageComplete", &PageForm::PageComplete)
+        .function("missingInputs", &PageForm::MissingInputs)
         .function("proposedFileName", &PageForm::ProposedFileName)
         .function("save", &PageForm::Save)
         .function("memoryMap", &PageForm::MemoryMap)

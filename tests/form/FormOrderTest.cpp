@@ -103,6 +103,66 @@ INSTANTIATE_TEST_SUITE_P(
         PageCase{"ThePageShownAgainDoesNothing", nullptr, 3, 3, false, Control::None}),
     CaseName<PageCase>);
 
+// Every missing input of a page, for a view that lists them all at once: in
+// the page's order, the first where a refused page change leads.
+struct MissingCase {
+    const char* name;
+    std::function<void(WizardForm&)> before;
+    int page;
+    std::vector<Control> missing;
+};
+void PrintTo(const MissingCase& c, std::ostream* os) {
+    *os << c.name;
+}
+class MissingInputs : public testing::TestWithParam<MissingCase> {};
+TEST_P(MissingInputs, AreNamedInThePagesOrderAndTheFirstIsWhereARefusalLeads) {
+    const MissingCase& c = GetParam();
+    WizardForm form;
+    if (c.before) {
+        c.before(form);
+    }
+    EXPECT_EQ(form.MissingInputs(c.page), c.missing);
+    EXPECT_EQ(form.PageComplete(c.page), c.missing.empty());
+    EXPECT_EQ(form.FirstMissingInput(c.page), c.missing.empty() ? Control::None : c.missing[0]);
+    if (form.PageShown() == c.page && c.page < 5) {
+        const Outcome refused = form.RequestPage(c.page + 1);
+        EXPECT_EQ(refused.accepted, c.missing.empty());
+        EXPECT_EQ(refused.focus, c.missing.empty() ? Control::None : c.missing[0]);
+    }
+}
+INSTANTIATE_TEST_SUITE_P(
+    Form, MissingInputs,
+    testing::Values(
+        MissingCase{"EmptyAddressMissesItsEightRequiredFields",
+                    nullptr,
+                    0,
+                    {Control::CompanyName, Control::Contact, Control::StreetAddress, Control::City,
+                     Control::Zip, Control::Country, Control::PhoneAreaCode, Control::PhoneNumber}},
+        MissingCase{"OptionalAddressFieldsAreNeverMissing",
+                    [](WizardForm& f) {
+                        FillAddress(f, "x");
+                        f.EditText(Control::Contact, "");
+                        f.EditText(Control::Zip, "");
+                    },
+                    0,
+                    {Control::Contact, Control::Zip}},
+        MissingCase{"FilledAddress", [](WizardForm& f) { FillAddress(f, "x"); }, 0, {}},
+        MissingCase{"DeviceNotChosen", nullptr, 1, {Control::Device}},
+        MissingCase{"DeviceChosen", [](WizardForm& f) { f.ChooseItem(Control::Device, 1); }, 1, {}},
+        MissingCase{"NoSizeNamesTheSizeOnly", nullptr, 2, {Control::FileSizeLargeDevice}},
+        MissingCase{"SizeWithoutNameChoice",
+                    [](WizardForm& f) { f.ChooseItem(Control::FileSizeLargeDevice, 1); },
+                    2,
+                    {Control::DefaultFileName}},
+        MissingCase{"SizeWithoutFileNameNeedsNoName",
+                    [](WizardForm& f) { f.ChooseItem(Control::FileSizeLargeDevice, 3); },
+                    2,
+                    {}},
+        MissingCase{"SerialPageWithoutStyle", nullptr, 3, {Control::CountingStyle}},
+        MissingCase{"TextPageWithoutChoice", nullptr, 4, {Control::TextSections}},
+        MissingCase{"SavePageMissesNothing", nullptr, 5, {}}),
+    CaseName<MissingCase>);
+
 // ---- Access codes ----
 
 class ScriptedCodes : public AccessCodeCheck {

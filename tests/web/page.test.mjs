@@ -11,7 +11,8 @@ import { execFileSync } from 'node:child_process';
 import { readFileSync } from 'node:fs';
 import { join } from 'node:path';
 import {
-  closeWizard, desktopBytes, field, kAxe, messageBox, kFixtures, kInspect, kNotValid, kOrders, kRange, kRequired,
+  chooseTab, closeWizard, desktopBytes, field, kAxe, kFixtures, kInspect, kNotValid, kOrders, kRange, kRequired,
+  messageBox,
   next, openThroughPicker, openWizard, rawFile, saveDownload, tab, takeMessage, typeOrder, useWizard,
 } from './wizard.mjs';
 
@@ -70,19 +71,21 @@ describe('orders typed through the page', () => {
     await closeWizard(page);
   });
 
-  test('a page with a required entry missing is not left; the focus goes to it', async () => {
+  test('a page with a required entry missing is not left; its list leads to it', async () => {
     const page = await openWizard();
     await field(page, 'Company Name:').pressSequentially('Acme');
     await next(page);
-    assert.equal(await takeMessage(page), kRequired);
+    const summary = page.getByRole('group', { name: kRequired });
     assert.equal(await page.getByRole('tab', { selected: true }).textContent(), 'Address (1)');
-    await page.waitForFunction(() => document.activeElement.id === 'EditContact');
-    // The message stays tied to that field until it changes.
+    assert.equal(await page.evaluate(() => document.activeElement.id), 'ErrorSummary');
+    await summary.getByRole('link').first().click();
+    assert.equal(await page.evaluate(() => document.activeElement.id), 'EditContact');
+    // The field stays marked until it changes.
     const contact = field(page, 'Contact:');
     assert.equal(await contact.getAttribute('aria-invalid'), 'true');
-    assert.equal(await page.locator(`#${await contact.getAttribute('aria-describedby')}`).textContent(), kRequired);
+    assert.match(await page.locator(`#${await contact.getAttribute('aria-describedby')}`).textContent(), /Required/);
     await contact.pressSequentially('J');
-    assert.equal(await contact.getAttribute('aria-invalid'), null);
+    assert.equal(await contact.getAttribute('aria-invalid'), 'false');
     await contact.press('Backspace');
     // Filters and limits are the form's: letters never reach the phone number.
     await page.getByRole('group', { name: 'Phone:' }).getByLabel('Number:').pressSequentially('5a5b-0');
@@ -333,7 +336,7 @@ describe('everyone', () => {
       const page = await openWizard({ viewport });
       await openThroughPicker(page, join(kFixtures, 'raw_64k.0'));
       for (const name of ['Address (1)', 'Device (2)', 'Global Specs (3)', 'Serialization (4)', 'Text (5)', 'Save (6)']) {
-        await tab(page, name).click();
+        await chooseTab(page, name);
         const width = await page.evaluate(() => document.documentElement.scrollWidth);
         assert.ok(width <= viewport.width, `${name}: ${width} pixels wide in ${viewport.width}`);
       }

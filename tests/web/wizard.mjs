@@ -178,7 +178,8 @@ export async function openWizard({ stamp, settings, viewport } = {}) {
       { status: 200, contentType: 'application/json', body: settings }));
   }
   await page.goto(`${server.origin}/`);
-  await page.getByRole('tablist').waitFor();
+  // Started (a narrow screen folds the tab list away).
+  await page.getByRole('button', { name: 'Next' }).waitFor();
   page.problems = problems;
   page.mailTo = mailTo;
   return page;
@@ -255,11 +256,22 @@ export async function saveDownload(page, button = page.getByRole('button', { nam
   return { name: download.suggestedFilename(), bytes: readFileSync(path) };
 }
 
+// A command of the header, from its menu on a narrow screen.
+export async function command(page, name) {
+  const menu = page.getByRole('button', { name: 'Menu' });
+  if (await menu.isVisible() && await menu.getAttribute('aria-expanded') !== 'true') await menu.click();
+  await page.getByRole('navigation', { name: 'Project' }).getByRole('button', { name, exact: true }).click();
+}
+
+// A page's tab, from the folded list of steps on a narrow screen.
+export async function chooseTab(page, name) {
+  const steps = page.locator('#StepsButton');
+  if (await steps.isVisible() && await steps.getAttribute('aria-expanded') !== 'true') await steps.click();
+  await tab(page, name).click();
+}
+
 export async function openThroughPicker(page, file) {
-  const [chooser] = await Promise.all([
-    page.waitForEvent('filechooser'),
-    page.getByRole('button', { name: 'Open Project…' }).click(),
-  ]);
+  const [chooser] = await Promise.all([page.waitForEvent('filechooser'), command(page, 'Open Project…')]);
   await chooser.setFiles(file);
   // Read and shown, or stopped by a message.
   await page.waitForFunction(() => document.getElementById('MessageBox').open

@@ -6,6 +6,8 @@ import { loadSettings } from './settings.js';
 import { MessageBox } from './messages.js';
 import { drawMemoryMap } from './memory-map.js';
 import { dialogClosed, leaveFocus, moveFocus } from './focus.js';
+import { ErrorSummary } from './error-summary.js';
+import { WhereAmI } from './where-am-i.js';
 import { ControlKinds as Kind, MessageKinds } from './form-contract.js';
 
 const $ = (id) => document.getElementById(id);
@@ -48,6 +50,8 @@ class PageView {
     this.tabs = [...document.querySelectorAll('[role="tab"]')];
     this.panels = this.tabs.map((tab) => $(tab.getAttribute('aria-controls')));
     this.drawn = new Map(); // item lists drawn, to rebuild lists only when they change
+    this.errors = new ErrorSummary(form, this.controls);
+    this.where = new WhereAmI(this);
   }
 
   start() {
@@ -56,6 +60,7 @@ class PageView {
       this.bind(name);
     }
     this.bindWindow();
+    this.where.start();
     $('Loading').hidden = true;
     $('TabBook').hidden = false;
     this.focusFirstInput();
@@ -157,6 +162,8 @@ class PageView {
         radio.name = name;
         radio.id = `${name}-${index}`;
         radio.value = String(index);
+        radio.required = control.required;
+        radio.setAttribute('aria-invalid', 'false'); // until the page is refused for it
         const label = document.createElement('label');
         label.htmlFor = radio.id;
         label.textContent = text;
@@ -296,13 +303,15 @@ class PageView {
 
   bindWindow() {
     const requestPage = (index) => this.act(this.form.requestPage(index));
-    this.tabs.forEach((tab, index) => tab.addEventListener('click', () => requestPage(index)));
+    this.tabs.forEach((tab, index) => tab.addEventListener('click', () => {
+      requestPage(index).then((outcome) => this.where.tabChosen(outcome));
+    }));
     document.querySelector('[role="tablist"]').addEventListener('keydown', (event) => {
       const shown = this.form.pageShown();
       const target = { ArrowLeft: shown - 1, ArrowRight: shown + 1, Home: 0, End: this.tabs.length - 1 }[event.key];
       if (target === undefined || target < 0 || target >= this.tabs.length) return;
       event.preventDefault();
-      requestPage(target).then(() => this.tabs[this.form.pageShown()].focus());
+      requestPage(target).then((outcome) => outcome.accepted && this.tabs[this.form.pageShown()].focus());
     });
     // Back and Next lead to the first input of the page they open.
     const step = (by) => requestPage(this.form.pageShown() + by).then((outcome) => {
@@ -361,13 +370,12 @@ class PageView {
   }
 
   async show(outcome) {
-    for (const name of outcome.changed) {
-      this.draw(name);
-      this.clearError(name);
-    }
-    if (!outcome.accepted && outcome.focus && outcome.messages.length) {
-      this.showError(outcome.focus, outcome.messages[0].text);
-    }
+    for (const name of outcome.changed) this.draw(name);
+    // A page that cannot be left lists what it misses, in place of a message.
+    const missing = !outcome.accepted && outcome.focus && outcome.messages.length ? outcome.messages[0] : null;
+    if (missing) this.errors.show(missing.text);
+    else this.errors.refresh();
+    this.where.update();
     if (this.form.pageShown() === this.tabs.length - 1) this.drawSavePage();
     if (outcome.announcements.length) {
       const notice = outcome.announcements.join(' ');
@@ -375,10 +383,11 @@ class PageView {
       this.announce(notice);
     }
     for (const message of outcome.messages) {
+      if (message === missing) continue;
       if ($('PasswordDlg').open) this.showPasswordProblem(message.text);
       else await this.messages.show(message.text, message.kind);
     }
-    if (outcome.focus) this.focusControl(outcome.focus);
+    if (outcome.focus && !missing) this.focusControl(outcome.focus);
     return outcome;
   }
 
@@ -392,28 +401,6 @@ class PageView {
     console.error(error);
     this.messages.show(`The page could not finish this step (${error?.message ?? error}). `
       + 'Your order is kept as it was.', MessageKinds.error);
-  }
-
-  // The message of a page that cannot be left, tied to the input it leads
-  // to until that input changes.
-  showError(name, text) {
-    const element = $(name);
-    const error = $('PageError');
-    error.textContent = text;
-    error.hidden = false;
-    element.setAttribute('aria-invalid', 'true');
-    element.setAttribute('aria-errormessage', 'PageError');
-    element.setAttribute('aria-describedby', 'PageError');
-    this.panels[this.form.pageShown()].prepend(error);
-  }
-
-  clearError(name) {
-    const element = $(name);
-    if (element.getAttribute('aria-invalid') !== 'true') return;
-    element.removeAttribute('aria-invalid');
-    element.removeAttribute('aria-errormessage');
-    element.removeAttribute('aria-describedby');
-    $('PageError').hidden = true;
   }
 
   // What the form said of the last act, on the page in view.
@@ -488,6 +475,7 @@ class PageView {
       return null;
     }
     this.download(result);
+    this.where.fileName = result.name;
     await this.act(result.outcome);
     return result.name;
   }
@@ -559,7 +547,10 @@ class PageView {
     }
     const outcome = this.form.open(bytes);
     for (const name of this.controls.keys()) this.draw(name);
-    if (outcome.accepted) this.announce(`${file.name} opened`);
+    if (outcome.accepted) {
+      this.where.fileName = file.name;
+      this.announce(`${file.name} opened`);
+    }
     $('WizardWindow').setAttribute('aria-busy', 'false');
     await this.act(outcome);
     // As after a page change: the keyboard starts at the opened order's
