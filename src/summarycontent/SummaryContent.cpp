@@ -212,16 +212,4 @@ void MarkNotSavedYet(SummaryContent& summary) {
     }
 }
 
-std::string SummaryLines(const SummaryContent& summary) {
-    std::string text = "Kelmark order summary\nCheck code: " + summary.checkCode + "\n";
-    for (const ContentSection& section : summary.sections) {
-        text += "\n" + section.title + "\n";
-        for (const auto& [caption, value] : section.rows) {
-            text += "  " + caption + ": " + value + "\n";
-        }
-    }
-    text += "\nMemory map\n  " + summary.mapText + "\n";
-    return text;
-}
-
 } // namespace summary

@@ -48,8 +48,4 @@ SummaryContent SummarizeContent(std::string_view bytes, const std::string& fileN
 // says so.
 void MarkNotSavedYet(SummaryContent& summary);
 
-// The whole summary as plain lines, as the printed page shows it (for tests
-// and screen readers).
-std::string SummaryLines(const SummaryContent& summary);
-
 } // namespace summary
