@@ -169,6 +169,11 @@ describe('the printed order summary', () => {
     const checkCode = await page.locator('#LabelCheckCode').textContent();
     assert.equal(checkCode, `Check code: ${await page.locator('.summary-check-code strong').textContent()}`);
 
+    // The browser's own print (Ctrl+P) prints the order as it is then.
+    await page.clock.setFixedTime(new Date(Date.UTC(2003, 5, 15, 15, 30, 0)));
+    await page.evaluate(() => window.dispatchEvent(new Event('beforeprint')));
+    assert.match(await row(page, 'Date stamp').textContent(), /^2003-06-15 15:30:00, /);
+
     // Printing is the button's act; the test stands in for the print dialog.
     await page.evaluate(() => { window.print = () => { window.printed = (window.printed ?? 0) + 1; }; });
     await page.emulateMedia({ media: 'screen' });
