@@ -2,11 +2,12 @@
 // The order on one printed page: who orders, the device and layout, the
 // serial field, the texts as characters and as hex bytes, the file, its date
 // stamp, the check code in large type and the memory map with its legend.
-// Made from a project file's bytes through the core's own readers, so the
-// wizard's print, its PDF and kelmark-inspect's PDF say the same.
+// The content is SummaryContent's (Qt-free, shared with the browser page);
+// this side converts it to Qt's strings and paints it, so the wizard's
+// print, its PDF, kelmark-inspect's PDF and the page's print say the same.
 
 #include "ImageMap.h"
-#include "StoredOrder.h"
+#include "SummaryContent.h"
 
 #include <QByteArray>
 #include <QLocale>
@@ -36,9 +37,6 @@ struct OrderSummary {
     std::optional<kelmark::ImageMap> map;
     QString mapText; // the map in words, or why there is none
 };
-
-// The serial numbers the summary lists when no unit count is given.
-inline constexpr std::uint64_t kListedUnitCounts[] = {100, 1000, 10000};
 
 // The summary of the project file bytes named fileName. units, when given,
 // is the run's unit count whose last serial number is shown. Raises the

@@ -1,7 +1,8 @@
 // The order form for the page: every act of a person goes in by the
 // control's object name, and what changed comes out as plain JavaScript
 // values. Save, the memory map and the order's mail are the desktop's
-// commands without their dialogs: the page downloads what Save builds.
+// commands without their dialogs: the page downloads what Save builds, and
+// prints the order summary the desktop prints.
 #include "AccessHashes.h"
 #include "CommandErrors.h"
 #include "FormText.h"
@@ -10,6 +11,7 @@
 #include "ProjectFile.h"
 #include "ProjectReader.h"
 #include "StoredAccessCodes.h"
+#include "SummaryContent.h"
 #include "WizardForm.h"
 
 #include <emscripten/bind.h>
@@ -119,6 +121,61 @@ val OutcomeValue(const Outcome& outcome) {
     result.set("accepted", outcome.accepted);
     result.set("inserted", outcome.inserted);
     result.set("caret", outcome.caret);
+    return result;
+}
+
+// A map's byte roles (by offset) and bytes, with what the page needs to
+// draw any map: by role number the role's words and its key (what the
+// page's style sheet colours), the numbers in the legend's order, and the
+// image's size.
+void SetMap(val& result, const ImageMap* map) {
+    if (map) {
+        std::string roles;
+        for (ByteRole role : map->roles) {
+            roles.push_back(static_cast<char>(role));
+        }
+        result.set("roles", ToUint8Array(roles));
+        result.set("bytes", ToUint8Array(map->bytes));
+    }
+    val names = val::array();
+    val keys = val::array();
+    for (int role = 0; role < kByteRoleCount; ++role) {
+        names.call<void>("push", std::string(RoleName(static_cast<ByteRole>(role))));
+        keys.call<void>("push", std::string(RoleKey(static_cast<ByteRole>(role))));
+    }
+    val legend = val::array();
+    for (ByteRole role : kLegendOrder) {
+        legend.call<void>("push", static_cast<int>(role));
+    }
+    result.set("roleNames", names);
+    result.set("roleKeys", keys);
+    result.set("legendOrder", legend);
+    result.set("imageBytes", static_cast<int>(kImageBytes));
+}
+
+// The order summary as the page prints it: { fileName, checkCode,
+// sections: [{ title, rows: [[caption, value]] }], mapText } and the map.
+val SummaryValue(const summary::SummaryContent& content) {
+    val result = val::object();
+    result.set("fileName", content.fileName);
+    result.set("checkCode", content.checkCode);
+    val sections = val::array();
+    for (const summary::ContentSection& section : content.sections) {
+        val rows = val::array();
+        for (const auto& [caption, value] : section.rows) {
+            val row = val::array();
+            row.call<void>("push", caption);
+            row.call<void>("push", value);
+            rows.call<void>("push", row);
+        }
+        val item = val::object();
+        item.set("title", section.title);
+        item.set("rows", rows);
+        sections.call<void>("push", item);
+    }
+    result.set("sections", sections);
+    result.set("mapText", content.mapText);
+    SetMap(result, content.map ? &*content.map : nullptr);
     return result;
 }
 
@@ -317,35 +374,30 @@ public:
     val MemoryMap(const val& stamp) const {
         val result = val::object();
         const SavePreview preview = form_.PreviewSave(StampOf(stamp));
+        SetMap(result, preview.built ? &preview.map : nullptr);
         if (preview.built) {
-            std::string roles;
-            for (ByteRole role : preview.map.roles) {
-                roles.push_back(static_cast<char>(role));
-            }
-            result.set("roles", ToUint8Array(roles));
-            result.set("bytes", ToUint8Array(preview.map.bytes));
             result.set("description", preview.description);
         }
-        // By role number: the role's words and its key (what the page's
-        // style sheet colours); and the numbers in the legend's order.
-        val names = val::array();
-        val keys = val::array();
-        for (int role = 0; role < kByteRoleCount; ++role) {
-            names.call<void>("push", std::string(RoleName(static_cast<ByteRole>(role))));
-            keys.call<void>("push", std::string(RoleKey(static_cast<ByteRole>(role))));
-        }
-        val legend = val::array();
-        for (ByteRole role : kLegendOrder) {
-            legend.call<void>("push", static_cast<int>(role));
-        }
-        result.set("roleNames", names);
-        result.set("roleKeys", keys);
-        result.set("legendOrder", legend);
-        result.set("imageBytes", static_cast<int>(kImageBytes));
         result.set("problem", preview.problem);
         result.set("checkCode", preview.checkCode);
         result.set("checkCodeLine", preview.checkCodeLine);
         return result;
+    }
+
+    // The order summary of the file Save would write now, stamped with the
+    // page's date stamp and named as Save names it, marked as not saved
+    // yet; or { problem } with the message Save would give instead.
+    val Summary(const val& stamp) const {
+        const SavePreview preview = form_.PreviewSave(StampOf(stamp));
+        if (!preview.built || !preview.problem.empty()) {
+            val result = val::object();
+            result.set("problem", preview.problem);
+            return result;
+        }
+        summary::SummaryContent content =
+            summary::SummarizeContent(preview.map.file, form_.ProposedFileName());
+        summary::MarkNotSavedYet(content);
+        return SummaryValue(content);
     }
 
     // The subject and body of the mail that carries a saved order.
@@ -405,6 +457,7 @@ EMSCRIPTEN_BINDINGS(kelmark_form) {
         .function("proposedFileName", &PageForm::ProposedFileName)
         .function("save", &PageForm::Save)
         .function("memoryMap", &PageForm::MemoryMap)
+        .function("summary", &PageForm::Summary)
         .function("mail", &PageForm::Mail);
     // The names of the kinds of controls and messages, which the page's
     // form-contract.js lists too.
@@ -421,6 +474,18 @@ EMSCRIPTEN_BINDINGS(kelmark_form) {
             return message ? val(*message) : val::null();
         });
     emscripten::constant("bytesOpened", static_cast<int>(kMaxBytesRead));
+    // The order summary of a file the page saved (its bytes and the name
+    // it was saved under), as the desktop prints that file's.
+    emscripten::function(
+        "fileSummary", +[](const std::string& bytes, const std::string& name) {
+            try {
+                return SummaryValue(summary::SummarizeContent(bytes, name));
+            } catch (const CommandError& error) {
+                val result = val::object();
+                result.set("problem", FromFileBytes(error.what()));
+                return result;
+            }
+        });
     // A field's limit when it has none of its own.
     emscripten::constant("noLimit", kNoLimit);
     emscripten::constant("saveChangesQuestion", std::string(kSaveChangesQuestion));

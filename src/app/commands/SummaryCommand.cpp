@@ -58,7 +58,8 @@ void SummaryCommand::Print() {
     }
     summary::OrderSummary order = summary::SummarizeOrder(source->bytes, source->fileName);
     if (source->path.isEmpty()) {
-        order.sections.back().rows.front().second += QStringLiteral(" (not saved yet)");
+        order.sections.back().rows.front().second += QString::fromUtf8(
+            summary::kNotSavedYet.data(), static_cast<qsizetype>(summary::kNotSavedYet.size()));
     }
     QPrinter printer(QPrinter::HighResolution);
     printer.setPageSize(QPageSize(summary::PaperFor(QLocale())));

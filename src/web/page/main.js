@@ -8,6 +8,7 @@ import { drawMemoryMap } from './memory-map.js';
 import { dialogClosed, leaveFocus, moveFocus } from './focus.js';
 import { ErrorSummary } from './error-summary.js';
 import { WhereAmI } from './where-am-i.js';
+import { drawOrderSummary, summaryRefusal } from './order-summary.js';
 import { ControlKinds as Kind, MessageKinds } from './form-contract.js';
 
 const $ = (id) => document.getElementById(id);
@@ -52,6 +53,7 @@ class PageView {
     this.drawn = new Map(); // item lists drawn, to rebuild lists only when they change
     this.errors = new ErrorSummary(form, this.controls);
     this.where = new WhereAmI(this);
+    this.saved = null; // the file last downloaded by Save: { bytes, name, checkCode }
   }
 
   start() {
@@ -335,6 +337,12 @@ class PageView {
     $('ButtonSave').addEventListener('click', () => this.handle(() => this.save()));
     $('MenuItemFileSendEmail').addEventListener('click', () => this.handle(() => this.sendByEmail()));
     $('ButtonSendEmail').addEventListener('click', () => this.handle(() => this.sendByEmail()));
+    $('ButtonPrintSummary').addEventListener('click', () => this.handle(() => this.printSummary()));
+    // Printing the Save page, from the button or the browser, prints the
+    // summary of the order as it is at that moment.
+    window.addEventListener('beforeprint', () => {
+      if (this.form.pageShown() === this.tabs.length - 1) this.drawSummary();
+    });
     $('MenuItemFileOpen').addEventListener('click', () => this.handle(() => this.chooseFile()));
     $('OpenFile').addEventListener('change', () => {
       const [file] = $('OpenFile').files;
@@ -462,6 +470,41 @@ class PageView {
     $('LabelOrderAddress').textContent = this.settings.orderAddress
       ? `Orders go to ${this.settings.orderAddress}`
       : 'No order address is set: your mail program will ask where to send the order.';
+    this.drawSaved();
+    this.drawSummary();
+  }
+
+  // The file Save downloaded, while the order is still the one it holds.
+  savedOrder() {
+    if (this.saved && this.form.modified()) this.saved = null;
+    return this.saved;
+  }
+
+  // What Save last did, until the order changes. The line is a polite live
+  // region: it is changed only when its text does, so a redraw is not news.
+  drawSaved() {
+    const saved = this.savedOrder();
+    const text = saved ? savedLine(saved) : '';
+    if ($('LabelSaved').textContent !== text) $('LabelSaved').textContent = text;
+  }
+
+  // The summary the Save page prints: of the file saved while the order is
+  // unchanged, else of the file Save would write now. The summary (or why
+  // there is none).
+  drawSummary() {
+    const saved = this.savedOrder();
+    const summary = saved ? this.core.fileSummary(saved.bytes, saved.name) : this.form.summary(stampNow());
+    drawOrderSummary($('OrderSummary'), summary);
+    return summary;
+  }
+
+  async printSummary() {
+    const summary = this.drawSummary();
+    if (summary.problem !== undefined) {
+      await this.messages.show(summaryRefusal(summary.problem), MessageKinds.message);
+      return;
+    }
+    window.print();
   }
 
   // ---- Save, Send by E-mail, Open ----
@@ -476,6 +519,9 @@ class PageView {
     }
     this.download(result);
     this.where.fileName = result.name;
+    const { checkCode } = this.core.fileSummary(result.bytes, result.name);
+    this.saved = { bytes: result.bytes, name: result.name, checkCode };
+    if (this.form.pageShown() !== this.tabs.length - 1) this.announce(savedLine(this.saved));
     await this.act(result.outcome);
     return result.name;
   }
@@ -491,16 +537,24 @@ class PageView {
     setTimeout(() => URL.revokeObjectURL(url), 10000);
   }
 
+  // An order saved and unchanged since is not downloaded again: the mail
+  // names the file saved. A page cannot learn the name a download got, so
+  // a new download's message says what the browser may have made of it.
   async sendByEmail() {
-    const name = await this.save();
+    const saved = this.savedOrder();
+    const name = saved ? saved.name : await this.save();
     if (!name) return;
     const mail = this.form.mail(name);
     const query = `subject=${encodeURIComponent(mail.subject)}&body=${encodeURIComponent(mail.body)}`;
     const address = this.settings.orderAddress;
-    await this.messages.show(
-      `The order was saved as ${name} in your downloads.  Your mail program now opens a message`
-      + `${address ? ` to ${address}` : ''}: please attach ${name} to it before you send it`
-      + ' (a web page cannot attach a file itself).', MessageKinds.information);
+    const opens = `Your mail program now opens a message${address ? ` to ${address}` : ''}`;
+    await this.messages.show(saved
+      ? `${opens}: please attach ${name}, the order you saved in your downloads, to it before you`
+        + ' send it (a web page cannot attach a file itself).'
+      : `The order was saved as ${name} in your downloads.  ${opens}: please attach ${name} to it`
+        + ' before you send it (a web page cannot attach a file itself).  If your downloads already'
+        + ` held a file named ${name}, your browser may have added a number to the new file's name:`
+        + ' attach the newest file of that name.', MessageKinds.information);
     const link = `mailto:${address}?${query}`;
     $('MailLink').href = link;
     $('MailAgain').hidden = false;
@@ -546,6 +600,7 @@ class PageView {
       return;
     }
     const outcome = this.form.open(bytes);
+    this.saved = null;
     for (const name of this.controls.keys()) this.draw(name);
     if (outcome.accepted) {
       this.where.fileName = file.name;
@@ -557,6 +612,11 @@ class PageView {
     // first input, not on the button that opened it.
     if (outcome.accepted && !outcome.focus) this.focusFirstInput();
   }
+}
+
+// The Save page's line after Save.
+function savedLine({ name, checkCode }) {
+  return `Saved ${name} to your downloads. Check code: ${checkCode}.`;
 }
 
 async function start() {
