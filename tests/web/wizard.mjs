@@ -152,6 +152,11 @@ export function useWizard() {
   });
 }
 
+// The server's address and the browser, for a test that opens the page in
+// a way of its own.
+export const wizardOrigin = () => server.origin;
+export const wizardContext = () => browser.context;
+
 // A fresh page; requests to anything but the page's own server fail the
 // test, as do script errors and CSP reports.
 export async function openWizard({ stamp, settings, viewport } = {}) {
@@ -167,7 +172,7 @@ export async function openWizard({ stamp, settings, viewport } = {}) {
   });
   page.on('pageerror', (error) => problems.push(`script error: ${error.message}`));
   page.on('console', (message) => {
-    if (message.type() === 'error' && !/settings\.json.*404|404.*Not Found/.test(message.text())) {
+    if (message.type() === 'error') {
       problems.push(`console: ${message.text()}`);
     }
   });
@@ -179,6 +184,9 @@ export async function openWizard({ stamp, settings, viewport } = {}) {
   }
   await page.goto(`${server.origin}/`);
   await page.getByRole('tablist').waitFor();
+  // The first page is shown from the HTML at once; it takes input once the
+  // form is there and "Loading…" is gone.
+  await page.locator('#Loading').waitFor({ state: 'hidden' });
   page.problems = problems;
   page.mailTo = mailTo;
   return page;

@@ -40,8 +40,11 @@ class PageView {
       this.bind(name);
     }
     this.bindWindow();
+    // The first page was shown from the HTML, its controls inert until the
+    // form is there to take what a person does.
     $('Loading').hidden = true;
-    $('TabBook').hidden = false;
+    $('TabBook').inert = false;
+    document.querySelector('.commands').inert = false;
     this.focusFirstInput();
   }
 
@@ -500,6 +503,7 @@ async function start() {
     view.start();
   } catch (error) {
     $('Loading').textContent = `The page could not start: ${error.message ?? error}`;
+    $('Loading').classList.add('failed');
     throw error;
   }
 }
