@@ -496,6 +496,9 @@ class PageView {
 async function start() {
   try {
     const [core, settings] = await Promise.all([createKelmarkCore(), loadSettings()]);
+    // The module's instantiation was one task; drawing the form is another,
+    // so that neither holds the browser long before a key is taken.
+    await new Promise((resolve) => { setTimeout(resolve, 0); });
     if (settings.orderAddress && !core.isOneMailAddress(settings.orderAddress)) settings.orderAddress = '';
     // The form puts the default hash where the settings give none.
     const form = new core.WizardForm(settings.accessHashes, settings.fileName);
