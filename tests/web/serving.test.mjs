@@ -200,6 +200,22 @@ describe('the page as it starts', () => {
   });
 });
 
+describe('a page whose files do not all arrive', () => {
+  test('says it could not start, where "Loading…" was, and takes no keys', async () => {
+    for (const missing of ['kelmark-core.js', 'kelmark-core.wasm', 'main.js']) {
+      const page = await wizardContext().newPage();
+      await page.route(`**/${missing}`, (route) => route.fulfill({ status: 404, body: '' }));
+      await page.goto(`${wizardOrigin()}/`, { waitUntil: 'commit' });
+      const status = page.getByRole('status');
+      await page.waitForFunction(() => document.getElementById('Loading').textContent !== 'Loading…');
+      assert.match(await status.textContent(), /^The page could not start: /, missing);
+      assert.ok(await status.isVisible(), missing);
+      assert.equal(await page.evaluate(() => document.getElementById('TabBook').inert), true, missing);
+      await page.close();
+    }
+  });
+});
+
 describe('scripts/web-settings', () => {
   // A page of its own: the built module beside the settings file.
   const makeSite = () => {

@@ -12,7 +12,8 @@ const kModules = ['main.js', 'kelmark-core.js', 'settings.js', 'messages.js', 'm
 // paint, the module is fetched at once; kMostWaitMs bounds the wait.
 const kMostWaitMs = 3000;
 function afterFirstPaint() {
-  if (document.visibilityState !== 'visible' || !PerformanceObserver.supportedEntryTypes?.includes('paint')) {
+  if (document.visibilityState !== 'visible' || typeof PerformanceObserver === 'undefined'
+    || !PerformanceObserver.supportedEntryTypes?.includes('paint')) {
     return Promise.resolve();
   }
   return new Promise((resolve) => {
@@ -40,4 +41,12 @@ wasm.type = 'application/wasm';
 wasm.crossOrigin = 'anonymous';
 wasm.href = 'kelmark-core.wasm';
 document.head.append(wasm);
-await import('./main.js');
+try {
+  await import('./main.js');
+} catch (error) {
+  // A file of the page that did not arrive: said where "Loading…" was.
+  const loading = document.getElementById('Loading');
+  loading.textContent = `The page could not start: ${error.message ?? error}`;
+  loading.classList.add('failed');
+  throw error;
+}
