@@ -1,8 +1,9 @@
 // Serves one folder of static files on 127.0.0.1, as any web server would
 // serve the page: GET and HEAD only, no directory listings, the types a
 // browser needs (application/wasm for the module), each file compressed
-// with brotli or gzip when the browser takes it (made at its first request
-// and kept while the file is unchanged), and the page's security headers.
+// with brotli or gzip when the browser takes it (the build's copy beside it,
+// or made at its first request; kept while the file is unchanged), and the
+// page's security headers.
 // Prints the address.
 //   node scripts/web-server.mjs FOLDER [PORT]     (PORT 0 or none: a free one)
 import { createServer } from 'node:http';
@@ -66,15 +67,25 @@ function chooseEncoding(header) {
   return null;
 }
 
+// The file names of the build's compressed copies (scripts/compress-site.mjs).
+const kSuffixes = { br: '.br', gzip: '.gz' };
+
 // Compressed bodies by file and encoding, kept while the file's size and
-// time are those they were made from.
+// time are those they were made from: the build's copy beside the file
+// where it is as new as the file, else compressed here.
 const compressedCache = new Map();
-function compressed(file, info, body, encoding) {
+async function compressed(file, info, body, encoding) {
   const key = `${encoding}:${file}`;
   const cached = compressedCache.get(key);
   if (cached && cached.mtimeMs === info.mtimeMs && cached.size === info.size) return cached.bytes;
-  const compress = kEncodings.find(([name]) => name === encoding)[1];
-  const bytes = compress(body);
+  let bytes;
+  try {
+    const copy = file + kSuffixes[encoding];
+    if ((await stat(copy)).mtimeMs >= info.mtimeMs) bytes = await readFile(copy);
+  } catch {
+    // no copy beside the file
+  }
+  bytes ??= kEncodings.find(([name]) => name === encoding)[1](body);
   compressedCache.set(key, { mtimeMs: info.mtimeMs, size: info.size, bytes });
   return bytes;
 }
@@ -113,7 +124,7 @@ const server = createServer(async (request, response) => {
     const headers = { 'Content-Type': type, 'Cache-Control': 'no-cache', Vary: 'Accept-Encoding' };
     const encoding = chooseEncoding(request.headers['accept-encoding']);
     if (encoding) {
-      body = compressed(file, info, body, encoding);
+      body = await compressed(file, info, body, encoding);
       headers['Content-Encoding'] = encoding;
     }
     headers['Content-Length'] = body.length;

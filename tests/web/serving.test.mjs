@@ -8,11 +8,11 @@
 import { describe, test } from 'node:test';
 import assert from 'node:assert/strict';
 import { execFileSync, spawnSync } from 'node:child_process';
-import { copyFileSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { copyFileSync, mkdtempSync, readFileSync, rmSync, utimesSync, writeFileSync } from 'node:fs';
 import { request } from 'node:http';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
-import { brotliDecompressSync, gunzipSync } from 'node:zlib';
+import { brotliCompressSync, brotliDecompressSync, gunzipSync, gzipSync } from 'node:zlib';
 import { kRepository, kSite, serve } from './harness.mjs';
 import {
   closeWizard, field, openWizard, takeMessage, useWizard, wizardContext, wizardOrigin,
@@ -74,6 +74,29 @@ describe('the server', () => {
       assert.equal(head.body.length, 0);
     } finally {
       site.stop();
+    }
+  });
+
+  test('sends the build\'s compressed copy only while it is as new as the file', async () => {
+    const folder = mkdtempSync(join(tmpdir(), 'kelmark-serve-'));
+    try {
+      const page = '<!doctype html><title>Now</title>';
+      writeFileSync(join(folder, 'index.html'), page);
+      // A copy from before the file changed, and one made after it.
+      writeFileSync(join(folder, 'index.html.gz'), gzipSync('<!doctype html><title>Before</title>'));
+      utimesSync(join(folder, 'index.html.gz'), new Date(2020, 0, 1), new Date(2020, 0, 1));
+      writeFileSync(join(folder, 'index.html.br'), brotliCompressSync('<!doctype html><title>Marked</title>'));
+      const site = await serve(folder);
+      try {
+        const gzip = await fetchRaw(site.origin, '/', { headers: { 'Accept-Encoding': 'gzip' } });
+        assert.equal(gunzipSync(gzip.body).toString(), page);
+        const br = await fetchRaw(site.origin, '/', { headers: { 'Accept-Encoding': 'br' } });
+        assert.equal(brotliDecompressSync(br.body).toString(), '<!doctype html><title>Marked</title>');
+      } finally {
+        site.stop();
+      }
+    } finally {
+      rmSync(folder, { recursive: true, force: true });
     }
   });
 
