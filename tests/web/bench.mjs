@@ -113,7 +113,11 @@ async function lighthouse(url, formFactor, tries = 2) {
   const failed = Object.values(report.audits)
     .filter((audit) => audit.scoreDisplayMode === 'binary' && audit.score === 0)
     .map((audit) => audit.id);
-  return { scores, lcp: report.audits['largest-contentful-paint'].numericValue, failed };
+  return {
+    scores, failed,
+    lcp: report.audits['largest-contentful-paint'].numericValue,
+    tbt: report.audits['total-blocking-time'].numericValue,
+  };
 }
 
 async function main() {
@@ -137,6 +141,7 @@ async function main() {
   const site = await serve();
   const plain = await serve(plainFolder);
   const browser = await launch();
+  let browserOpen = true;
   try {
     // What the browser itself fetched for the page, to check the list.
     const fetched = new Set();
@@ -166,7 +171,10 @@ async function main() {
     console.log(`Script time per typed key (${kKeysTyped}+ keys):`);
     console.log(`  page ${pageKey.toFixed(3)} ms, plain <input> ${plainKey.toFixed(3)} ms`);
 
-    // One after the other: each run has the machine to itself.
+    // One after the other, with the benchmark's own browser closed: each
+    // run has the machine to itself.
+    await browser.close();
+    browserOpen = false;
     console.log('Lighthouse (simulated throttling): accessibility, best practices, SEO, performance; LCP:');
     for (const formFactor of ['mobile', 'desktop']) {
       const ofPage = await lighthouse(`${site.origin}/`, formFactor);
@@ -174,12 +182,13 @@ async function main() {
       for (const [name, result] of [['page', ofPage], ['plain page', ofPlain]]) {
         const scores = kCategories.map((category) => result.scores[category].toFixed(2)).join(' ');
         const failed = result.failed.length ? `; failed: ${result.failed.join(', ')}` : '';
-        console.log(`  ${formFactor.padEnd(7)} ${name.padEnd(10)} ${scores}; LCP ${(result.lcp / 1000).toFixed(2)} s${failed}`);
+        console.log(`  ${formFactor.padEnd(7)} ${name.padEnd(10)} ${scores}; LCP ${(result.lcp / 1000).toFixed(2)} s, `
+          + `TBT ${result.tbt.toFixed(0)} ms${failed}`);
       }
       console.log(`  ${formFactor.padEnd(7)} LCP ratio ${(ofPage.lcp / ofPlain.lcp).toFixed(2)}`);
     }
   } finally {
-    await browser.close();
+    if (browserOpen) await browser.close();
     site.stop();
     plain.stop();
     await rm(plainFolder, { recursive: true, force: true });
