@@ -430,6 +430,21 @@ private:
     WizardForm form_;
 };
 
+// The iterations of a hash the maker's settings command writes: the
+// desktop's --set-access-code writes as many.
+constexpr int kWrittenAccessIterations = 20000;
+
+// The stored hash of a new access code (UTF-8, as typed) with the salt given
+// (kAccessSaltLength random bytes, as a Uint8Array): what the page's
+// settings file keeps, for scripts/web-settings.
+std::string NewStoredAccessHash(const std::string& code, const std::string& salt) {
+    if (salt.size() != kAccessSaltLength) {
+        throw std::invalid_argument("the salt must be " + std::to_string(kAccessSaltLength) +
+                                    " bytes");
+    }
+    return StoredAccessHash(code, salt, kWrittenAccessIterations);
+}
+
 } // namespace
 
 EMSCRIPTEN_BINDINGS(kelmark_form) {
@@ -465,6 +480,8 @@ EMSCRIPTEN_BINDINGS(kelmark_form) {
     emscripten::function("messageKinds", &MessageKindNames);
     emscripten::function(
         "isOneMailAddress", +[](const std::string& text) { return IsOneMailAddress(text); });
+    emscripten::function("storedAccessHash", &NewStoredAccessHash);
+    emscripten::constant("accessSaltLength", static_cast<int>(kAccessSaltLength));
     // Open's rules for a file the page reads: a message refusing one too
     // large to be a project file (null when it may be opened), and how
     // many of its first bytes Open takes.

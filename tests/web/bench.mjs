@@ -7,12 +7,19 @@
 //    off), against the plain page.
 // 3. Script time per typed key (Chromium's ScriptDuration), against a plain
 //    <input>.
+// 4. Lighthouse (Debian's Chromium headless, through CHROME_PATH), mobile
+//    and desktop as it simulates them: the accessibility, best practices,
+//    SEO and performance scores and the largest contentful paint, of the
+//    page and of the plain page.
+import { execFile } from 'node:child_process';
 import { readFileSync } from 'node:fs';
 import { mkdtemp, rm, writeFile, copyFile } from 'node:fs/promises';
 import { tmpdir } from 'node:os';
 import { basename, join } from 'node:path';
-import { gzipSync } from 'node:zlib';
-import { launch, serve, kSite } from './harness.mjs';
+import { fileURLToPath } from 'node:url';
+import { promisify } from 'node:util';
+import { brotliCompressSync, gzipSync } from 'node:zlib';
+import { launch, serve, kChromium, kSite } from './harness.mjs';
 
 const runs = Number(process.argv[2] ?? 15);
 const kKeysTyped = 200;
@@ -23,7 +30,8 @@ const kPlainPage = `<!doctype html><html lang="en"><head><meta charset="utf-8">
 <meta name="viewport" content="width=device-width, initial-scale=1"><title>Plain</title>
 <link rel="stylesheet" href="page.css"></head><body><main id="WizardWindow"><section class="page address">
 ${['Company Name:', 'Contact:', 'Street Address:', '* Mail Stop:', 'City:', '* State:', 'ZIP:', 'Country:']
-    .map((label, i) => `<div class="field"><label for="f${i}">${label}</label><input id="${i === 0 ? 'EditCompanyName' : `f${i}`}" size="40" maxlength="40"></div>`).join('\n')}
+    .map((label, i) => [label, i === 0 ? 'EditCompanyName' : `f${i}`])
+    .map(([label, id]) => `<div class="field"><label for="${id}">${label}</label><input id="${id}" size="40" maxlength="40"></div>`).join('\n')}
 </section></main></body></html>`;
 
 const median = (values) => {
@@ -75,19 +83,56 @@ async function scriptTimePerKey(context, url, prepare) {
   return (seconds * 1000) / typed;
 }
 
-const kFirstLoad = ['index.html', 'page.css', 'main.js', 'settings.js', 'messages.js', 'memory-map.js',
-  'kelmark-core.js', 'kelmark-core.wasm', 'kelmark-setup.svg'];
+const kFirstLoad = ['index.html', 'page.css', 'boot.js', 'main.js', 'settings.js', 'messages.js', 'memory-map.js',
+  'form-contract.js', 'kelmark-core.js', 'kelmark-core.wasm', 'kelmark-setup.svg', 'settings.json'];
+
+// ---- Lighthouse ----
+
+const kCategories = ['accessibility', 'best-practices', 'seo', 'performance'];
+const kLighthouse = fileURLToPath(new URL('node_modules/.bin/lighthouse', import.meta.url));
+
+// One Lighthouse run: the categories' scores and the LCP in milliseconds.
+// A run whose browser went away (it happens on a busy machine) is tried
+// once more.
+async function lighthouse(url, formFactor, tries = 2) {
+  const args = [url, '--output=json', '--output-path=stdout', '--quiet',
+    `--only-categories=${kCategories.join(',')}`,
+    '--chrome-flags=--headless=new --no-sandbox --disable-gpu --no-first-run --disable-background-networking'];
+  if (formFactor === 'desktop') args.push('--preset=desktop');
+  let stdout;
+  try {
+    ({ stdout } = await promisify(execFile)(kLighthouse, args, {
+      env: { ...process.env, CHROME_PATH: kChromium }, maxBuffer: 64 * 1024 * 1024,
+    }));
+  } catch (error) {
+    if (tries <= 1) throw error;
+    return lighthouse(url, formFactor, tries - 1);
+  }
+  const report = JSON.parse(stdout);
+  const scores = Object.fromEntries(kCategories.map((name) => [name, report.categories[name].score]));
+  const failed = Object.values(report.audits)
+    .filter((audit) => audit.scoreDisplayMode === 'binary' && audit.score === 0)
+    .map((audit) => audit.id);
+  return {
+    scores, failed,
+    lcp: report.audits['largest-contentful-paint'].numericValue,
+    tbt: report.audits['total-blocking-time'].numericValue,
+  };
+}
 
 async function main() {
   let raw = 0;
   let gzip = 0;
+  let brotli = 0;
   const rows = [];
   for (const name of kFirstLoad) {
     const bytes = readFileSync(join(kSite, name));
     const packed = gzipSync(bytes, { level: 9 }).length;
+    const packedBr = brotliCompressSync(bytes).length;
     raw += bytes.length;
     gzip += packed;
-    rows.push(`  ${name.padEnd(20)} ${String(bytes.length).padStart(8)} ${String(packed).padStart(8)}`);
+    brotli += packedBr;
+    rows.push(`  ${name.padEnd(20)} ${String(bytes.length).padStart(8)} ${String(packed).padStart(8)} ${String(packedBr).padStart(8)}`);
   }
 
   const plainFolder = await mkdtemp(join(tmpdir(), 'kelmark-plain-'));
@@ -96,6 +141,7 @@ async function main() {
   const site = await serve();
   const plain = await serve(plainFolder);
   const browser = await launch();
+  let browserOpen = true;
   try {
     // What the browser itself fetched for the page, to check the list.
     const fetched = new Set();
@@ -107,7 +153,7 @@ async function main() {
 
     const pageReady = () => {
       const field = document.getElementById('EditCompanyName');
-      return field && !document.getElementById('TabBook').hidden && !field.disabled;
+      return field && !document.getElementById('TabBook').inert && !field.disabled;
     };
     const plainReady = () => Boolean(document.getElementById('EditCompanyName'));
     const pageTime = await firstInputTime(browser.context, `${site.origin}/`, pageReady);
@@ -116,16 +162,33 @@ async function main() {
     const pageKey = await scriptTimePerKey(browser.context, `${site.origin}/`, waitForPage);
     const plainKey = await scriptTimePerKey(browser.context, `${plain.origin}/`, async () => {});
 
-    console.log('First load (bytes as sent, gzip -9):');
+    console.log('First load (bytes of the files, gzip -9, brotli):');
     console.log(rows.join('\n'));
-    console.log(`  ${'total'.padEnd(20)} ${String(raw).padStart(8)} ${String(gzip).padStart(8)}`);
+    console.log(`  ${'total'.padEnd(20)} ${String(raw).padStart(8)} ${String(gzip).padStart(8)} ${String(brotli).padStart(8)}`);
     if (missing.length) console.log(`  also fetched: ${missing.join(', ')}`);
     console.log(`Navigation to first field taking input (median of ${runs}, cache off):`);
     console.log(`  page ${pageTime.toFixed(1)} ms, plain page ${plainTime.toFixed(1)} ms, ratio ${(pageTime / plainTime).toFixed(2)}`);
     console.log(`Script time per typed key (${kKeysTyped}+ keys):`);
     console.log(`  page ${pageKey.toFixed(3)} ms, plain <input> ${plainKey.toFixed(3)} ms`);
-  } finally {
+
+    // One after the other, with the benchmark's own browser closed: each
+    // run has the machine to itself.
     await browser.close();
+    browserOpen = false;
+    console.log('Lighthouse (simulated throttling): accessibility, best practices, SEO, performance; LCP:');
+    for (const formFactor of ['mobile', 'desktop']) {
+      const ofPage = await lighthouse(`${site.origin}/`, formFactor);
+      const ofPlain = await lighthouse(`${plain.origin}/`, formFactor);
+      for (const [name, result] of [['page', ofPage], ['plain page', ofPlain]]) {
+        const scores = kCategories.map((category) => result.scores[category].toFixed(2)).join(' ');
+        const failed = result.failed.length ? `; failed: ${result.failed.join(', ')}` : '';
+        console.log(`  ${formFactor.padEnd(7)} ${name.padEnd(10)} ${scores}; LCP ${(result.lcp / 1000).toFixed(2)} s, `
+          + `TBT ${result.tbt.toFixed(0)} ms${failed}`);
+      }
+      console.log(`  ${formFactor.padEnd(7)} LCP ratio ${(ofPage.lcp / ofPlain.lcp).toFixed(2)}`);
+    }
+  } finally {
+    if (browserOpen) await browser.close();
     site.stop();
     plain.stop();
     await rm(plainFolder, { recursive: true, force: true });

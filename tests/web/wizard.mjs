@@ -152,6 +152,11 @@ export function useWizard() {
   });
 }
 
+// The server's address and the browser, for a test that opens the page in
+// a way of its own.
+export const wizardOrigin = () => server.origin;
+export const wizardContext = () => browser.context;
+
 // A fresh page; requests to anything but the page's own server fail the
 // test, as do script errors and CSP reports.
 export async function openWizard({ stamp, settings, viewport } = {}) {
@@ -167,7 +172,7 @@ export async function openWizard({ stamp, settings, viewport } = {}) {
   });
   page.on('pageerror', (error) => problems.push(`script error: ${error.message}`));
   page.on('console', (message) => {
-    if (message.type() === 'error' && !/settings\.json.*404|404.*Not Found/.test(message.text())) {
+    if (message.type() === 'error') {
       problems.push(`console: ${message.text()}`);
     }
   });
@@ -178,8 +183,11 @@ export async function openWizard({ stamp, settings, viewport } = {}) {
       { status: 200, contentType: 'application/json', body: settings }));
   }
   await page.goto(`${server.origin}/`);
-  // Started (a narrow screen folds the tab list away).
+  // Started (a narrow screen folds the tab list away): the first page is
+  // shown from the HTML at once, and takes input once the form is there and
+  // "Loading…" is gone.
   await page.getByRole('button', { name: 'Next' }).waitFor();
+  await page.locator('#Loading').waitFor({ state: 'hidden' });
   page.problems = problems;
   page.mailTo = mailTo;
   return page;
@@ -204,6 +212,20 @@ export async function takeMessage(page) {
   await box.getByRole('button', { name: 'OK' }).click();
   await box.waitFor({ state: 'hidden' });
   return text;
+}
+
+// Types an access code into the Settings dialog and confirms it; what the
+// page says of it: a message, or the problem said in the dialog (where the
+// code is left to be typed over).
+export async function tryAccessCode(page, code) {
+  await page.getByRole('button', { name: 'Settings…' }).click();
+  const password = page.getByLabel('Enter password:');
+  await password.pressSequentially(code);
+  await password.press('Enter');
+  await page.waitForFunction(() => document.getElementById('MessageBox').open
+    || document.getElementById('PasswordProblem').textContent !== '');
+  if (await messageBox(page).isVisible()) return takeMessage(page);
+  return (await page.locator('#PasswordProblem').textContent()).trim();
 }
 
 export async function next(page) {

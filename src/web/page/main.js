@@ -63,8 +63,10 @@ class PageView {
     }
     this.bindWindow();
     this.where.start();
+    // The first page was shown from the HTML, its controls inert until the
+    // form is there to take what a person does.
     $('Loading').hidden = true;
-    $('TabBook').hidden = false;
+    for (const id of ['TabBook', 'Commands', 'StepsButton', 'CommandsButton']) $(id).inert = false;
     this.focusFirstInput();
   }
 
@@ -622,6 +624,9 @@ function savedLine({ name, checkCode }) {
 async function start() {
   try {
     const [core, settings] = await Promise.all([createKelmarkCore(), loadSettings()]);
+    // The module's instantiation was one task; drawing the form is another,
+    // so that neither holds the browser long before a key is taken.
+    await new Promise((resolve) => { setTimeout(resolve, 0); });
     if (settings.orderAddress && !core.isOneMailAddress(settings.orderAddress)) settings.orderAddress = '';
     // The form puts the default hash where the settings give none.
     const form = new core.WizardForm(settings.accessHashes, settings.fileName);
@@ -629,6 +634,7 @@ async function start() {
     view.start();
   } catch (error) {
     $('Loading').textContent = `The page could not start: ${error.message ?? error}`;
+    $('Loading').classList.add('failed');
     throw error;
   }
 }
