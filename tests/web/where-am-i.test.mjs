@@ -101,6 +101,12 @@ describe('where am I', () => {
     await closeWizard(opened);
   });
 
+  // What the live region says once it is filled.
+  const announced = async (page) => {
+    await page.waitForFunction(() => document.getElementById('Announcer').textContent !== '');
+    return (await page.locator('#Announcer').textContent()).trim();
+  };
+
   test('Back and Forward of the browser move between steps, and stay on a page that cannot be left', async () => {
     const page = await openWizard();
     await typeOrder(page, kOrders[0]);
@@ -114,9 +120,9 @@ describe('where am I', () => {
     await page.goForward();
     await shownPage(page, 'Global Specs (3)');
     // The keyboard is on the page's first input, inside the page named by
-    // its tab: that names the page once, with nothing said besides.
+    // its tab; the page's name and heading are said once.
     assert.equal(await panelOfFocus(page), 'Global Specs (3)');
-    assert.equal(await page.locator('#Announcer').textContent(), '');
+    assert.equal(await announced(page), 'Global Specs (3): Kelmark File, Global Specification');
 
     await page.goBack();
     await page.goBack();
@@ -138,7 +144,7 @@ describe('where am I', () => {
     // The page's own Back is a step of its own in the history.
     await page.getByRole('button', { name: 'Back' }).click();
     assert.equal(await panelOfFocus(page), 'Device (2)');
-    assert.equal(await page.locator('#Announcer').textContent(), '');
+    assert.match(await announced(page), /^Device \(2\): Kelmark File, Device Selection\. Several Kelmark devices/);
     await page.goBack();
     await shownPage(page, 'Global Specs (3)');
     await closeWizard(page);

@@ -63,6 +63,7 @@ class PageView {
     }
     this.bindWindow();
     this.where.start();
+    this.pageHeard = this.form.pageShown();
     // The first page was shown from the HTML, its controls inert until the
     // form is there to take what a person does.
     $('Loading').hidden = true;
@@ -387,11 +388,19 @@ class PageView {
     else this.errors.refresh();
     this.where.update();
     if (this.form.pageShown() === this.tabs.length - 1) this.drawSavePage();
+    // A page change names the page, its heading and its opening words: the
+    // keyboard lands on the page's first input, and a screen reader names
+    // that input alone (a tab panel is no group it tells of).
+    const news = [];
+    const shown = this.form.pageShown();
+    if (this.pageHeard !== undefined && this.pageHeard !== shown) news.push(this.pageIntroduction(shown));
+    this.pageHeard = shown;
     if (outcome.announcements.length) {
       const notice = outcome.announcements.join(' ');
       this.showNotice(notice);
-      this.announce(notice);
+      news.push(notice);
     }
+    if (news.length) this.announce(news.join(' '));
     for (const message of outcome.messages) {
       if (message === missing) continue;
       if ($('PasswordDlg').open) this.showPasswordProblem(message.text);
@@ -411,6 +420,16 @@ class PageView {
     console.error(error);
     this.messages.show(`The page could not finish this step (${error?.message ?? error}). `
       + 'Your order is kept as it was.', MessageKinds.error);
+  }
+
+  // "Device (2): Kelmark File, Device Selection. Several Kelmark devices…"
+  pageIntroduction(page) {
+    const panel = this.panels[page];
+    const words = (element) => element?.textContent.replace(/\s+/g, ' ').trim();
+    const heading = words(panel.querySelector('h2'));
+    const opening = words(panel.querySelector('.lead, p.panel'));
+    const caption = this.tabs[page].textContent;
+    return [heading ? `${caption}: ${heading}` : caption, opening].filter(Boolean).join('. ');
   }
 
   // What the form said of the last act, on the page in view.
@@ -608,6 +627,7 @@ class PageView {
       this.where.fileName = file.name;
       this.announce(`${file.name} opened`);
     }
+    this.pageHeard = this.form.pageShown(); // the file's name is the news, not the page
     $('WizardWindow').setAttribute('aria-busy', 'false');
     await this.act(outcome);
     // As after a page change: the keyboard starts at the opened order's
