@@ -145,6 +145,9 @@ describe('controls', () => {
     assert.equal(await valueText(), `${start - 1} bytes`);
     await page.keyboard.press('ArrowUp');
     assert.equal(await valueText(), `${start} bytes`);
+    // ...and said: the live region has it.
+    await page.waitForFunction((want) => document.getElementById('Announcer').textContent.trim() === want,
+      `${start} bytes`);
     // Typing and deleting change nothing: the count is stepped.
     await page.keyboard.type('9');
     await page.keyboard.press('Backspace');

@@ -288,9 +288,12 @@ class PageView {
   // typed into it. The buttons keep the keyboard on the count, so that its
   // new value is heard as it changes.
   bindCount(element) {
-    const step = (by) => {
+    const step = async (by) => {
       element.focus();
-      return this.act(this.form.stepCount(by));
+      const outcome = await this.act(this.form.stepCount(by));
+      // A screen reader says nothing of a spin button's new value by itself;
+      // at either end the form's notice names the count instead.
+      if (outcome.accepted && !outcome.announcements.length) this.announce(`${this.state('EditNum').text} bytes`);
     };
     element.addEventListener('beforeinput', (event) => event.preventDefault());
     element.addEventListener('keydown', (event) => {
