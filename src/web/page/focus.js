@@ -9,7 +9,7 @@
 // How long a screen reader's view of the page may lag the page: kCatchUpMs
 // and the live region's pause in main.js are the page's only waits on
 // another program's timing.
-const kCatchUpMs = 150;
+const kCatchUpMs = 300;
 let lastClose = -Infinity;
 let intended = null; // where the last move sends the focus
 
