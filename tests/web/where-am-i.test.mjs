@@ -110,6 +110,8 @@ describe('where am I', () => {
   test('Back and Forward of the browser move between steps, and stay on a page that cannot be left', async () => {
     const page = await openWizard();
     await typeOrder(page, kOrders[0]);
+    // The Save page is named by its own opening, not by the summary it holds for print.
+    assert.match(await announced(page), /^Save \(6\)\. Congratulations! You are now ready/);
     assert.match(page.url(), /#step-6$/);
     await page.goBack();
     await shownPage(page, 'Text (5)');

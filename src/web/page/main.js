@@ -429,8 +429,10 @@ class PageView {
   pageIntroduction(page) {
     const panel = this.panels[page];
     const words = (element) => element?.textContent.replace(/\s+/g, ' ').trim();
-    const heading = words(panel.querySelector('h2'));
-    const opening = words(panel.querySelector('.lead, p.panel'));
+    // The page's own heading and opening, not those of what it holds (the
+    // Save page holds the printed summary, with a heading of its own).
+    const heading = words(panel.querySelector(':scope > h2'));
+    const opening = words(panel.querySelector(':scope > .lead, :scope > p.panel'));
     const caption = this.tabs[page].textContent;
     return [heading ? `${caption}: ${heading}` : caption, opening].filter(Boolean).join('. ');
   }
