@@ -57,7 +57,9 @@ bool SecretMatches(std::string_view storedHash, std::string_view secret) {
     return hash && AccessCodeMatches(*hash, secret);
 }
 
-std::string NewTokenSecret() { return HexText(RandomBytes(kTokenSecretBytes)); }
+std::string NewTokenSecret() {
+    return HexText(RandomBytes(kTokenSecretBytes));
+}
 
 std::string TokenText(std::int64_t id, std::string_view secret) {
     std::string text(kTokenPrefix);

@@ -65,7 +65,9 @@ std::string IsoUtc(std::int64_t seconds) {
     return text;
 }
 
-std::string DeskContext::NowIso() const { return IsoUtc(nowMs() / 1000); }
+std::string DeskContext::NowIso() const {
+    return IsoUtc(nowMs() / 1000);
+}
 
 std::string DeskContext::ClientAddress(const httplib::Request& request) const {
     if (settings.behindProxy && request.has_header("X-Forwarded-For")) {
@@ -109,12 +111,14 @@ std::optional<std::string> DeskContext::TokenName(const httplib::Request& reques
 }
 
 DeskServer::DeskServer(OrderStore& store, DeskSettings settings)
-    : context_(new DeskContext{store, settings, SystemNowMs, RateLimiter(settings.maxOrdersPerMinute),
-                               {}, {}}),
+    : context_(new DeskContext{
+          store, settings, SystemNowMs, RateLimiter(settings.maxOrdersPerMinute), {}, {}}),
       http_(std::make_unique<httplib::Server>()) {
     httplib::Server& http = *http_;
     const int threads = context_->settings.threads;
-    http.new_task_queue = [threads] { return new httplib::ThreadPool(static_cast<size_t>(threads)); };
+    http.new_task_queue = [threads] {
+        return new httplib::ThreadPool(static_cast<size_t>(threads));
+    };
     http.set_payload_max_length(context_->settings.maxBodyBytes);
     http.set_read_timeout(context_->settings.requestTimeoutSeconds, 0);
     http.set_write_timeout(context_->settings.requestTimeoutSeconds, 0);
@@ -122,8 +126,7 @@ DeskServer::DeskServer(OrderStore& store, DeskSettings settings)
     http.set_file_extension_and_mimetype_mapping("wasm", "application/wasm");
     http.set_file_extension_and_mimetype_mapping("mjs", "text/javascript");
     if (!context_->settings.site.empty()) {
-        http.set_mount_point("/", context_->settings.site,
-                             {{"Cache-Control", "no-cache"}});
+        http.set_mount_point("/", context_->settings.site, {{"Cache-Control", "no-cache"}});
     }
     AddOrderApi(http, *context_);
 
@@ -131,7 +134,8 @@ DeskServer::DeskServer(OrderStore& store, DeskSettings settings)
         if (!response.body.empty()) {
             return;
         }
-        const std::string reason = response.status == 413   ? "the body is larger than this desk takes"
+        const std::string reason = response.status == 413
+                                       ? "the body is larger than this desk takes"
                                    : response.status == 404 ? "not found"
                                                             : "the request was refused";
         if (request.path.starts_with("/api/")) {
@@ -152,9 +156,9 @@ DeskServer::DeskServer(OrderStore& store, DeskSettings settings)
             std::fprintf(stderr, "kelmark-desk: %s %s: %s\n", request.method.c_str(),
                          request.path.c_str(), what.c_str());
             response.status = 500;
-            response.set_content(nlohmann::json{{"error", "the desk could not answer; nothing was changed"}}
-                                     .dump(),
-                                 "application/json");
+            response.set_content(
+                nlohmann::json{{"error", "the desk could not answer; nothing was changed"}}.dump(),
+                "application/json");
         });
     http.set_post_routing_handler([](const httplib::Request&, httplib::Response& response) {
         SetIfMissing(response, "Content-Security-Policy", kPagePolicy);
@@ -167,7 +171,9 @@ DeskServer::DeskServer(OrderStore& store, DeskSettings settings)
     });
 }
 
-DeskServer::~DeskServer() { Stop(); }
+DeskServer::~DeskServer() {
+    Stop();
+}
 
 std::optional<int> DeskServer::Bind() {
     const DeskSettings& settings = context_->settings;
@@ -179,7 +185,9 @@ std::optional<int> DeskServer::Bind() {
                                                                : std::nullopt;
 }
 
-void DeskServer::Run() { http_->listen_after_bind(); }
+void DeskServer::Run() {
+    http_->listen_after_bind();
+}
 
 void DeskServer::Stop() {
     if (http_) {

@@ -17,9 +17,9 @@ struct DeskSettings {
     std::string site;     // the web page's folder; none: no page is served
     std::string database; // a PostgreSQL address; empty: DATA/orders.sqlite
     std::size_t maxBodyBytes = 64 * 1024;
-    int requestTimeoutSeconds = 10;  // for reading a request and writing an answer
-    int maxOrdersPerMinute = 30;     // per client address; 0: no limit
-    int threads = 8;                 // requests answered at once
+    int requestTimeoutSeconds = 10; // for reading a request and writing an answer
+    int maxOrdersPerMinute = 30;    // per client address; 0: no limit
+    int threads = 8;                // requests answered at once
     std::uint64_t maxUnitsPerRun = 100000;
     int sessionHours = 12;
     // Behind a reverse proxy: the client's address is the last of

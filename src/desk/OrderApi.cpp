@@ -34,10 +34,10 @@ Json Receipt(const OrderRecord& order) {
 }
 
 Json Listed(const OrderRecord& order) {
-    return Json{{"order", order.id},         {"received", order.received},
-                {"check_code", order.checkCode}, {"company", order.company},
-                {"device", order.device},     {"verdict", order.verdict},
-                {"status", order.status}};
+    return Json{
+        {"order", order.id},        {"received", order.received}, {"check_code", order.checkCode},
+        {"company", order.company}, {"device", order.device},     {"verdict", order.verdict},
+        {"status", order.status}};
 }
 
 // The media type without its parameters, in lower case.
@@ -57,8 +57,8 @@ template <typename Number>
 std::optional<Number> Whole(const std::string& text, Number least, Number most) {
     Number value{};
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (text.empty() || error != std::errc() || end != text.data() + text.size() ||
-        value < least || value > most) {
+    if (text.empty() || error != std::errc() || end != text.data() + text.size() || value < least ||
+        value > most) {
         return std::nullopt;
     }
     return value;
@@ -183,8 +183,10 @@ void ShowOrder(DeskContext& desk, const httplib::Request& request, httplib::Resp
     Json body = Listed(*order);
     Json history = Json::array();
     for (const StatusChange& change : desk.store.StatusHistory(order->id)) {
-        history.push_back(Json{
-            {"status", change.status}, {"note", change.note}, {"who", change.who}, {"at", change.at}});
+        history.push_back(Json{{"status", change.status},
+                               {"note", change.note},
+                               {"who", change.who},
+                               {"at", change.at}});
     }
     body["history"] = history;
     const auto file = desk.store.OrderFile(order->id);
@@ -232,14 +234,15 @@ void ChangeStatus(DeskContext& desk, const httplib::Request& request, httplib::R
     Answer(response, 200, Listed(*desk.store.FindOrder(order->id)));
 }
 
-void ProductionRun(DeskContext& desk, const httplib::Request& request, httplib::Response& response) {
+void ProductionRun(DeskContext& desk, const httplib::Request& request,
+                   httplib::Response& response) {
     std::string who;
     const auto order = AuthorizedOrder(desk, request, response, who);
     if (!order) {
         return;
     }
-    const auto count = Whole<std::uint64_t>(request.get_param_value("count"), 1,
-                                            desk.settings.maxUnitsPerRun);
+    const auto count =
+        Whole<std::uint64_t>(request.get_param_value("count"), 1, desk.settings.maxUnitsPerRun);
     if (!count) {
         Refuse(response, 400,
                "count is a whole number from 1 to " + std::to_string(desk.settings.maxUnitsPerRun));
@@ -252,7 +255,8 @@ void ProductionRun(DeskContext& desk, const httplib::Request& request, httplib::
         Refuse(response, 400, "format is bin, ihex or srec");
         return;
     }
-    const RunZip run = ProductionRunZip(desk.store.OrderFile(order->id).value_or(""), *count, *format);
+    const RunZip run =
+        ProductionRunZip(desk.store.OrderFile(order->id).value_or(""), *count, *format);
     if (!run.error.empty()) {
         Refuse(response, 422, run.error);
         return;

@@ -28,7 +28,8 @@ std::string Describe(zip_error_t* error) {
 std::string ZipOf(const std::vector<std::pair<std::string, std::string>>& files) {
     zip_error_t error;
     zip_error_init(&error);
-    std::unique_ptr<zip_source_t, SourceFree> buffer(zip_source_buffer_create(nullptr, 0, 0, &error));
+    std::unique_ptr<zip_source_t, SourceFree> buffer(
+        zip_source_buffer_create(nullptr, 0, 0, &error));
     if (!buffer) {
         throw std::runtime_error("cannot make an archive: " + Describe(&error));
     }

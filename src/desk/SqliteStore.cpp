@@ -61,9 +61,10 @@ public:
     }
     std::string Text(int column) const {
         const auto* bytes = static_cast<const char*>(sqlite3_column_blob(statement_, column));
-        return bytes ? std::string(bytes, static_cast<std::size_t>(
-                                              sqlite3_column_bytes(statement_, column)))
-                     : std::string();
+        return bytes
+                   ? std::string(bytes,
+                                 static_cast<std::size_t>(sqlite3_column_bytes(statement_, column)))
+                   : std::string();
     }
     std::int64_t Integer(int column) const { return sqlite3_column_int64(statement_, column); }
 
@@ -146,7 +147,9 @@ SqliteStore::SqliteStore(const std::string& path) {
     }
 }
 
-SqliteStore::~SqliteStore() { sqlite3_close(db_); }
+SqliteStore::~SqliteStore() {
+    sqlite3_close(db_);
+}
 
 int SqliteStore::SchemaVersion() {
     std::lock_guard lock(mutex_);
@@ -187,9 +190,9 @@ AddResult SqliteStore::AddOrder(const NewOrder& order) {
             return {AddOutcome::Replayed, ReadOrder(found)};
         }
     }
-    Statement insert(db_,
-                     "INSERT INTO orders (received, file, check_code, company, device, verdict, "
-                     "status, client, idempotency_key) VALUES (?, ?, ?, ?, ?, ?, 'received', ?, ?)");
+    Statement insert(
+        db_, "INSERT INTO orders (received, file, check_code, company, device, verdict, "
+             "status, client, idempotency_key) VALUES (?, ?, ?, ?, ?, ?, 'received', ?, ?)");
     insert.Bind(order.received)
         .BindBlob(order.file)
         .Bind(order.checkCode)
@@ -272,8 +275,9 @@ std::vector<StatusChange> SqliteStore::StatusHistory(OrderId id) {
 
 void SqliteStore::SetMakerPassword(const std::string& name, const std::string& passwordHash) {
     std::lock_guard lock(mutex_);
-    Statement upsert(db_, "INSERT INTO makers (name, password_hash) VALUES (?, ?) "
-                          "ON CONFLICT (name) DO UPDATE SET password_hash = excluded.password_hash");
+    Statement upsert(db_,
+                     "INSERT INTO makers (name, password_hash) VALUES (?, ?) "
+                     "ON CONFLICT (name) DO UPDATE SET password_hash = excluded.password_hash");
     upsert.Bind(name).Bind(passwordHash);
     upsert.Step();
 }
@@ -308,8 +312,8 @@ std::optional<TokenRecord> SqliteStore::FindToken(std::int64_t id) {
 
 void SqliteStore::AddSession(const Session& session) {
     std::lock_guard lock(mutex_);
-    Statement insert(db_,
-                     "INSERT INTO sessions (id_hash, maker, csrf_token, expires) VALUES (?, ?, ?, ?)");
+    Statement insert(
+        db_, "INSERT INTO sessions (id_hash, maker, csrf_token, expires) VALUES (?, ?, ?, ?)");
     insert.Bind(session.idHash).Bind(session.maker).Bind(session.csrfToken).Bind(session.expires);
     insert.Step();
 }
