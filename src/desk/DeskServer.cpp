@@ -1,6 +1,7 @@
 #include "DeskServer.h"
 
 #include "Credentials.h"
+#include "DeadlineServer.h"
 #include "OrderApi.h"
 
 #include <httplib.h>
@@ -113,13 +114,16 @@ std::optional<std::string> DeskContext::TokenName(const httplib::Request& reques
 DeskServer::DeskServer(OrderStore& store, DeskSettings settings)
     : context_(new DeskContext{
           store, settings, SystemNowMs, RateLimiter(settings.maxOrdersPerMinute), {}, {}}),
-      http_(std::make_unique<httplib::Server>()) {
+      http_(
+          std::make_unique<DeadlineServer>(std::chrono::seconds(settings.requestTimeoutSeconds))) {
     httplib::Server& http = *http_;
     const int threads = context_->settings.threads;
     http.new_task_queue = [threads] {
         return new httplib::ThreadPool(static_cast<size_t>(threads));
     };
     http.set_payload_max_length(context_->settings.maxBodyBytes);
+    // Each wait for more of a request; the whole request has the deadline
+    // above.
     http.set_read_timeout(context_->settings.requestTimeoutSeconds, 0);
     http.set_write_timeout(context_->settings.requestTimeoutSeconds, 0);
     http.set_keep_alive_timeout(5);

@@ -3,22 +3,28 @@
 // archives that hold what kelmark-units writes.
 
 #include "Credentials.h"
+#include "DeskServer.h"
 #include "OrderIntake.h"
 #include "OrderStatus.h"
 #include "ProductionZip.h"
 #include "SqliteStore.h"
 
 #include <gtest/gtest.h>
+#include <httplib.h>
 #include <sqlite3.h>
 #include <zip.h>
 
-#include <sys/wait.h>
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <sstream>
+#include <thread>
 
 namespace fs = std::filesystem;
 using namespace kelmark::desk;
@@ -199,9 +205,7 @@ TEST(DeskStore, KeepsOrdersAndAnswersAKeyWithItsFirstOrder) {
 TEST(DeskStore, RefusesADatabaseOfANewerSchema) {
     TemporaryFolder folder;
     const std::string path = (folder.Path() / "orders.sqlite").string();
-    {
-        SqliteStore store(path);
-    }
+    { SqliteStore store(path); }
     sqlite3* db = nullptr;
     ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
     ASSERT_EQ(sqlite3_exec(db, "PRAGMA user_version=99", nullptr, nullptr, nullptr), SQLITE_OK);
@@ -238,9 +242,69 @@ TEST(DeskProductionRun, ArchiveEqualsWhatKelmarkUnitsWrites) {
 }
 
 TEST(DeskProductionRun, RefusesARunPastTheSerialField) {
-    const RunZip run = ProductionRunZip(Fixture("raw_64k.0"), 0, kelmark::units::ImageFormat::Binary);
+    const RunZip run =
+        ProductionRunZip(Fixture("raw_64k.0"), 0, kelmark::units::ImageFormat::Binary);
     EXPECT_FALSE(run.error.empty());
     EXPECT_FALSE(ParseImageFormat("hex"));
+}
+
+} // namespace
+
+namespace {
+
+// A socket connected to 127.0.0.1:port.
+int Connect(int port) {
+    const int sock = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(static_cast<std::uint16_t>(port));
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    EXPECT_EQ(::connect(sock, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    return sock;
+}
+
+// A client that sends its request a byte at a time is cut off at the
+// request's deadline, and the one worker it held answers the next client.
+TEST(DeskServerLimits, ASlowClientCannotHoldTheOnlyWorker) {
+    TemporaryFolder folder;
+    SqliteStore store((folder.Path() / "orders.sqlite").string());
+    DeskSettings settings;
+    settings.port = 0;
+    settings.threads = 1;
+    settings.requestTimeoutSeconds = 1;
+    DeskServer server(store, settings);
+    const auto port = server.Bind();
+    ASSERT_TRUE(port);
+    std::thread running([&server] { server.Run(); });
+
+    const int slow = Connect(*port);
+    const std::string request = "POST /api/orders HTTP/1.1\r\nHost: x\r\nContent-Length: 400\r\n"
+                                "Content-Type: application/x-kelmark-project\r\n\r\n" +
+                                std::string(400, 'x');
+    // Far longer than the deadline if every byte were taken.
+    std::thread trickle([slow, &request] {
+        for (const char byte : request) {
+            if (::send(slow, &byte, 1, MSG_NOSIGNAL) != 1) {
+                return;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        }
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(200)); // the worker has taken it
+
+    httplib::Client client("127.0.0.1", *port);
+    client.set_read_timeout(30, 0);
+    const auto answer = client.Get("/api/desk");
+    ASSERT_TRUE(answer);
+    EXPECT_EQ(answer->status, 200);
+
+    char byte = 0;
+    EXPECT_LE(::recv(slow, &byte, 1, 0), 0); // closed, not answered
+    ::shutdown(slow, SHUT_RDWR);
+    trickle.join();
+    ::close(slow);
+    server.Stop();
+    running.join();
 }
 
 } // namespace
