@@ -31,8 +31,7 @@ bool Ready(socket_t sock, short events, int timeoutMs) {
     }
 }
 
-void AddressOf(int (*name)(int, sockaddr*, socklen_t*), socket_t sock, std::string& ip,
-               int& port) {
+void AddressOf(int (*name)(int, sockaddr*, socklen_t*), socket_t sock, std::string& ip, int& port) {
     sockaddr_storage address{};
     socklen_t length = sizeof address;
     if (name(sock, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
@@ -59,7 +58,9 @@ public:
                   std::chrono::milliseconds writeWait)
         : sock_(sock), deadline_(deadline), readWait_(readWait), writeWait_(writeWait) {}
 
-    bool is_readable() const override { return begin_ < end_ || Ready(sock_, POLLIN, ReadWaitMs()); }
+    bool is_readable() const override {
+        return begin_ < end_ || Ready(sock_, POLLIN, ReadWaitMs());
+    }
     bool is_writable() const override {
         return Ready(sock_, POLLOUT, static_cast<int>(writeWait_.count()));
     }

@@ -132,6 +132,19 @@ DeskServer::DeskServer(OrderStore& store, DeskSettings settings)
     if (!context_->settings.site.empty()) {
         http.set_mount_point("/", context_->settings.site, {{"Cache-Control", "no-cache"}});
     }
+    // The library bounds a body by its Content-Length only: a chunked body
+    // is refused before it is read.
+    http.set_pre_routing_handler([](const httplib::Request& request, httplib::Response& response) {
+        if (!request.has_header("Transfer-Encoding")) {
+            return httplib::Server::HandlerResponse::Unhandled;
+        }
+        response.status = 411;
+        response.set_header("Connection", "close");
+        response.set_content(
+            nlohmann::json{{"error", "a request body is sent with its Content-Length"}}.dump(),
+            "application/json");
+        return httplib::Server::HandlerResponse::Handled;
+    });
     AddOrderApi(http, *context_);
 
     http.set_error_handler([](const httplib::Request& request, httplib::Response& response) {

@@ -307,4 +307,32 @@ TEST(DeskServerLimits, ASlowClientCannotHoldTheOnlyWorker) {
     running.join();
 }
 
+// The body limit holds for a body sent in chunks too: it is refused
+// before it is read.
+TEST(DeskServerLimits, AChunkedBodyIsRefusedUnread) {
+    TemporaryFolder folder;
+    SqliteStore store((folder.Path() / "orders.sqlite").string());
+    DeskSettings settings;
+    settings.port = 0;
+    DeskServer server(store, settings);
+    const auto port = server.Bind();
+    ASSERT_TRUE(port);
+    std::thread running([&server] { server.Run(); });
+
+    const int sock = Connect(*port);
+    const std::string request = "POST /api/orders HTTP/1.1\r\nHost: x\r\n"
+                                "Content-Type: application/x-kelmark-project\r\n"
+                                "Transfer-Encoding: chunked\r\n\r\n10000\r\n";
+    ASSERT_EQ(::send(sock, request.data(), request.size(), MSG_NOSIGNAL),
+              static_cast<ssize_t>(request.size()));
+    std::string answer(200, '\0');
+    const ssize_t got = ::recv(sock, answer.data(), answer.size(), 0);
+    ASSERT_GT(got, 0);
+    EXPECT_TRUE(answer.starts_with("HTTP/1.1 411")) << answer;
+    ::close(sock);
+    EXPECT_TRUE(store.ListOrders(10, std::nullopt).empty());
+    server.Stop();
+    running.join();
+}
+
 } // namespace
