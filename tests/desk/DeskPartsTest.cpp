@@ -166,7 +166,8 @@ TEST(DeskStore, KeepsOrdersAndAnswersAKeyWithItsFirstOrder) {
     TemporaryFolder folder;
     const std::string path = (folder.Path() / "orders.sqlite").string();
     NewOrder order;
-    order.file = std::string("\x00\x0D'; DROP TABLE orders; --\xFF", 32);
+    constexpr char kAwkwardBytes[] = "\x00\x0D'; DROP TABLE orders; --\xFF";
+    order.file = std::string(kAwkwardBytes, sizeof kAwkwardBytes - 1);
     order.checkCode = "AAAA-BBBB";
     order.company = "O'Brien \"Parts\" & Co";
     order.client = "127.0.0.1";
