@@ -1,6 +1,7 @@
 #include "DeskServer.h"
 
 #include "Credentials.h"
+#include "MakerPages.h"
 #include "OrderApi.h"
 
 #include <httplib.h>
@@ -129,6 +130,7 @@ DeskServer::DeskServer(OrderStore& store, DeskSettings settings)
         http.set_mount_point("/", context_->settings.site, {{"Cache-Control", "no-cache"}});
     }
     AddOrderApi(http, *context_);
+    AddMakerPages(http, *context_);
 
     http.set_error_handler([](const httplib::Request& request, httplib::Response& response) {
         if (!response.body.empty()) {
