@@ -164,6 +164,13 @@ void Redirect(httplib::Response& response, const std::string& location) {
     response.set_header("Location", location);
 }
 
+// The box a wide table scrolls in on a narrow screen; the keyboard reaches
+// it, so that it scrolls without a mouse too.
+std::string ScrollBox(std::string_view name) {
+    return Cat("<div class=\"scroll\" tabindex=\"0\" role=\"region\" aria-label=\"", Escape(name),
+               "\">\n");
+}
+
 std::string Problem(std::string_view text) {
     return Cat("<p class=\"problem\" role=\"alert\">", Escape(text), "</p>\n");
 }
@@ -352,7 +359,7 @@ void ShowQueue(DeskContext& desk, const httplib::Request& request, httplib::Resp
     if (orders.empty()) {
         body += after ? "<p>No older orders.</p>\n" : "<p>No orders yet.</p>\n";
     } else {
-        body += Cat("<div class=\"scroll\">\n<table class=\"queue\">\n<caption>",
+        body += Cat(ScrollBox("Orders"), "<table class=\"queue\">\n<caption>",
                     after ? Cat("Orders before number ", std::to_string(*after))
                           : std::string("The newest orders"),
                     ", newest first</caption>\n<thead><tr><th scope=\"col\">Order</th>"
@@ -413,9 +420,9 @@ std::string_view RoleLetter(ByteRole role) {
 
 std::string MapTable(const ImageMap& map) {
     constexpr std::size_t kRowBytes = 32;
-    std::string html = "<div class=\"scroll\">\n<table class=\"map\">\n<caption>The device "
-                       "image, one row per page of 32 bytes; each cell's letter names what the "
-                       "byte holds</caption>\n<thead><tr><th scope=\"col\">Page</th>";
+    std::string html = ScrollBox("Memory map");
+    html += "<table class=\"map\">\n<caption>The device "
+            "image by page and byte</caption>\n<thead><tr><th scope=\"col\">Page</th>";
     for (std::size_t column = 0; column < kRowBytes; ++column) {
         html += Cat("<th scope=\"col\">", std::to_string(column), "</th>");
     }
@@ -447,8 +454,8 @@ std::string MapTable(const ImageMap& map) {
         }
         html += "</tr>\n";
     }
-    html += "</tbody>\n</table>\n</div>\n<ul class=\"legend\" aria-label=\"What the letters "
-            "stand for\">\n";
+    html += "</tbody>\n</table>\n</div>\n<ul class=\"legend\" aria-label=\"What the cells' "
+            "letters stand for\">\n";
     for (const ByteRole role : kLegendOrder) {
         if (std::find(map.roles.begin(), map.roles.end(), role) == map.roles.end()) {
             continue;
@@ -541,8 +548,8 @@ std::string RunSection(const DeskContext& desk, const OrderRecord& order, const 
 std::string StatusSection(const OrderRecord& order, const std::vector<StatusChange>& history,
                           const SignedInAs& maker, const OrderPageExtras& extras) {
     std::string html = Cat("<section aria-labelledby=\"status\">\n<h2 id=\"status\">Status: ",
-                           StatusBadge(order.status),
-                           "</h2>\n<div class=\"scroll\">\n<table>\n<caption>Status history, "
+                           StatusBadge(order.status), "</h2>\n", ScrollBox("Status history"),
+                           "<table>\n<caption>Status history, "
                            "oldest first</caption>\n<thead><tr><th scope=\"col\">Status</th>"
                            "<th scope=\"col\">Note</th><th scope=\"col\">Who</th>"
                            "<th scope=\"col\">When</th></tr></thead>\n<tbody>\n");
