@@ -332,6 +332,18 @@ std::string OrderLink(OrderId id) {
     return Cat("/desk/orders/", std::to_string(id));
 }
 
+// An ISO-8601 UTC time as a person reads it ("2026-12-18 10:22:33 UTC"),
+// the machine's form beside it.
+std::string TimeHtml(std::string_view iso) {
+    std::string shown(iso);
+    if (shown.size() == 20 && shown[10] == 'T' && shown.back() == 'Z') {
+        shown[10] = ' ';
+        shown.pop_back();
+        shown += " UTC";
+    }
+    return Cat("<time datetime=\"", Escape(iso), "\">", Escape(shown), "</time>");
+}
+
 std::string StatusBadge(std::string_view status) {
     return Cat("<span class=\"status\">", Escape(status), "</span>");
 }
@@ -369,7 +381,7 @@ void ShowQueue(DeskContext& desk, const httplib::Request& request, httplib::Resp
                     "<tbody>\n");
         for (const OrderRecord& order : orders) {
             body += Cat("<tr><th scope=\"row\"><a href=\"", OrderLink(order.id), "\">",
-                        std::to_string(order.id), "</a></th><td>", Escape(order.received),
+                        std::to_string(order.id), "</a></th><td>", TimeHtml(order.received),
                         "</td><td class=\"company\">", Escape(order.company), "</td><td>",
                         Escape(order.device), "</td><td class=\"check-code\">",
                         Escape(order.checkCode), "</td><td>", Escape(order.verdict), "</td><td>",
@@ -556,7 +568,7 @@ std::string StatusSection(const OrderRecord& order, const std::vector<StatusChan
     for (const StatusChange& change : history) {
         html +=
             Cat("<tr><td>", Escape(change.status), "</td><td>", Escape(change.note), "</td><td>",
-                Escape(change.who), "</td><td>", Escape(change.at), "</td></tr>\n");
+                Escape(change.who), "</td><td>", TimeHtml(change.at), "</td></tr>\n");
     }
     html += "</tbody>\n</table>\n</div>\n";
     if (!extras.statusProblem.empty()) {
@@ -600,7 +612,7 @@ std::string OrderPage(DeskContext& desk, const OrderRecord& order, const SignedI
     std::string body =
         Cat("<h1>Order ", id, ", check code <span class=\"check-code\">", Escape(order.checkCode),
             "</span></h1>\n<dl class=\"card facts\">", "<dt>Received</dt><dd>",
-            Escape(order.received), "</dd><dt>Sent from</dt>", "<dd>", Escape(order.client),
+            TimeHtml(order.received), "</dd><dt>Sent from</dt>", "<dd>", Escape(order.client),
             "</dd><dt>Company</dt><dd>", Escape(order.company), "</dd><dt>Device</dt><dd>",
             Escape(order.device), "</dd><dt>Project file</dt><dd><a href=\"", OrderLink(order.id),
             "/file\" download=\"", fileName, "\">Download ", fileName, "</a> (",
