@@ -130,6 +130,13 @@ std::string Field(const Fields& fields, const std::string& name) {
     return found == fields.end() ? std::string() : found->second;
 }
 
+// The characters of a UTF-8 text, as the browser counts a field's length.
+std::size_t Characters(std::string_view text) {
+    return static_cast<std::size_t>(std::count_if(text.begin(), text.end(), [](char c) {
+        return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+    }));
+}
+
 // Came over TLS, as the proxy in front of the desk says.
 bool OverTls(const DeskContext& desk, const httplib::Request& request) {
     return desk.settings.behindProxy && request.get_header_value("X-Forwarded-Proto") == "https";
@@ -705,7 +712,7 @@ void ChangeStatus(DeskContext& desk, const httplib::Request& request, httplib::R
     if (!IsStatus(extras.askedStatus)) {
         status = 400;
         extras.statusProblem = *StatusChangeRefusal(order->status, extras.askedStatus, "");
-    } else if (extras.askedNote.size() > kLongestNote) {
+    } else if (Characters(extras.askedNote) > kLongestNote) {
         status = 400;
         extras.statusProblem =
             Cat("A note has at most ", std::to_string(kLongestNote), " characters.");

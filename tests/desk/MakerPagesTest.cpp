@@ -435,11 +435,23 @@ TEST_F(DeskPages, ChangesTheStatusInTheMakersNameOrSaysWhyNot) {
     EXPECT_EQ(store_->FindOrder(id)->status, "confirmed");
     EXPECT_EQ(store_->StatusHistory(id).size(), 2u);
 
+    // A note's length is counted in characters, as the browser counts it.
+    std::string longNote;
+    for (int i = 0; i < 1000; ++i) {
+        longNote += "\xC3\xA9"; // é
+    }
+    auto produced = ChangeStatus(
+        ben, id,
+        {{"csrf", ben.csrf}, {"from", "confirmed"}, {"status", "produced"}, {"note", longNote}});
+    ASSERT_TRUE(produced);
+    EXPECT_EQ(produced->status, 303);
+    EXPECT_EQ(store_->StatusHistory(id).back().note, longNote);
+
     // A shipped order offers no further status.
-    ASSERT_EQ(
-        ChangeStatus(ben, id, {{"csrf", ben.csrf}, {"from", "confirmed"}, {"status", "shipped"}})
-            ->status,
-        303);
+    auto shipped =
+        ChangeStatus(ben, id, {{"csrf", ben.csrf}, {"from", "produced"}, {"status", "shipped"}});
+    ASSERT_TRUE(shipped);
+    ASSERT_EQ(shipped->status, 303);
     auto done = Client().Get(page, ben.Headers());
     EXPECT_TRUE(Has(done->body, "its status no longer changes"));
     EXPECT_FALSE(Has(done->body, "name=\"status\""));
