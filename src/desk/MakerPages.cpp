@@ -259,8 +259,11 @@ void SignIn(DeskContext& desk, PagesState& state, const httplib::Request& reques
     }
     const std::string name = Field(fields, "name");
     const std::string password = Field(fields, "password");
-    const std::vector<std::string> keys = {Cat("address ", desk.ClientAddress(request)),
-                                           Cat("name ", name)};
+    // A name longer than any maker's is counted by its first part, so that
+    // the backoff keeps no long texts.
+    const std::vector<std::string> keys = {
+        Cat("address ", desk.ClientAddress(request)),
+        Cat("name ", std::string_view(name).substr(0, kLongestName + 1))};
     if (const auto wait = state.backoff.Take(keys, desk.nowMs())) {
         response.set_header("Retry-After", std::to_string(*wait));
         SendPage(response, 429,
