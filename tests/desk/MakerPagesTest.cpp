@@ -521,6 +521,56 @@ TEST_F(DeskPages, ShowsARunsSerialsAndRefusesRunsThatCannotBe) {
     }
 }
 
+// The raw-layout fixture: "Hello" and "World!" around six serial bytes in
+// decimal ASCII from 1234, one packet in page 0 of the image.
+TEST_F(DeskPages, ShowsTheOrdersSummaryMapAndFileCheck) {
+    Start();
+    const OrderId id = PostOrder(ReadFixture("raw_64k.0"));
+    const Browser browser = SignIn();
+    auto page =
+        Client().Get("/desk/orders/" + std::to_string(id) + "?count=100", browser.Headers());
+    ASSERT_TRUE(page);
+    ASSERT_EQ(page->status, 200);
+    const std::string& html = page->body;
+    EXPECT_TRUE(Has(html, "<title>Order " + std::to_string(id) +
+                              " \xE2\x80\x93 Kelmark order desk</title>"));
+    EXPECT_TRUE(Has(html, "<span class=\"check-code\">WZC8-FWE3</span></h1>"));
+    EXPECT_TRUE(Has(html, "<strong>ok</strong>"));
+    for (const char* row : {
+             "<h3>Contact</h3>",
+             "<h3>Device and layout</h3>",
+             "<h3>Serial field</h3>",
+             "<h3>Texts</h3>",
+             "<h3>File</h3>",
+             R"(<th scope="row">Mail stop</th><td>MS-12</td>)",
+             R"(<th scope="row">First number (unit 1)</th><td>1234</td>)",
+             R"(<th scope="row">Last number for 100 units</th><td>1333</td>)",
+             R"(<th scope="row">Text 2 bytes (hex)</th><td>57 6F 72 6C 64 21</td>)",
+             R"(<th scope="row">Size</th><td>352 bytes</td>)",
+             "Units 1 to 100 carry the serial numbers <strong>1234</strong> to "
+             "<strong>1333</strong>",
+         }) {
+        EXPECT_TRUE(Has(html, row)) << row;
+    }
+    const auto cells = [&html](std::string_view role) {
+        const std::string cell = "<td class=\"role-" + std::string(role);
+        int count = 0;
+        for (auto at = html.find(cell); at != std::string::npos; at = html.find(cell, at + 1)) {
+            ++count;
+        }
+        return count;
+    };
+    EXPECT_EQ(cells(""), 128);
+    EXPECT_EQ(cells("text1\""), 5);
+    EXPECT_EQ(cells("serial\""), 6);
+    EXPECT_EQ(cells("text2\""), 6);
+    EXPECT_EQ(cells("crc\""), 2);
+    EXPECT_EQ(cells("lead\""), 4);
+    EXPECT_EQ(cells("length\""), 1);
+    EXPECT_EQ(cells("unused\""), 128 - 24);
+    EXPECT_TRUE(Has(html, "24 of 128 bytes used"));
+}
+
 // What a customer typed reaches the page as text, however it reads as HTML.
 TEST_F(DeskPages, ShowsTheFilesTextsAsTyped) {
     Start();
