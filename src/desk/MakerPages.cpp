@@ -206,6 +206,8 @@ std::string SignInToken(const httplib::Request& request) {
     return HexText(RandomBytes(kSecretBytes));
 }
 
+// The sign-in form; the keyboard starts in the name, or in the password when
+// the name is filled in again after a failed sign-in.
 std::string SignInPage(std::string_view token, std::string_view name, std::string_view problem) {
     std::string body = "<div class=\"sign-in card\">\n<h1>Sign in</h1>\n";
     if (!problem.empty()) {
@@ -215,11 +217,13 @@ std::string SignInPage(std::string_view token, std::string_view name, std::strin
         Cat("<form method=\"post\" action=\"/desk/sign-in\" class=\"stack\">\n", CsrfField(token),
             "\n<div><label for=\"name\">Name</label>"
             "<input id=\"name\" name=\"name\" autocomplete=\"username\" required "
-            "maxlength=\"64\" autofocus value=\"",
-            Escape(name),
+            "maxlength=\"64\"",
+            name.empty() ? " autofocus" : "", " value=\"", Escape(name),
             "\"></div>\n<div><label for=\"password\">Password</label>"
             "<input id=\"password\" name=\"password\" type=\"password\" "
-            "autocomplete=\"current-password\" required></div>\n"
+            "autocomplete=\"current-password\" required",
+            name.empty() ? "" : " autofocus",
+            "></div>\n"
             "<div><button type=\"submit\">Sign in</button></div>\n</form>\n</div>\n");
     return PageFrame("Sign in", nullptr, body);
 }

@@ -1,9 +1,9 @@
-// Pictures of the maker's pages of a running desk: the sign-in page, the
-// queue and an order (with a production run's serials), at a desktop's
-// 1280 x 800 and a phone's 360 x 640, light and dark, in OUT_DIR as
-// desk-PAGE-SIZE-SCHEME.png; axe-core checks each page as it is taken and
-// the script fails when it finds a violation. The maker's name and password come from the
-// environment; nothing is built in.
+// Pictures of the maker's pages of a running desk: the sign-in page (also
+// refused once), the queue and an order (with a production run's serials),
+// at a desktop's 1280 x 800 and a phone's 360 x 640, light and dark, in
+// OUT_DIR as desk-PAGE-SIZE-SCHEME.png; axe-core checks each page as it is
+// taken, and the script fails when it finds a violation. The maker's name
+// and password come from the environment; nothing is built in.
 //   DESK_URL=http://127.0.0.1:8080 DESK_NAME=ana DESK_PASSWORD=… \
 //     node tests/desk/screenshots.mjs OUT_DIR [ORDER]
 // playwright-core is the browser tests' (tests/web, npm ci).
@@ -47,6 +47,11 @@ try {
       };
       await page.goto(`${base}/desk/sign-in`);
       await shot('sign-in');
+      await page.getByLabel('Name').fill(name);
+      await page.getByLabel('Password').fill(`${password}?`);
+      await page.getByRole('button', { name: 'Sign in' }).click();
+      await page.getByRole('alert').waitFor();
+      await shot('sign-in-refused');
       await page.getByLabel('Name').fill(name);
       await page.getByLabel('Password').fill(password);
       await page.getByRole('button', { name: 'Sign in' }).click();
