@@ -672,6 +672,12 @@ TEST_F(DeskPages, SignOutAndExpiryEndTheSession) {
     auto expired = Client().Get("/desk/", staying.Headers());
     EXPECT_EQ(expired->status, 303);
     EXPECT_EQ(expired->get_header_value("Location"), "/desk/sign-in");
+    // The next sign-in clears expired sessions from the store.
+    const std::string stayingHash =
+        SessionHash(staying.cookie.substr(staying.cookie.find('=') + 1));
+    EXPECT_TRUE(store_->FindSession(stayingHash, 0));
+    SignIn("cy");
+    EXPECT_FALSE(store_->FindSession(stayingHash, 0));
 }
 
 } // namespace
