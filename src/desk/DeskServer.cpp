@@ -2,6 +2,7 @@
 
 #include "Credentials.h"
 #include "DeadlineServer.h"
+#include "MakerPages.h"
 #include "OrderApi.h"
 
 #include <httplib.h>
@@ -146,6 +147,7 @@ DeskServer::DeskServer(OrderStore& store, DeskSettings settings)
         return httplib::Server::HandlerResponse::Handled;
     });
     AddOrderApi(http, *context_);
+    AddMakerPages(http, *context_);
 
     http.set_error_handler([](const httplib::Request& request, httplib::Response& response) {
         if (!response.body.empty()) {
