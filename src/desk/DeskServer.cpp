@@ -175,9 +175,13 @@ DeskServer::DeskServer(OrderStore& store, DeskSettings settings)
             std::fprintf(stderr, "kelmark-desk: %s %s: %s\n", request.method.c_str(),
                          request.path.c_str(), what.c_str());
             response.status = 500;
-            response.set_content(
-                nlohmann::json{{"error", "the desk could not answer; nothing was changed"}}.dump(),
-                "application/json");
+            const std::string message = "the desk could not answer; nothing was changed";
+            if (request.path.starts_with("/api/")) {
+                response.set_content(nlohmann::json{{"error", message}}.dump(), "application/json");
+            } else {
+                response.set_content("The desk could not answer; nothing was changed.\n",
+                                     "text/plain; charset=utf-8");
+            }
         });
     http.set_post_routing_handler([](const httplib::Request&, httplib::Response& response) {
         SetIfMissing(response, "Content-Security-Policy", kPagePolicy);
