@@ -7,9 +7,10 @@
 import { describe, test } from 'node:test';
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
-import { readFileSync } from 'node:fs';
+import { mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { readFile } from 'node:fs/promises';
 import { createServer } from 'node:http';
+import { tmpdir } from 'node:os';
 import { extname, join, normalize, sep } from 'node:path';
 import { kSite } from './harness.mjs';
 import {
@@ -40,6 +41,21 @@ const kTypes = {
 
 function inspectedCheckCode(bytes) {
   return JSON.parse(execFileSync(kInspect, ['-'], { input: bytes })).check_code;
+}
+
+// What poppler reads of a PDF: its page count and its text.
+function readPdf(pdf) {
+  const folder = mkdtempSync(join(tmpdir(), 'kelmark-receipt-'));
+  try {
+    const path = join(folder, 'printed.pdf');
+    writeFileSync(path, pdf);
+    return {
+      pages: Number(/^Pages:\s+(\d+)$/m.exec(execFileSync('pdfinfo', [path], { encoding: 'utf8' }))[1]),
+      text: execFileSync('pdftotext', ['-layout', path, '-'], { encoding: 'utf8' }),
+    };
+  } finally {
+    rmSync(folder, { recursive: true, force: true });
+  }
 }
 
 function readBody(request) {
@@ -269,6 +285,15 @@ describe('an order sent', () => {
       assert.equal(await page.locator('.summary-check-code strong').textContent(), checkCode);
       for (const name of ['Print receipt', 'Send to the maker', 'Save']) {
         assert.equal(await page.getByRole('button', { name, exact: true }).filter({ visible: true }).count(), 0, name);
+      }
+      // On one sheet of either size with the summary, as Chromium prints it.
+      for (const format of ['A4', 'Letter']) {
+        const printed = readPdf(await page.pdf({ format }));
+        assert.equal(printed.pages, 1, format);
+        assert.match(printed.text, /Your order has been received\s+Order number\s+17\s+Received\s+December 18, 2026 at 3:52:33\sPM GMT\+5:30\s+File\s+IDNR\.0/, format);
+        assert.ok(printed.text.includes(checkCode), format);
+        assert.ok(printed.text.includes('Memory map'), format);
+        assert.ok(!printed.text.includes('Print receipt'), format);
       }
       await page.emulateMedia({ media: 'screen' });
       await page.evaluate(() => { window.print = () => { window.printed = (window.printed ?? 0) + 1; }; });
