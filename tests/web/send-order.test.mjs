@@ -3,16 +3,17 @@
 // desk's receipt on the Save page (heard once, printed, axe-clean); every
 // refusal and a lost connection said with its reason, the order kept, and a
 // retry under the same key; a new Save a new key. The desk here is a small
-// server of the test's own, answering as the desk's API does.
+// server of the test's own, answering as the desk's API does; and once the
+// real one, kelmark-desk, where it is built.
 import { describe, test } from 'node:test';
 import assert from 'node:assert/strict';
-import { execFileSync } from 'node:child_process';
-import { mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { execFileSync, spawn } from 'node:child_process';
+import { existsSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { readFile } from 'node:fs/promises';
 import { createServer } from 'node:http';
 import { tmpdir } from 'node:os';
 import { extname, join, normalize, sep } from 'node:path';
-import { kSite } from './harness.mjs';
+import { kRepository, kSite } from './harness.mjs';
 import {
   chooseTab, closeWizard, command, desktopBytes, field, kAxe, kFixtures, kInspect, kOrders, messageBox,
   openThroughPicker, openWizard, saveDownload, stampDate, tab, takeMessage, typeOrder, useWizard, wizardOrigin,
@@ -480,5 +481,75 @@ describe('an order the desk does not take', () => {
       assert.equal(await receipt(page).count(), 0);
       await closeWizard(page);
     });
+  });
+});
+
+// The maker's order desk as built: it serves the page from a folder of its
+// own data and takes the order; the file it keeps, asked for through its
+// API with a token of the test's, is the file the page saved.
+const kDesk = process.env.KELMARK_DESK ?? join(kRepository, 'build/src/desk/kelmark-desk');
+
+describe('the order desk, kelmark-desk', () => {
+  const skip = existsSync(kDesk) ? false : `kelmark-desk is not built (${kDesk})`;
+  test('takes the order the page sends, and keeps the file it saved, byte for byte', { skip }, async () => {
+    const data = mkdtempSync(join(tmpdir(), 'kelmark-desk-'));
+    let desk;
+    try {
+      const token = /kd_\d+_[0-9a-f]{64}/.exec(execFileSync(kDesk, ['--data', data, '--add-token', 'browser-test'],
+        { encoding: 'utf8' }))?.[0];
+      assert.ok(token, 'a token printed');
+      desk = spawn(kDesk, ['--data', data, '--site', kSite, '--listen', '127.0.0.1', '--port', '0'],
+        { stdio: ['ignore', 'pipe', 'inherit'] });
+      const origin = await new Promise((resolveOrigin, reject) => {
+        let said = '';
+        desk.once('error', reject);
+        desk.once('exit', (code) => reject(new Error(`kelmark-desk ended (${code})`)));
+        desk.stdout.on('data', (data) => {
+          said += data;
+          const page = /The customer's page: (http:\/\/127\.0\.0\.1:\d+)\//.exec(said);
+          if (page) resolveOrigin(page[1]);
+        });
+      });
+      desk.removeAllListeners('exit');
+
+      const page = await openWizard({ origin });
+      await page.waitForFunction(() => document.documentElement.dataset.orderDesk === 'found');
+      const order = kOrders[2];
+      await page.clock.setFixedTime(zoneTime(order.stamp));
+      await typeOrder(page, order);
+      const [download] = await Promise.all([page.waitForEvent('download'), sendAndWait(page)]);
+      const saved = readFileSync(await download.path());
+      assert.deepEqual(saved, desktopBytes(order));
+      const { Received: received, ...rows } = await receiptShown(page);
+      assert.equal(rows['Check code'], inspectedCheckCode(saved));
+      assert.equal(rows.File, 'ORDR.7');
+      assert.match(rows['Order number'], /^[1-9]\d*$/);
+      // The desk's own clock: the time shown is that instant in the person's zone.
+      const instant = new Date(rows.datetime);
+      assert.equal(received, instant.toLocaleString('en-US', { dateStyle: 'long', timeStyle: 'long', timeZone: kZone }));
+
+      const asked = (path) => fetch(`${origin}${path}`, { headers: { Authorization: `Bearer ${token}` } });
+      const kept = await asked(`/api/orders/${rows['Order number']}/file`);
+      assert.equal(kept.status, 200);
+      assert.deepEqual(Buffer.from(await kept.arrayBuffer()), saved);
+      const listed = await (await asked(`/api/orders/${rows['Order number']}`)).json();
+      assert.equal(listed.check_code, rows['Check code']);
+      assert.equal(new Date(listed.received).getTime(), instant.getTime());
+
+      // Sent again: the desk answers with the same order.
+      await sendButton(page).click();
+      await page.waitForFunction(() => !document.getElementById('ButtonSendToMaker').hasAttribute('aria-busy'));
+      assert.equal((await receiptShown(page))['Order number'], rows['Order number']);
+      const all = await (await asked('/api/orders')).json();
+      assert.equal(all.orders.length, 1);
+      await closeWizard(page);
+    } finally {
+      if (desk && desk.exitCode === null) {
+        const ended = new Promise((resolveEnd) => { desk.once('exit', resolveEnd); });
+        desk.kill('SIGTERM');
+        await ended;
+      }
+      rmSync(data, { recursive: true, force: true });
+    }
   });
 });
