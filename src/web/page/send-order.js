@@ -158,7 +158,9 @@ export class SendToMaker {
     $('ButtonPrintReceipt').addEventListener('click', () => window.print());
   }
 
-  // Asks whether a desk serves the page, and offers the buttons if so.
+  // Asks whether a desk serves the page, and offers the buttons if so. The
+  // answer is also marked on the document (data-order-desk: found or none),
+  // for the browser tests to wait on.
   async start() {
     this.ordersAddress = await findOrderDesk();
     for (const button of this.buttons) button.hidden = !this.ordersAddress;
