@@ -140,11 +140,11 @@ let server;
 let browser;
 
 // One server and one browser for a test file's pages: call at the top of
-// the file.
-export function useWizard() {
+// the file. options: the browser's (launch's), such as its time zone.
+export function useWizard(options = {}) {
   before(async () => {
     server = await serve();
-    browser = await launch();
+    browser = await launch(options);
   });
   after(async () => {
     await browser?.close();
@@ -157,22 +157,25 @@ export function useWizard() {
 export const wizardOrigin = () => server.origin;
 export const wizardContext = () => browser.context;
 
-// A fresh page; requests to anything but the page's own server fail the
-// test, as do script errors and CSP reports.
-export async function openWizard({ stamp, settings, viewport } = {}) {
+// A fresh page, from the project's server or from origin (a server of the
+// test's own); requests to anything but that server fail the test, as do
+// script errors, CSP reports and failed loads, but for the page's question
+// whether an order desk serves it, which a plain server answers with 404.
+export async function openWizard({ stamp, settings, viewport, origin = server.origin } = {}) {
   const page = await browser.context.newPage();
   const problems = [];
   const mailTo = [];
   page.on('request', (request) => {
     if (request.url().startsWith('mailto:')) {
       mailTo.push(request.url()); // the mail program's, not a request on the network
-    } else if (!request.url().startsWith(`${server.origin}/`) && !request.url().startsWith('blob:')) {
+    } else if (!request.url().startsWith(`${origin}/`) && !request.url().startsWith('blob:')) {
       problems.push(`request to ${request.url()}`);
     }
   });
   page.on('pageerror', (error) => problems.push(`script error: ${error.message}`));
   page.on('console', (message) => {
-    if (message.type() === 'error') {
+    const noDesk = message.location().url === `${origin}/api/desk` && /status of 404\b/.test(message.text());
+    if (message.type() === 'error' && !noDesk) {
       problems.push(`console: ${message.text()}`);
     }
   });
@@ -182,7 +185,7 @@ export async function openWizard({ stamp, settings, viewport } = {}) {
     await page.route('**/settings.json', (route) => route.fulfill(
       { status: 200, contentType: 'application/json', body: settings }));
   }
-  await page.goto(`${server.origin}/`);
+  await page.goto(`${origin}/`);
   // Started (a narrow screen folds the tab list away): the first page is
   // shown from the HTML at once, and takes input once the form is there and
   // "Loading…" is gone.

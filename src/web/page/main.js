@@ -9,6 +9,7 @@ import { dialogClosed, leaveFocus, moveFocus } from './focus.js';
 import { ErrorSummary } from './error-summary.js';
 import { WhereAmI } from './where-am-i.js';
 import { drawOrderSummary, summaryRefusal } from './order-summary.js';
+import { SendToMaker, newOrderKey } from './send-order.js';
 import { ControlKinds as Kind, MessageKinds } from './form-contract.js';
 
 const $ = (id) => document.getElementById(id);
@@ -53,7 +54,10 @@ class PageView {
     this.drawn = new Map(); // item lists drawn, to rebuild lists only when they change
     this.errors = new ErrorSummary(form, this.controls);
     this.where = new WhereAmI(this);
-    this.saved = null; // the file last downloaded by Save: { bytes, name, checkCode }
+    // The file last downloaded by Save: { bytes, name, checkCode, key }, and
+    // the maker's receipt once it is sent (see send-order.js).
+    this.saved = null;
+    this.sendToMaker = new SendToMaker(this);
   }
 
   start() {
@@ -69,6 +73,7 @@ class PageView {
     $('Loading').hidden = true;
     for (const id of ['TabBook', 'Commands', 'StepsButton', 'CommandsButton']) $(id).inert = false;
     this.focusFirstInput();
+    this.handle(() => this.sendToMaker.start());
   }
 
   state(name) {
@@ -347,7 +352,7 @@ class PageView {
     // Printing the Save page, from the button or the browser, prints the
     // summary of the order as it is at that moment.
     window.addEventListener('beforeprint', () => {
-      if (this.form.pageShown() === this.tabs.length - 1) this.drawSummary();
+      if (this.onSavePage()) this.drawSummary();
     });
     $('MenuItemFileOpen').addEventListener('click', () => this.handle(() => this.chooseFile()));
     $('OpenFile').addEventListener('change', () => {
@@ -390,7 +395,7 @@ class PageView {
     if (missing) this.errors.show(missing.text);
     else this.errors.refresh();
     this.where.update();
-    if (this.form.pageShown() === this.tabs.length - 1) this.drawSavePage();
+    if (this.onSavePage()) this.drawSavePage();
     // A page change names the page, its heading and its opening words: the
     // keyboard lands on the page's first input, and a screen reader names
     // that input alone (a tab panel is no group it tells of).
@@ -486,6 +491,10 @@ class PageView {
 
   // ---- The Save page ----
 
+  onSavePage() {
+    return this.form.pageShown() === this.tabs.length - 1;
+  }
+
   drawSavePage() {
     const map = this.form.memoryMap(stampNow());
     drawMemoryMap($('MemoryMapSave'), $('MemoryMapLegend'), map);
@@ -512,6 +521,7 @@ class PageView {
     const saved = this.savedOrder();
     const text = saved ? savedLine(saved) : '';
     if ($('LabelSaved').textContent !== text) $('LabelSaved').textContent = text;
+    this.sendToMaker.drawReceipt();
   }
 
   // The summary the Save page prints: of the file saved while the order is
@@ -546,8 +556,8 @@ class PageView {
     this.download(result);
     this.where.fileName = result.name;
     const { checkCode } = this.core.fileSummary(result.bytes, result.name);
-    this.saved = { bytes: result.bytes, name: result.name, checkCode };
-    if (this.form.pageShown() !== this.tabs.length - 1) this.announce(savedLine(this.saved));
+    this.saved = { bytes: result.bytes, name: result.name, checkCode, key: newOrderKey() };
+    if (!this.onSavePage()) this.announce(savedLine(this.saved));
     await this.act(result.outcome);
     return result.name;
   }
