@@ -8,7 +8,7 @@
 import { describe, test } from 'node:test';
 import assert from 'node:assert/strict';
 import { execFileSync, spawn } from 'node:child_process';
-import { existsSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { existsSync, mkdtempSync, readFileSync, readdirSync, rmSync, writeFileSync } from 'node:fs';
 import { readFile } from 'node:fs/promises';
 import { createServer } from 'node:http';
 import { tmpdir } from 'node:os';
@@ -16,7 +16,8 @@ import { extname, join, normalize, sep } from 'node:path';
 import { kRepository, kSite } from './harness.mjs';
 import {
   chooseTab, closeWizard, command, desktopBytes, field, kAxe, kFixtures, kInspect, kOrders, messageBox,
-  openThroughPicker, openWizard, saveDownload, stampDate, tab, takeMessage, typeOrder, useWizard, wizardOrigin,
+  openThroughPicker, openWizard, saveDownload, stampDate, tab, takeMessage, typeOrder, useWizard, wizardContext,
+  wizardOrigin,
 } from './wizard.mjs';
 
 // The person's own time zone: UTC+5:30 all year, so that a time shown in
@@ -488,16 +489,66 @@ describe('an order the desk does not take', () => {
 // own data and takes the order; the file it keeps, asked for through its
 // API with a token of the test's, is the file the page saved.
 const kDesk = process.env.KELMARK_DESK ?? join(kRepository, 'build/src/desk/kelmark-desk');
+const kUnits = process.env.KELMARK_UNITS ?? join(kRepository, 'build/src/units/kelmark-units');
+const kMaker = { name: 'ana.kovac', password: 'a long test password' };
+
+// The files of a folder, by name.
+function filesIn(folder) {
+  return Object.fromEntries(readdirSync(folder).sort().map((name) => [name, readFileSync(join(folder, name))]));
+}
+
+// The files of a zip archive, unpacked by Python's zipfile (a reader of
+// its own, not the desk's libzip).
+function unzipped(zip, scratch) {
+  const archive = join(scratch, 'run.zip');
+  writeFileSync(archive, zip);
+  execFileSync('python3', ['-m', 'zipfile', '-e', archive, join(scratch, 'unpacked')]);
+  return filesIn(join(scratch, 'unpacked'));
+}
+
+// What kelmark-units writes for the order file: units 1 to count.
+function unitsWritten(file, count, format, scratch) {
+  const order = join(scratch, 'order.0');
+  writeFileSync(order, file);
+  execFileSync(kUnits, ['--count', String(count), '--format', format, '--out', join(scratch, 'units'), order]);
+  return filesIn(join(scratch, 'units'));
+}
+
+// The maker signs in to the desk's pages, finds the order by its check code
+// and downloads its file and a production run.
+async function makerFetches(origin, checkCode, scratch) {
+  const page = await wizardContext().newPage();
+  try {
+    await page.goto(`${origin}/desk/`);
+    await page.getByLabel('Name').fill(kMaker.name);
+    await page.getByLabel('Password').fill(kMaker.password);
+    await page.getByRole('button', { name: 'Sign in' }).click();
+    const row = page.getByRole('row').filter({ hasText: checkCode });
+    assert.equal(await row.count(), 1, 'the order in the queue');
+    await row.getByRole('link').click();
+    await page.getByRole('heading', { name: new RegExp(`check code ${checkCode}`) }).waitFor();
+    const [file] = await Promise.all([page.waitForEvent('download'),
+      page.getByRole('link', { name: /^Download order-\d+\.0$/ }).click()]);
+    await page.getByLabel('Units').fill('7');
+    await page.getByLabel('Format').selectOption('srec');
+    const [run] = await Promise.all([page.waitForEvent('download'),
+      page.getByRole('button', { name: 'Download the run (zip)' }).click()]);
+    return { file: readFileSync(await file.path()), run: unzipped(readFileSync(await run.path()), scratch) };
+  } finally {
+    await page.close();
+  }
+}
 
 describe('the order desk, kelmark-desk', () => {
   const skip = existsSync(kDesk) ? false : `kelmark-desk is not built (${kDesk})`;
-  test('takes the order the page sends, and keeps the file it saved, byte for byte', { skip }, async () => {
+  test('takes the order the page sends; the maker finds it and downloads the same bytes and their production run', { skip }, async () => {
     const data = mkdtempSync(join(tmpdir(), 'kelmark-desk-'));
     let desk;
     try {
       const token = /kd_\d+_[0-9a-f]{64}/.exec(execFileSync(kDesk, ['--data', data, '--add-token', 'browser-test'],
         { encoding: 'utf8' }))?.[0];
       assert.ok(token, 'a token printed');
+      execFileSync(kDesk, ['--data', data, '--add-maker', kMaker.name], { input: `${kMaker.password}\n` });
       desk = spawn(kDesk, ['--data', data, '--site', kSite, '--listen', '127.0.0.1', '--port', '0'],
         { stdio: ['ignore', 'pipe', 'inherit'] });
       const origin = await new Promise((resolveOrigin, reject) => {
@@ -543,6 +594,12 @@ describe('the order desk, kelmark-desk', () => {
       const all = await (await asked('/api/orders')).json();
       assert.equal(all.orders.length, 1);
       await closeWizard(page);
+
+      const { file, run } = await makerFetches(origin, rows['Check code'], data);
+      assert.deepEqual(file, saved);
+      const written = unitsWritten(saved, 7, 'srec', data);
+      assert.equal(Object.keys(written).length, 8);
+      assert.deepEqual(run, written);
     } finally {
       if (desk && desk.exitCode === null) {
         const ended = new Promise((resolveEnd) => { desk.once('exit', resolveEnd); });
