@@ -321,16 +321,22 @@ private:
     PGconn* connection_;
 };
 
+// A store's place on the tests' server: a schema of its own in the
+// server's database (quick to make and drop), or a database of its own,
+// which a test may drop under a running desk. Its connections carry its
+// name as their application name.
 class PostgresqlDatabase final : public TestDatabase {
 public:
-    explicit PostgresqlDatabase(const std::string& server) : server_(server) {
-        // Letters and digits only: a name that needs no quoting (a
-        // database's name cannot be bound).
+    enum class Scope { Schema, Database };
+
+    PostgresqlDatabase(const std::string& server, Scope scope) : server_(server), scope_(scope) {
+        // Letters, digits and _ only: a name that needs no quoting (a name
+        // cannot be bound).
         static std::atomic<int> made{0};
         name_ = "kelmark_api_" + std::to_string(::getpid()) + "_" + std::to_string(++made);
-        Admin admin(server_);
-        admin.Run("DROP DATABASE IF EXISTS " + name_ + " WITH (FORCE)");
-        admin.Run("CREATE DATABASE " + name_);
+        Drop();
+        Admin(server_).Run((scope_ == Scope::Schema ? "CREATE SCHEMA " : "CREATE DATABASE ") +
+                           name_);
     }
     ~PostgresqlDatabase() override {
         try {
@@ -341,25 +347,33 @@ public:
     }
     std::string Location() const override {
         std::string location = server_;
-        location += server_.find('?') == std::string::npos ? "?dbname=" : "&dbname=";
+        location += server_.find('?') == std::string::npos ? '?' : '&';
+        location += scope_ == Scope::Schema ? "options=-csearch_path%3D" : "dbname=";
+        location += name_;
+        location += "&application_name=";
         location += name_;
         return location;
     }
     void SetSchemaVersion(int version) override {
         Admin(Location()).Run("UPDATE schema_version SET version = $1", {std::to_string(version)});
     }
-    // Ends every session of the database, as a restarted server does, and
+    // Ends every session of the store's, as a restarted server does, and
     // waits until they have ended; how many there were.
     int EndSessions() {
         return std::stoi(Admin(server_).Run(
             "SELECT count(*) FROM (SELECT pg_terminate_backend(pid, 10000) FROM pg_stat_activity "
-            "WHERE datname = $1) AS ended",
+            "WHERE application_name = $1) AS ended",
             {name_}));
     }
-    void Drop() { Admin(server_).Run("DROP DATABASE IF EXISTS " + name_ + " WITH (FORCE)"); }
+    void Drop() {
+        Admin(server_).Run(scope_ == Scope::Schema
+                               ? "DROP SCHEMA IF EXISTS " + name_ + " CASCADE"
+                               : "DROP DATABASE IF EXISTS " + name_ + " WITH (FORCE)");
+    }
 
 private:
     std::string server_;
+    Scope scope_;
     std::string name_;
 };
 
@@ -386,7 +400,8 @@ protected:
 
     std::unique_ptr<TestDatabase> NewDatabase() const {
         if (Kind() == "postgresql") {
-            return std::make_unique<PostgresqlDatabase>(std::getenv("KELMARK_TEST_POSTGRESQL"));
+            return std::make_unique<PostgresqlDatabase>(std::getenv("KELMARK_TEST_POSTGRESQL"),
+                                                        PostgresqlDatabase::Scope::Schema);
         }
         return std::make_unique<SqliteDatabase>();
     }
@@ -400,6 +415,9 @@ protected:
         EXPECT_EQ(listed.status, 200) << listed.body;
         const Json body = listed.Body();
         std::vector<OrderId> ids;
+        if (!body.is_object() || !body.contains("orders")) {
+            return ids;
+        }
         for (const Json& order : body["orders"]) {
             ids.push_back(order["order"].get<OrderId>());
         }
@@ -410,8 +428,9 @@ protected:
         const Answer posted = desk_->PostOrder(bytes);
         EXPECT_EQ(posted.status, 201) << posted.body;
         const Json receipt = posted.Body();
-        return receipt.is_object() && receipt["order"].is_number() ? receipt["order"].get<OrderId>()
-                                                                   : 0;
+        return receipt.is_object() && receipt.contains("order") && receipt["order"].is_number()
+                   ? receipt["order"].get<OrderId>()
+                   : 0;
     }
 
     std::atomic<std::int64_t> now_{kNowMs};
@@ -820,7 +839,7 @@ TEST_P(DeskApiTest, KeepsItsOrdersAcrossARestartAndRefusesANewerSchema) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(desk, DeskApiTest, ::testing::Values("sqlite", "postgresql"),
+INSTANTIATE_TEST_SUITE_P(Stores, DeskApiTest, ::testing::Values("sqlite", "postgresql"),
                          [](const ::testing::TestParamInfo<std::string>& info) {
                              return info.param;
                          });
@@ -845,15 +864,20 @@ TEST_F(DeskOnPostgresqlTest, AnswersOnNewSessionsAfterTheServerEndedItsOwn) {
 }
 
 TEST_F(DeskOnPostgresqlTest, AnswersWithAnErrorWhileItsDatabaseIsGone) {
-    Posted(Fixture("raw_64k.0"));
-    Database().Drop();
+    PostgresqlDatabase own(std::getenv("KELMARK_TEST_POSTGRESQL"),
+                           PostgresqlDatabase::Scope::Database);
+    const std::unique_ptr<OrderStore> store = OpenStore(own.Location());
+    RunningDesk desk(*store, TestSettings(), Clock());
+    const std::string token = AddToken(*store, "ana");
+    ASSERT_EQ(desk.PostOrder(Fixture("raw_64k.0")).status, 201);
+    own.Drop();
     for (const Answer& answer :
-         {desk_->Get("/api/orders", Bearer(token_)), desk_->PostOrder(Fixture("raw_64k.0"))}) {
+         {desk.Get("/api/orders", Bearer(token)), desk.PostOrder(Fixture("raw_64k.0"))}) {
         EXPECT_EQ(answer.status, 500) << answer.body;
         EXPECT_EQ(answer.Header("Content-Type"), "application/json");
         EXPECT_NE(answer.Error().find("could not answer"), std::string::npos) << answer.body;
     }
-    EXPECT_EQ(desk_->Get("/api/desk").status, 200); // the desk itself goes on
+    EXPECT_EQ(desk.Get("/api/desk").status, 200); // the desk itself goes on
 }
 
 } // namespace

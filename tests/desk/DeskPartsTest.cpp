@@ -160,7 +160,8 @@ TEST(DeskStore, KeepsOrdersAndAnswersAKeyWithItsFirstOrder) {
     TemporaryFolder folder;
     const std::string path = (folder.Path() / "orders.sqlite").string();
     NewOrder order;
-    order.file = std::string("\x00\x0D'; DROP TABLE orders; --\xFF", 32);
+    const char bytes[] = "\x00\x0D'; DROP TABLE orders; --\xFF";
+    order.file = std::string(bytes, sizeof bytes - 1); // from the first NUL to 0xFF
     order.checkCode = "AAAA-BBBB";
     order.company = "O'Brien \"Parts\" & Co";
     order.client = "127.0.0.1";
@@ -199,9 +200,7 @@ TEST(DeskStore, KeepsOrdersAndAnswersAKeyWithItsFirstOrder) {
 TEST(DeskStore, RefusesADatabaseOfANewerSchema) {
     TemporaryFolder folder;
     const std::string path = (folder.Path() / "orders.sqlite").string();
-    {
-        SqliteStore store(path);
-    }
+    { SqliteStore store(path); }
     sqlite3* db = nullptr;
     ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
     ASSERT_EQ(sqlite3_exec(db, "PRAGMA user_version=99", nullptr, nullptr, nullptr), SQLITE_OK);
@@ -238,7 +237,8 @@ TEST(DeskProductionRun, ArchiveEqualsWhatKelmarkUnitsWrites) {
 }
 
 TEST(DeskProductionRun, RefusesARunPastTheSerialField) {
-    const RunZip run = ProductionRunZip(Fixture("raw_64k.0"), 0, kelmark::units::ImageFormat::Binary);
+    const RunZip run =
+        ProductionRunZip(Fixture("raw_64k.0"), 0, kelmark::units::ImageFormat::Binary);
     EXPECT_FALSE(run.error.empty());
     EXPECT_FALSE(ParseImageFormat("hex"));
 }
