@@ -844,6 +844,29 @@ INSTANTIATE_TEST_SUITE_P(Stores, DeskApiTest, ::testing::Values("sqlite", "postg
                              return info.param;
                          });
 
+// A desk that cannot reach its database says where it tried to, never with
+// the password its address holds. (Nothing listens on port 1.)
+TEST(DeskPostgresqlStore, NamesAnUnreachableDatabaseWithoutItsPassword) {
+    const struct {
+        const char *location, *named;
+    } cases[] = {
+        {"postgresql://maker:s3cret-pw@127.0.0.1:1/orders",
+         "\"orders\" on 127.0.0.1 port 1 as maker"},
+        {"postgres://maker:s3cret-pw@127.0.0.1:1/orders?connect_timeout=5", "127.0.0.1 port 1"},
+        {"postgresql://maker:s3cret%zz@127.0.0.1:1/orders", "no PostgreSQL address"},
+    };
+    for (const auto& c : cases) {
+        try {
+            OpenStore(c.location);
+            ADD_FAILURE() << "a store was opened at " << c.location;
+        } catch (const StoreError& error) {
+            const std::string message = error.what();
+            EXPECT_EQ(message.find("s3cret"), std::string::npos) << message;
+            EXPECT_NE(message.find(c.named), std::string::npos) << message;
+        }
+    }
+}
+
 // What only a database server does: end sessions, go away.
 class DeskOnPostgresqlTest : public DeskFixture {
 protected:
