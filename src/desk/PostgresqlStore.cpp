@@ -179,7 +179,7 @@ public:
     Rows Run(const std::string& sql, const Values& values = {}) { return Run(sql.c_str(), values); }
     // Statements without values, several in one text (the schema's).
     void RunScript(std::string_view sql) {
-        Rows(Checked(PQexec(connection_, std::string(sql).c_str())));
+        PQclear(Checked(PQexec(connection_, std::string(sql).c_str())));
     }
     // Ends a transaction that was not committed, if the connection still can.
     void RollBack() {
