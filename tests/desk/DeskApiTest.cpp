@@ -486,7 +486,7 @@ TEST_P(DeskApiTest, TakesAnOrderAndShowsItAsKelmarkInspectReadsIt) {
 
 // Quotes and SQL in an entry are the customer's text, nothing else.
 TEST_P(DeskApiTest, KeepsACompanyNameOfQuotesAndSqlAsTyped) {
-    const std::string typed = R"(O'Brien "Parts" '; DROP TABLE orders; --)";
+    const std::string typed = R"(O'Brien "Chips" '; DROP TABLE orders; --)";
     kelmark::WizardEntries entries =
         Varied(RawFixtureOrder(), [&typed](kelmark::WizardEntries& e) { e.companyName = typed; });
     const std::string bytes = kelmark::BuildProjectFile(entries, kRawFixtureTime);
