@@ -3,6 +3,23 @@
 #include "Inspection.h"
 
 namespace kelmark::desk {
+namespace {
+
+// A field as the queue shows it: a zero byte, which a file may hold and a
+// database text may not, becomes the replacement character.
+std::string Shown(const std::string& text) {
+    std::string shown;
+    for (const char c : text) {
+        if (c == '\0') {
+            shown += "\xEF\xBF\xBD";
+        } else {
+            shown += c;
+        }
+    }
+    return shown;
+}
+
+} // namespace
 
 nlohmann::ordered_json InspectOrder(std::string_view bytes, const std::string& name) {
     return inspect::Inspect(inspect::InputInMemory(name, std::string(bytes)));
@@ -36,11 +53,11 @@ std::variant<NewOrder, Refusal> TakeOrder(std::string_view bytes) {
     order.checkCode = report["check_code"].get<std::string>();
     const auto& device = report["device"];
     if (device.is_object() && device["row"].is_string()) {
-        order.device = device["row"].get<std::string>();
+        order.device = Shown(device["row"].get<std::string>());
     }
     const auto& entries = report["order"];
     if (entries.is_object() && entries["company_name"].is_string()) {
-        order.company = entries["company_name"].get<std::string>();
+        order.company = Shown(entries["company_name"].get<std::string>());
     }
     return order;
 }

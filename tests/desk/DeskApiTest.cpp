@@ -506,6 +506,22 @@ TEST_P(DeskApiTest, KeepsACompanyNameOfQuotesAndSqlAsTyped) {
     EXPECT_EQ(listed["orders"][1]["company"], typed);
 }
 
+// A zero byte in a field is shown as the replacement character, on either
+// store, while the file keeps its bytes.
+TEST_P(DeskApiTest, TakesAZeroByteInACompanyNameKeepingTheFileAsSent) {
+    kelmark::WizardEntries entries = Varied(RawFixtureOrder(), [](kelmark::WizardEntries& e) {
+        e.companyName = std::string("A\0B", 3);
+    });
+    const std::string bytes = kelmark::BuildProjectFile(entries, kRawFixtureTime);
+    ASSERT_EQ(Inspected(bytes)["verdict"], "ok");
+
+    const Answer posted = desk_->PostOrder(bytes, "zero-byte");
+    ASSERT_EQ(posted.status, 201) << posted.body;
+    const std::string id = std::to_string(posted.Body()["order"].get<OrderId>());
+    EXPECT_EQ(desk_->Get("/api/orders/" + id, Bearer(token_)).Body()["company"], "A\uFFFDB");
+    EXPECT_EQ(desk_->Get("/api/orders/" + id + "/file", Bearer(token_)).body, bytes);
+}
+
 TEST_P(DeskApiTest, AKeyGivesItsFirstAnswerAgainAndRefusesOtherBytes) {
     const std::string bytes = Fixture("raw_64k.0");
     const Answer created = desk_->PostOrder(bytes, "order-7f3a");
