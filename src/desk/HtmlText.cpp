@@ -68,4 +68,9 @@ std::string PageFrame(std::string_view title, const SignedInAs* maker, std::stri
     return html;
 }
 
+std::string ScrollBox(std::string_view name) {
+    return Cat("<div class=\"scroll\" tabindex=\"0\" role=\"region\" aria-label=\"", Escape(name),
+               "\">\n");
+}
+
 } // namespace kelmark::desk
