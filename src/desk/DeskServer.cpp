@@ -6,7 +6,12 @@
 #include <httplib.h>
 #include <nlohmann/json.hpp>
 
+#include <arpa/inet.h>
+#include <dirent.h>
+#include <sys/socket.h>
+
 #include <chrono>
+#include <cstdlib>
 #include <ctime>
 
 namespace kelmark::desk {
@@ -29,6 +34,43 @@ void SetIfMissing(httplib::Response& response, const char* name, const char* val
     if (!response.has_header(name)) {
         response.set_header(name, value);
     }
+}
+
+// cpp-httplib listens with a backlog of 5 connections: a burst of more
+// clients than that at once overflows it, and the kernel drops their
+// handshakes (seen as answers that never come). The listening socket of
+// this port gets the system's largest backlog instead; listen() on a
+// listening socket changes only its backlog.
+void WidenBacklog(int port) {
+    DIR* fds = ::opendir("/proc/self/fd");
+    if (fds == nullptr) {
+        return;
+    }
+    while (const dirent* entry = ::readdir(fds)) {
+        const int fd = std::atoi(entry->d_name);
+        if (fd <= 2 || fd == ::dirfd(fds)) {
+            continue;
+        }
+        int listening = 0;
+        socklen_t size = sizeof listening;
+        if (::getsockopt(fd, SOL_SOCKET, SO_ACCEPTCONN, &listening, &size) != 0 || !listening) {
+            continue;
+        }
+        sockaddr_storage address{};
+        socklen_t length = sizeof address;
+        if (::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
+            continue;
+        }
+        const int bound = address.ss_family == AF_INET
+                              ? ntohs(reinterpret_cast<const sockaddr_in*>(&address)->sin_port)
+                          : address.ss_family == AF_INET6
+                              ? ntohs(reinterpret_cast<const sockaddr_in6*>(&address)->sin6_port)
+                              : -1;
+        if (bound == port) {
+            ::listen(fd, SOMAXCONN);
+        }
+    }
+    ::closedir(fds);
 }
 
 } // namespace
@@ -123,6 +165,10 @@ DeskServer::DeskServer(OrderStore& store, DeskSettings settings)
     http.set_read_timeout(context_->settings.requestTimeoutSeconds, 0);
     http.set_write_timeout(context_->settings.requestTimeoutSeconds, 0);
     http.set_keep_alive_timeout(5);
+    // An answer goes out in two writes (head, then body): with Nagle's
+    // algorithm the body waits for the client's delayed ACK of the head, up
+    // to 40 ms on a kept connection.
+    http.set_tcp_nodelay(true);
     http.set_file_extension_and_mimetype_mapping("wasm", "application/wasm");
     http.set_file_extension_and_mimetype_mapping("mjs", "text/javascript");
     if (!context_->settings.site.empty()) {
@@ -177,12 +223,17 @@ DeskServer::~DeskServer() {
 
 std::optional<int> DeskServer::Bind() {
     const DeskSettings& settings = context_->settings;
-    if (settings.port == 0) {
-        const int port = http_->bind_to_any_port(settings.listen);
-        return port > 0 ? std::optional<int>(port) : std::nullopt;
+    int port = settings.port;
+    if (port == 0) {
+        port = http_->bind_to_any_port(settings.listen);
+    } else if (!http_->bind_to_port(settings.listen, port)) {
+        port = 0;
     }
-    return http_->bind_to_port(settings.listen, settings.port) ? std::optional<int>(settings.port)
-                                                               : std::nullopt;
+    if (port <= 0) {
+        return std::nullopt;
+    }
+    WidenBacklog(port);
+    return port;
 }
 
 void DeskServer::Run() {
