@@ -77,18 +77,10 @@ public:
             ::close(out[0]);
             ::close(out[1]);
             const std::string dataText = data.string();
-            const char* args[] = {KELMARK_DESK,
-                                  "--data",
-                                  dataText.c_str(),
-                                  "--listen",
-                                  "127.0.0.1",
-                                  "--port",
-                                  "0",
-                                  "--max-orders-per-minute",
-                                  "0",
-                                  "--threads",
-                                  "16",
-                                  nullptr};
+            const char* args[] = {
+                KELMARK_DESK, "--data", dataText.c_str(),          "--listen", "127.0.0.1",
+                "--port",     "0",      "--max-orders-per-minute", "0",        "--threads",
+                "16",         nullptr};
             ::execv(KELMARK_DESK, const_cast<char* const*>(args));
             ::_exit(127);
         }
@@ -153,8 +145,10 @@ private:
 // A new API token of the desk whose data is `data`, as kelmark-desk
 // --add-token prints it.
 std::string AddToken(const fs::path& data) {
-    const std::string command = std::string(KELMARK_DESK) + " --data '" + data.string() +
-                                "' --add-token load-test 2>/dev/null";
+    std::string command = KELMARK_DESK;
+    command += " --data '";
+    command += data.string();
+    command += "' --add-token load-test 2>/dev/null";
     FILE* output = ::popen(command.c_str(), "r");
     if (output == nullptr) {
         return {};
@@ -210,9 +204,9 @@ std::vector<Answer> PostAll(int port, const std::vector<std::string>& files,
                     return;
                 }
                 const std::size_t i = which[j];
-                const auto result = client.Post(
-                    "/api/orders", httplib::Headers{{"Idempotency-Key", keys[i]}}, files[i],
-                    kProjectType);
+                const auto result =
+                    client.Post("/api/orders", httplib::Headers{{"Idempotency-Key", keys[i]}},
+                                files[i], kProjectType);
                 Answer& answer = answers[i];
                 if (!result) {
                     answer.error = httplib::to_string(result.error());
@@ -271,7 +265,8 @@ public:
             if (body["next"].is_null()) {
                 return ids;
             }
-            path = "/api/orders?limit=500&after=" + std::to_string(body["next"].get<std::int64_t>());
+            path =
+                "/api/orders?limit=500&after=" + std::to_string(body["next"].get<std::int64_t>());
         }
         ADD_FAILURE() << "the list of orders does not end";
         return ids;
@@ -279,7 +274,10 @@ public:
 
     // The stored file's bytes, or nothing.
     std::optional<std::string> File(std::int64_t id) {
-        const auto result = client_.Get(("/api/orders/" + std::to_string(id) + "/file").c_str());
+        std::string path = "/api/orders/";
+        path += std::to_string(id);
+        path += "/file";
+        const auto result = client_.Get(path.c_str());
         if (!result || result->status != 200) {
             return std::nullopt;
         }
