@@ -161,8 +161,10 @@ TEST(DeskCredentials, SecretsAreKeptSaltedAndMatchOnlyThemselves) {
 TEST(DeskStore, KeepsOrdersAndAnswersAKeyWithItsFirstOrder) {
     TemporaryFolder folder;
     const std::string path = (folder.Path() / "orders.sqlite").string();
+    // Bytes with a NUL, quotes and SQL in them, every one of the literal's.
+    constexpr char kBytes[] = "\x00\x0D'; DROP TABLE orders; --\xFF";
     NewOrder order;
-    order.file = std::string("\x00\x0D'; DROP TABLE orders; --\xFF", 32);
+    order.file = std::string(kBytes, sizeof kBytes - 1);
     order.checkCode = "AAAA-BBBB";
     order.company = "O'Brien \"Parts\" & Co";
     order.client = "127.0.0.1";
