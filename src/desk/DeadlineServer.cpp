@@ -126,6 +126,12 @@ std::chrono::milliseconds Milliseconds(time_t seconds, time_t microseconds) {
 
 } // namespace
 
+void DeadlineServer::WidenBacklog() {
+    if (svr_sock_ != INVALID_SOCKET) {
+        ::listen(svr_sock_, SOMAXCONN);
+    }
+}
+
 bool DeadlineServer::NextRequestBegins(socket_t sock) const {
     // In short waits, so that a stopping server does not wait out the
     // keep-alive time.

@@ -16,6 +16,12 @@ public:
     // requestTime of its first byte.
     explicit DeadlineServer(std::chrono::milliseconds requestTime) : requestTime_(requestTime) {}
 
+    // The library listens with a backlog of 5 connections: a burst of more
+    // clients than that at once overflows it, and the kernel drops their
+    // handshakes. After a bind, this gives the listening socket the
+    // system's largest backlog (listen() again changes only the backlog).
+    void WidenBacklog();
+
 private:
     // The connection's requests, one after another as keep-alive allows,
     // each parsed and answered by the library.

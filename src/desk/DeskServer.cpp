@@ -128,6 +128,10 @@ DeskServer::DeskServer(OrderStore& store, DeskSettings settings)
     http.set_read_timeout(context_->settings.requestTimeoutSeconds, 0);
     http.set_write_timeout(context_->settings.requestTimeoutSeconds, 0);
     http.set_keep_alive_timeout(5);
+    // An answer goes out in two writes (head, then body): with Nagle's
+    // algorithm the body waits for the client's delayed ACK of the head, up
+    // to 40 ms on a kept connection.
+    http.set_tcp_nodelay(true);
     http.set_file_extension_and_mimetype_mapping("wasm", "application/wasm");
     http.set_file_extension_and_mimetype_mapping("mjs", "text/javascript");
     if (!context_->settings.site.empty()) {
@@ -200,12 +204,17 @@ DeskServer::~DeskServer() {
 
 std::optional<int> DeskServer::Bind() {
     const DeskSettings& settings = context_->settings;
-    if (settings.port == 0) {
-        const int port = http_->bind_to_any_port(settings.listen);
-        return port > 0 ? std::optional<int>(port) : std::nullopt;
+    int port = settings.port;
+    if (port == 0) {
+        port = http_->bind_to_any_port(settings.listen);
+    } else if (!http_->bind_to_port(settings.listen, port)) {
+        port = 0;
     }
-    return http_->bind_to_port(settings.listen, settings.port) ? std::optional<int>(settings.port)
-                                                               : std::nullopt;
+    if (port <= 0) {
+        return std::nullopt;
+    }
+    http_->WidenBacklog();
+    return port;
 }
 
 void DeskServer::Run() {

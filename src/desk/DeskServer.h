@@ -22,6 +22,8 @@ struct Response;
 
 namespace kelmark::desk {
 
+class DeadlineServer;
+
 // Orders per minute per client address: a sliding window of the last
 // minute's orders.
 class RateLimiter {
@@ -76,7 +78,7 @@ public:
 
 private:
     std::unique_ptr<DeskContext> context_;
-    std::unique_ptr<httplib::Server> http_;
+    std::unique_ptr<DeadlineServer> http_;
 };
 
 } // namespace kelmark::desk

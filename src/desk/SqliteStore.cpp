@@ -175,8 +175,58 @@ void SqliteStore::Migrate() {
 }
 
 AddResult SqliteStore::AddOrder(const NewOrder& order) {
+    PendingOrder mine;
+    mine.order = &order;
+    std::unique_lock lock(pendingMutex_);
+    pending_.push_back(&mine);
+    while (!mine.done) {
+        if (committing_) {
+            pendingDone_.wait(lock);
+            continue;
+        }
+        // This caller commits what is waiting, its own order among it.
+        committing_ = true;
+        std::vector<PendingOrder*> batch;
+        batch.swap(pending_);
+        lock.unlock();
+        CommitTogether(batch);
+        lock.lock();
+        committing_ = false;
+        for (PendingOrder* pending : batch) {
+            pending->done = true;
+        }
+        pendingDone_.notify_all();
+    }
+    if (mine.error) {
+        std::rethrow_exception(mine.error);
+    }
+    return mine.result;
+}
+
+void SqliteStore::CommitTogether(const std::vector<PendingOrder*>& batch) {
     std::lock_guard lock(mutex_);
-    Transaction transaction(db_);
+    try {
+        Transaction transaction(db_);
+        for (PendingOrder* pending : batch) {
+            Execute(db_, "SAVEPOINT one_order");
+            try {
+                pending->result = AddInTransaction(*pending->order);
+                Execute(db_, "RELEASE one_order");
+            } catch (...) {
+                pending->error = std::current_exception();
+                Execute(db_, "ROLLBACK TO one_order; RELEASE one_order");
+            }
+        }
+        transaction.Commit();
+    } catch (...) {
+        // Nothing of the batch is stored.
+        for (PendingOrder* pending : batch) {
+            pending->error = std::current_exception();
+        }
+    }
+}
+
+AddResult SqliteStore::AddInTransaction(const NewOrder& order) {
     if (order.idempotencyKey) {
         Statement earlier(db_, "SELECT id, file FROM orders WHERE idempotency_key = ?");
         earlier.Bind(*order.idempotencyKey);
@@ -207,7 +257,6 @@ AddResult SqliteStore::AddOrder(const NewOrder& order) {
                            "VALUES (?, 'received', '', ?, ?)");
     history.Bind(id).Bind(order.client).Bind(order.received);
     history.Step();
-    transaction.Commit();
     return {AddOutcome::Created,
             OrderRecord{id, order.received, order.checkCode, order.company, order.device,
                         order.verdict, "received", order.client}};

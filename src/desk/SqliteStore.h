@@ -1,13 +1,18 @@
 #pragma once
 // The desk's store in one SQLite file: write-ahead log, a full sync at each
 // commit, so that an order acknowledged survives a killed process and a
-// power cut. One connection, used by one request at a time.
+// power cut. One connection, used by one request at a time. Orders that
+// arrive while a commit is under way are stored together in the next one
+// (one sync for all), each returning once its commit is on disk.
 
 #include "OrderStore.h"
 
+#include <condition_variable>
+#include <exception>
 #include <memory>
 #include <mutex>
 #include <string>
+#include <vector>
 
 struct sqlite3;
 
@@ -38,10 +43,28 @@ public:
     int SchemaVersion();
 
 private:
-    void Migrate();
+    // An order waiting for its commit, and what came of it.
+    struct PendingOrder {
+        const NewOrder* order = nullptr;
+        AddResult result;
+        std::exception_ptr error;
+        bool done = false;
+    };
 
-    std::mutex mutex_;
+    void Migrate();
+    // One order inside the open transaction.
+    AddResult AddInTransaction(const NewOrder& order);
+    // The orders in one transaction, each in a savepoint of its own: an
+    // order that fails leaves the others.
+    void CommitTogether(const std::vector<PendingOrder*>& batch);
+
+    std::mutex mutex_; // the connection
     sqlite3* db_ = nullptr;
+    // Orders waiting for the next commit; one caller at a time commits them.
+    std::mutex pendingMutex_;
+    std::condition_variable pendingDone_;
+    std::vector<PendingOrder*> pending_;
+    bool committing_ = false;
 };
 
 } // namespace kelmark::desk

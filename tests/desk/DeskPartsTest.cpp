@@ -23,6 +23,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <set>
 #include <sstream>
 #include <thread>
 
@@ -201,6 +202,64 @@ TEST(DeskStore, KeepsOrdersAndAnswersAKeyWithItsFirstOrder) {
     EXPECT_EQ(history[0].who, "127.0.0.1");
     EXPECT_EQ(history[1].status, "confirmed");
     EXPECT_EQ(history[1].who, "ana");
+}
+
+// Orders that arrive together are committed together: each key still has
+// one order, whichever of its senders comes first, and every other sender
+// of the same key and bytes is answered with that order.
+TEST(DeskStore, TakesEachKeyOnceWhenManySendItAtOnce) {
+    TemporaryFolder folder;
+    SqliteStore store((folder.Path() / "orders.sqlite").string());
+    constexpr int kThreads = 16, kShared = 10, kOwn = 10;
+    auto orderOf = [](const std::string& key, const std::string& file) {
+        NewOrder order;
+        order.file = file;
+        order.checkCode = "AAAA-BBBB";
+        order.client = "127.0.0.1";
+        order.received = "2026-12-18T10:00:00Z";
+        order.idempotencyKey = key;
+        return order;
+    };
+    std::vector<std::vector<AddResult>> results(kThreads);
+    std::vector<std::thread> senders;
+    for (int t = 0; t < kThreads; ++t) {
+        senders.emplace_back([&, t] {
+            for (int k = 0; k < kShared + kOwn; ++k) {
+                std::string key = k < kShared ? "shared-" : "own-";
+                if (k >= kShared) {
+                    key += std::to_string(t);
+                    key += "-";
+                }
+                key += std::to_string(k);
+                results[t].push_back(store.AddOrder(orderOf(key, "bytes of " + key)));
+            }
+        });
+    }
+    for (auto& sender : senders) {
+        sender.join();
+    }
+    std::set<OrderId> ids;
+    for (int k = 0; k < kShared + kOwn; ++k) {
+        int created = 0;
+        std::set<OrderId> ofKey;
+        for (int t = 0; t < kThreads; ++t) {
+            const AddResult& result = results[t][static_cast<std::size_t>(k)];
+            created += result.outcome == AddOutcome::Created;
+            EXPECT_NE(result.outcome, AddOutcome::KeyConflict);
+            ofKey.insert(result.order.id);
+        }
+        if (k < kShared) {
+            EXPECT_EQ(created, 1) << "shared key " << k;
+            EXPECT_EQ(ofKey.size(), 1u) << "shared key " << k;
+        } else {
+            EXPECT_EQ(created, kThreads);
+            EXPECT_EQ(ofKey.size(), static_cast<std::size_t>(kThreads));
+        }
+        ids.insert(ofKey.begin(), ofKey.end());
+    }
+    EXPECT_EQ(ids.size(), static_cast<std::size_t>(kShared + kThreads * kOwn));
+    EXPECT_EQ(store.ListOrders(500, std::nullopt).size(), ids.size());
+    EXPECT_EQ(store.AddOrder(orderOf("shared-0", "other bytes")).outcome, AddOutcome::KeyConflict);
 }
 
 TEST(DeskStore, RefusesADatabaseOfANewerSchema) {
