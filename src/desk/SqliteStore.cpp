@@ -145,10 +145,62 @@ SqliteStore::SqliteStore(const std::string& path) {
         sqlite3_close(db_);
         throw;
     }
+    // In place of SQLite's own checkpoint, which runs inside the commit
+    // that fills the log past its mark and holds that order's answer.
+    sqlite3* checkpointDb = nullptr;
+    if (sqlite3_open_v2(path.c_str(), &checkpointDb, SQLITE_OPEN_READWRITE | SQLITE_OPEN_FULLMUTEX,
+                        nullptr) != SQLITE_OK ||
+        sqlite3_exec(checkpointDb, "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr) !=
+            SQLITE_OK) {
+        std::string message = "cannot open " + path + " twice: " + sqlite3_errmsg(checkpointDb);
+        sqlite3_close(checkpointDb);
+        sqlite3_close(db_);
+        throw StoreError(message);
+    }
+    sqlite3_busy_timeout(checkpointDb, 10000);
+    sqlite3_wal_hook(db_, &SqliteStore::Committed, this);
+    checkpointer_ = std::thread([this, checkpointDb] { Checkpoints(checkpointDb); });
 }
 
 SqliteStore::~SqliteStore() {
+    {
+        std::lock_guard lock(checkpointMutex_);
+        closing_ = true;
+    }
+    checkpointWake_.notify_one();
+    checkpointer_.join();
     sqlite3_close(db_);
+}
+
+int SqliteStore::Committed(void* store, sqlite3*, const char*, int logPages) {
+    // SQLite's own mark: about 4 MiB of log.
+    constexpr int kCheckpointPages = 1000;
+    if (logPages >= kCheckpointPages) {
+        auto* self = static_cast<SqliteStore*>(store);
+        {
+            std::lock_guard lock(self->checkpointMutex_);
+            self->checkpointWanted_ = true;
+        }
+        self->checkpointWake_.notify_one();
+    }
+    return SQLITE_OK;
+}
+
+void SqliteStore::Checkpoints(sqlite3* db) {
+    for (;;) {
+        std::unique_lock lock(checkpointMutex_);
+        checkpointWake_.wait(lock, [this] { return checkpointWanted_ || closing_; });
+        if (closing_) {
+            break;
+        }
+        checkpointWanted_ = false;
+        lock.unlock();
+        // Passive: it copies what no reader still needs and never waits for
+        // the orders' connection. The log starts over at the next commit
+        // after a whole copy.
+        sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+    }
+    sqlite3_close(db);
 }
 
 int SqliteStore::SchemaVersion() {

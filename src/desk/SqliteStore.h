@@ -3,7 +3,9 @@
 // commit, so that an order acknowledged survives a killed process and a
 // power cut. One connection, used by one request at a time. Orders that
 // arrive while a commit is under way are stored together in the next one
-// (one sync for all), each returning once its commit is on disk.
+// (one sync for all), each returning once its commit is on disk. The log is
+// copied into the database (the checkpoint) by a thread and connection of
+// its own, off the orders' way.
 
 #include "OrderStore.h"
 
@@ -12,6 +14,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 struct sqlite3;
@@ -52,6 +55,10 @@ private:
     };
 
     void Migrate();
+    // The checkpoints, on a connection of their own, until the store closes.
+    void Checkpoints(sqlite3* db);
+    // Called by SQLite after each commit with the pages in the log.
+    static int Committed(void* store, sqlite3* db, const char* name, int logPages);
     // One order inside the open transaction.
     AddResult AddInTransaction(const NewOrder& order);
     // The orders in one transaction, each in a savepoint of its own: an
@@ -65,6 +72,12 @@ private:
     std::condition_variable pendingDone_;
     std::vector<PendingOrder*> pending_;
     bool committing_ = false;
+    // A checkpoint wanted, or the store closing.
+    std::mutex checkpointMutex_;
+    std::condition_variable checkpointWake_;
+    bool checkpointWanted_ = false;
+    bool closing_ = false;
+    std::thread checkpointer_;
 };
 
 } // namespace kelmark::desk
