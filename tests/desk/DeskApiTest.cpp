@@ -14,6 +14,8 @@
 #include "OrderStore.h"
 #include "ProjectFile.h"
 
+#include "DeskTestFiles.h"
+
 #include <gtest/gtest.h>
 #include <httplib.h>
 #include <libpq-fe.h>
@@ -49,39 +51,6 @@ constexpr const char* kNowIso = "2026-12-18T10:22:33Z";
 constexpr std::int64_t kLaterMs = 1797591600000;
 constexpr const char* kLaterIso = "2026-12-18T11:00:00Z";
 
-std::string ReadBytes(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
-}
-
-std::string Fixture(const std::string& name) {
-    return ReadBytes(fs::path(KELMARK_TEST_DATA) / name);
-}
-
-// A folder of the test's own, removed afterwards.
-class TemporaryFolder {
-public:
-    TemporaryFolder() {
-        std::string pattern = (fs::temp_directory_path() / "desk-api-test-XXXXXX").string();
-        if (!::mkdtemp(pattern.data())) {
-            throw std::runtime_error("cannot make a temporary folder");
-        }
-        path_ = pattern;
-    }
-    ~TemporaryFolder() {
-        std::error_code ignored;
-        fs::remove_all(path_, ignored);
-    }
-    TemporaryFolder(const TemporaryFolder&) = delete;
-    TemporaryFolder& operator=(const TemporaryFolder&) = delete;
-    const fs::path& Path() const { return path_; }
-
-private:
-    fs::path path_;
-};
-
 // What a command prints on its standard output.
 std::string Output(const std::string& command) {
     FILE* pipe = ::popen(command.c_str(), "r");
@@ -99,7 +68,7 @@ std::string Output(const std::string& command) {
 
 // kelmark-inspect's JSON report of the bytes, without the file name it gives.
 Json Inspected(const std::string& bytes) {
-    TemporaryFolder folder;
+    TemporaryFolder folder{"desk-api-test"};
     const fs::path file = folder.Path() / "order.0";
     std::ofstream(file, std::ios::binary) << bytes;
     Json report = Json::parse(
@@ -111,7 +80,7 @@ Json Inspected(const std::string& bytes) {
 // The names of the files kelmark-units writes for a run of the order.
 std::set<std::string> UnitsFileNames(const std::string& bytes, int count,
                                      const std::string& format) {
-    TemporaryFolder folder;
+    TemporaryFolder folder{"desk-api-test"};
     const fs::path file = folder.Path() / "order.0";
     std::ofstream(file, std::ios::binary) << bytes;
     const fs::path run = folder.Path() / "run";
@@ -275,7 +244,7 @@ public:
     }
 
 private:
-    TemporaryFolder folder_;
+    TemporaryFolder folder_{"desk-api-test"};
 };
 
 // A connection of the test's own to the PostgreSQL server.

@@ -5,6 +5,8 @@
 
 #include "ProductionRun.h"
 
+#include "DeskTestFiles.h"
+
 #include <gtest/gtest.h>
 #include <httplib.h>
 #include <nlohmann/json.hpp>
@@ -36,30 +38,6 @@ namespace {
 
 constexpr int kClients = 16;
 constexpr const char* kProjectType = "application/x-kelmark-project";
-
-std::string ReadBytes(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
-}
-
-// A folder of the test's own, removed afterwards.
-class TemporaryFolder {
-public:
-    TemporaryFolder() {
-        std::string pattern = (fs::temp_directory_path() / "desk-load-XXXXXX").string();
-        path_ = ::mkdtemp(pattern.data());
-    }
-    ~TemporaryFolder() {
-        std::error_code ignored;
-        fs::remove_all(path_, ignored);
-    }
-    const fs::path& Path() const { return path_; }
-
-private:
-    fs::path path_;
-};
 
 // A kelmark-desk process on 127.0.0.1 at a free port, its orders in `data`.
 // It is killed when this goes, whatever the test's outcome.
@@ -300,7 +278,7 @@ private:
 
 TEST(DeskUnderLoad, TakesTwoThousandOrdersFromSixteenClientsAndGivesBackEachFile) {
     constexpr std::size_t kOrders = 2000;
-    TemporaryFolder folder;
+    TemporaryFolder folder{"desk-load"};
     const fs::path data = folder.Path() / "data";
     const std::string token = AddToken(data);
     ASSERT_EQ(token.rfind("kd_", 0), 0u) << "kelmark-desk --add-token printed no token";
@@ -336,7 +314,7 @@ TEST(DeskUnderLoad, TakesTwoThousandOrdersFromSixteenClientsAndGivesBackEachFile
 TEST(DeskUnderLoad, KeepsEveryAnsweredOrderThroughAKillAndTakesEachRetriedKeyOnce) {
     constexpr std::size_t kOrders = 800;
     constexpr int kKillAfter = 200; // 201 answers before the kill
-    TemporaryFolder folder;
+    TemporaryFolder folder{"desk-load"};
     const fs::path data = folder.Path() / "data";
     const std::string token = AddToken(data);
     ASSERT_EQ(token.rfind("kd_", 0), 0u) << "kelmark-desk --add-token printed no token";

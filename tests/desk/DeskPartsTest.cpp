@@ -9,6 +9,8 @@
 #include "ProductionZip.h"
 #include "SqliteStore.h"
 
+#include "DeskTestFiles.h"
+
 #include <gtest/gtest.h>
 #include <httplib.h>
 #include <sqlite3.h>
@@ -31,34 +33,6 @@ namespace fs = std::filesystem;
 using namespace kelmark::desk;
 
 namespace {
-
-std::string ReadBytes(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
-}
-
-std::string Fixture(const std::string& name) {
-    return ReadBytes(fs::path(KELMARK_TEST_DATA) / name);
-}
-
-// A folder of the test's own, removed afterwards.
-class TemporaryFolder {
-public:
-    TemporaryFolder() {
-        std::string pattern = (fs::temp_directory_path() / "desk-test-XXXXXX").string();
-        path_ = ::mkdtemp(pattern.data());
-    }
-    ~TemporaryFolder() {
-        std::error_code ignored;
-        fs::remove_all(path_, ignored);
-    }
-    const fs::path& Path() const { return path_; }
-
-private:
-    fs::path path_;
-};
 
 std::map<std::string, std::string> Unzip(const std::string& archive) {
     zip_error_t error;

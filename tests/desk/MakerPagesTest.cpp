@@ -9,6 +9,8 @@
 #include "ProjectFile.h"
 #include "SqliteStore.h"
 
+#include "DeskTestFiles.h"
+
 #include <gtest/gtest.h>
 #include <httplib.h>
 #include <zip.h>
@@ -29,23 +31,6 @@ namespace {
 constexpr std::string_view kPassword = "a long pass phrase";
 constexpr std::int64_t kStartMs = 1797588000000; // 2026-12-18T10:00:00Z
 constexpr std::string_view kWrong = "The name or the password is wrong.";
-
-// A folder of the test's own, removed afterwards.
-class TemporaryFolder {
-public:
-    TemporaryFolder() {
-        std::string pattern = (fs::temp_directory_path() / "desk-pages-XXXXXX").string();
-        path_ = ::mkdtemp(pattern.data());
-    }
-    ~TemporaryFolder() {
-        std::error_code ignored;
-        fs::remove_all(path_, ignored);
-    }
-    const fs::path& Path() const { return path_; }
-
-private:
-    fs::path path_;
-};
 
 bool Has(const std::string& text, std::string_view part) {
     return text.find(part) != std::string::npos;
@@ -187,7 +172,7 @@ protected:
                              fields);
     }
 
-    TemporaryFolder folder_;
+    TemporaryFolder folder_{"desk-pages"};
     std::unique_ptr<SqliteStore> store_;
     std::atomic<std::int64_t> nowMs_{kStartMs};
     std::unique_ptr<DeskServer> server_;
