@@ -13,6 +13,7 @@
 #include "SignInBackoff.h"
 #include "SummaryContent.h"
 #include "SummaryHtml.h"
+#include "WholeNumber.h"
 
 #include <httplib.h>
 
@@ -50,18 +51,6 @@ struct PagesState {
 
 std::int64_t NowSeconds(const DeskContext& desk) {
     return desk.nowMs() / 1000;
-}
-
-// A whole number from least to most, digits only.
-template <typename Number>
-std::optional<Number> Whole(const std::string& text, Number least, Number most) {
-    Number value{};
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (text.empty() || error != std::errc() || end != text.data() + text.size() || value < least ||
-        value > most) {
-        return std::nullopt;
-    }
-    return value;
 }
 
 // Equal texts, compared in a time that does not depend on where they differ.

@@ -4,6 +4,7 @@
 #include "OrderIntake.h"
 #include "OrderStatus.h"
 #include "ProductionZip.h"
+#include "WholeNumber.h"
 
 #include <httplib.h>
 #include <nlohmann/json.hpp>
@@ -50,18 +51,6 @@ std::string MediaType(const std::string& header) {
         c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     }
     return type;
-}
-
-// A whole number from least to most, digits only.
-template <typename Number>
-std::optional<Number> Whole(const std::string& text, Number least, Number most) {
-    Number value{};
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (text.empty() || error != std::errc() || end != text.data() + text.size() || value < least ||
-        value > most) {
-        return std::nullopt;
-    }
-    return value;
 }
 
 bool VisibleAscii(const std::string& text) {
