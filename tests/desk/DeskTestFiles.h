@@ -26,7 +26,8 @@ inline std::string Fixture(const std::string& name) {
 class TemporaryFolder {
 public:
     explicit TemporaryFolder(const std::string& prefix = "desk-test") {
-        std::string pattern = (std::filesystem::temp_directory_path() / (prefix + "-XXXXXX")).string();
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / (prefix + "-XXXXXX")).string();
         if (!::mkdtemp(pattern.data())) {
             throw std::runtime_error("cannot make a temporary folder");
         }
