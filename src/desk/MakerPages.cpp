@@ -5,6 +5,7 @@
 #include "DeskServer.h"
 #include "DeskStyle.h"
 #include "HtmlText.h"
+#include "OrderDownloads.h"
 #include "OrderIntake.h"
 #include "OrderStatus.h"
 #include "ProductionRun.h"
@@ -32,7 +33,6 @@ constexpr const char* kPagePolicy =
     "default-src 'none'; style-src 'self'; img-src 'self' data:; form-action 'self'; "
     "base-uri 'none'; frame-ancestors 'none'";
 constexpr std::string_view kWrongSignIn = "The name or the password is wrong.";
-constexpr std::string_view kProjectType = "application/x-kelmark-project";
 constexpr std::size_t kQueuePage = 50;
 constexpr std::size_t kSecretBytes = 32;
 constexpr std::size_t kLongestName = 64;
@@ -502,7 +502,7 @@ std::string OrderPage(DeskContext& desk, const OrderRecord& order, const SignedI
                       const OrderPageExtras& extras) {
     const std::string id = std::to_string(order.id);
     const std::string file = desk.store.OrderFile(order.id).value_or("");
-    const std::string fileName = Cat("order-", id, ".0");
+    const std::string fileName = OrderFileName(order.id);
     std::string body =
         Cat("<h1>Order ", id, ", check code <span class=\"check-code\">", Escape(order.checkCode),
             "</span></h1>\n<dl class=\"card facts\">", "<dt>Received</dt><dd>",
@@ -628,9 +628,7 @@ void SendFile(DeskContext& desk, const httplib::Request& request, httplib::Respo
     if (!order) {
         return;
     }
-    response.set_header("Content-Disposition",
-                        Cat("attachment; filename=\"order-", std::to_string(order->id), ".0\""));
-    response.set_content(desk.store.OrderFile(order->id).value_or(""), std::string(kProjectType));
+    SendOrderFile(response, order->id, desk.store.OrderFile(order->id).value_or(""));
 }
 
 void SendRun(DeskContext& desk, const httplib::Request& request, httplib::Response& response,
@@ -657,10 +655,7 @@ void SendRun(DeskContext& desk, const httplib::Request& request, httplib::Respon
                  ProblemPage(title, zip.error, MakerOf(session), back, "Back to the order"));
         return;
     }
-    response.set_header("Content-Disposition",
-                        Cat("attachment; filename=\"order-", std::to_string(order->id), "-units-",
-                            std::to_string(*run.count), ".zip\""));
-    response.set_content(zip.zip, "application/zip");
+    SendRunZip(response, order->id, *run.count, zip.zip);
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "OrderApi.h"
 
 #include "DeskServer.h"
+#include "OrderDownloads.h"
 #include "OrderIntake.h"
 #include "OrderStatus.h"
 #include "ProductionZip.h"
@@ -16,7 +17,6 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
-constexpr std::string_view kProjectType = "application/x-kelmark-project";
 constexpr int kDefaultListLimit = 50;
 constexpr int kMostListed = 500;
 constexpr std::size_t kLongestKey = 200;
@@ -63,8 +63,8 @@ bool VisibleAscii(const std::string& text) {
 }
 
 void PostOrder(DeskContext& desk, const httplib::Request& request, httplib::Response& response) {
-    if (MediaType(request.get_header_value("Content-Type")) != kProjectType) {
-        Refuse(response, 415, "an order is sent as " + std::string(kProjectType));
+    if (MediaType(request.get_header_value("Content-Type")) != kProjectMediaType) {
+        Refuse(response, 415, "an order is sent as " + std::string(kProjectMediaType));
         return;
     }
     std::optional<std::string> key;
@@ -179,7 +179,7 @@ void ShowOrder(DeskContext& desk, const httplib::Request& request, httplib::Resp
     }
     body["history"] = history;
     const auto file = desk.store.OrderFile(order->id);
-    body["inspection"] = InspectOrder(file.value_or(""), "order-" + std::to_string(order->id));
+    body["inspection"] = InspectOrder(file.value_or(""), OrderFileName(order->id));
     Answer(response, 200, body);
 }
 
@@ -189,9 +189,7 @@ void OrderFile(DeskContext& desk, const httplib::Request& request, httplib::Resp
     if (!order) {
         return;
     }
-    response.set_header("Content-Disposition",
-                        "attachment; filename=\"order-" + std::to_string(order->id) + ".0\"");
-    response.set_content(desk.store.OrderFile(order->id).value_or(""), std::string(kProjectType));
+    SendOrderFile(response, order->id, desk.store.OrderFile(order->id).value_or(""));
 }
 
 void ChangeStatus(DeskContext& desk, const httplib::Request& request, httplib::Response& response) {
@@ -250,40 +248,28 @@ void ProductionRun(DeskContext& desk, const httplib::Request& request,
         Refuse(response, 422, run.error);
         return;
     }
-    response.set_header("Content-Disposition", "attachment; filename=\"order-" +
-                                                   std::to_string(order->id) + "-units-" +
-                                                   std::to_string(*count) + ".zip\"");
-    response.set_content(run.zip, "application/zip");
+    SendRunZip(response, order->id, *count, run.zip);
 }
 
 } // namespace
 
 void AddOrderApi(httplib::Server& http, DeskContext& desk) {
+    // A route's handler: one of the functions above, given the desk.
+    using Handler = void (*)(DeskContext&, const httplib::Request&, httplib::Response&);
+    const auto on = [&desk](Handler handler) {
+        return [&desk, handler](const httplib::Request& request, httplib::Response& response) {
+            handler(desk, request, response);
+        };
+    };
     http.Get("/api/desk", [](const httplib::Request&, httplib::Response& response) {
         Answer(response, 200, Json{{"orders", "/api/orders"}});
     });
-    http.Post("/api/orders", [&desk](const httplib::Request& request, httplib::Response& response) {
-        PostOrder(desk, request, response);
-    });
-    http.Get("/api/orders", [&desk](const httplib::Request& request, httplib::Response& response) {
-        ListOrders(desk, request, response);
-    });
-    http.Get(R"(/api/orders/(\d{1,18}))",
-             [&desk](const httplib::Request& request, httplib::Response& response) {
-                 ShowOrder(desk, request, response);
-             });
-    http.Get(R"(/api/orders/(\d{1,18})/file)",
-             [&desk](const httplib::Request& request, httplib::Response& response) {
-                 OrderFile(desk, request, response);
-             });
-    http.Post(R"(/api/orders/(\d{1,18})/status)",
-              [&desk](const httplib::Request& request, httplib::Response& response) {
-                  ChangeStatus(desk, request, response);
-              });
-    http.Get(R"(/api/orders/(\d{1,18})/units)",
-             [&desk](const httplib::Request& request, httplib::Response& response) {
-                 ProductionRun(desk, request, response);
-             });
+    http.Post("/api/orders", on(PostOrder));
+    http.Get("/api/orders", on(ListOrders));
+    http.Get(R"(/api/orders/(\d{1,18}))", on(ShowOrder));
+    http.Get(R"(/api/orders/(\d{1,18})/file)", on(OrderFile));
+    http.Post(R"(/api/orders/(\d{1,18})/status)", on(ChangeStatus));
+    http.Get(R"(/api/orders/(\d{1,18})/units)", on(ProductionRun));
 }
 
 } // namespace kelmark::desk
